@@ -1,0 +1,27 @@
+// Operations on the alarm table that keep it sorted and choose the alarm due
+// next. Slots are indexed 1..24.
+#pragma once
+
+#include <cstdint>
+
+#include "core/device_records.h"
+
+namespace tempolaris {
+
+// Selection sort ascending by TimeSort; among equal keys the lowest slot wins
+// each round, so the order of equal keys is not kept. followed is a slot
+// index that moves with its record (0 follows nothing).
+void SortAlarmTable(AlarmTableArray& table, std::uint8_t& followed);
+
+// Set alarms among slots 1..alarm_anz.
+std::uint8_t CountSetAlarms(const AlarmTableArray& table, std::uint8_t alarm_anz);
+
+// Another slot among 1..alarm_count has the same hour and minute as index.
+bool AlarmTimeTaken(const AlarmTableArray& table, std::uint8_t alarm_count, int index);
+
+// The first chosen slot at or after now_minute, else the earliest of the next
+// day; 0 when none. passed_over (0 for none) is never chosen.
+std::uint8_t FindNextAlarm(const AlarmTableArray& table, std::uint8_t alarm_count,
+                           std::int32_t now_minute, std::uint8_t passed_over);
+
+}  // namespace tempolaris

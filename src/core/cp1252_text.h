@@ -1,0 +1,20 @@
+// The device's character set is Windows-1252: one byte is one LCD column.
+// Conversion to UTF-8 happens only at the window and file boundaries.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tempolaris {
+
+std::string Cp1252ToUtf8(std::string_view cp1252);
+
+// Characters that Windows-1252 cannot hold become '?'.
+std::string Utf8ToCp1252(std::string_view utf8);
+
+// True when the bytes form well-formed UTF-8 (ASCII alone included).
+bool IsValidUtf8(std::string_view bytes);
+
+char32_t Cp1252ToCodePoint(unsigned char c);
+
+}  // namespace tempolaris

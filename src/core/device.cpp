@@ -1,0 +1,122 @@
+#include "core/device.h"
+
+#include "core/alarm_table.h"
+
+namespace tempolaris {
+namespace {
+
+struct TimerSetting {
+  TimerId id;
+  int interval_ms;
+};
+
+constexpr TimerSetting kTimerSettings[] = {
+    {TimerId::Timer1, 1000},       {TimerId::AlarmInterval, 900},
+    {TimerId::Cursorblinker, 300}, {TimerId::AnzeigeAktualisieren, 10000},
+    {TimerId::Timer3, 6000},       {TimerId::LedTest, 99},
+    {TimerId::Delay1, 1000},
+};
+
+}  // namespace
+
+Device::Device(Ports ports) : ports_(ports) {
+  for (const TimerSetting& t : kTimerSettings) {
+    TimerOf(t.id).Bind(&ports_.timers, t.id, t.interval_ms);
+  }
+  AlarmTexts[0].clear();
+}
+
+void Device::OnTimer(TimerId id) {
+  if (!Timer(id).Enabled()) {
+    return;  // a tick that was already queued when the timer was stopped
+  }
+  switch (id) {
+    case TimerId::Timer1:
+      Timer1Timer();
+      break;
+    case TimerId::Cursorblinker:
+      Timer_CursorblinkerTimer();
+      break;
+    case TimerId::LedTest:
+      Timer_LEDTestTimer();
+      break;
+    case TimerId::Delay1:
+      Delay1Timer();
+      break;
+    case TimerId::AlarmInterval:
+    case TimerId::AnzeigeAktualisieren:
+    case TimerId::Timer3:
+    case TimerId::Count:
+      break;
+  }
+}
+
+void Device::OnWindowMoved(int left, int top) {
+  face_.windowLeft = left;
+  face_.windowTop = top;
+}
+
+void Device::OnWindowMinimizedChanged(bool minimized) {
+  face_.minimized = minimized;
+}
+
+void Device::ReportWriteFailure(const WriteResult& result) {
+  if (!result.ok) {
+    ports_.window.ShowError(result.message);
+  }
+}
+
+void Device::DecodePcTime() {
+  const CivilTime now = ports_.clock.PcNow();
+  CurYear = now.year;
+  CurMonth = now.month;
+  CurDay = now.day;
+  CurHour = now.hour;
+  CurMin = now.minute;
+  CurSec = now.second;
+  CurMSec = now.msec;
+}
+
+void Device::DecodeDeviceTime() {
+  const CivilTime t = DecodeCivilTime(DeviceTime);
+  CurYear = t.year;
+  CurMonth = t.month;
+  CurDay = t.day;
+  CurHour = t.hour;
+  CurMin = t.minute;
+  CurSec = t.second;
+  CurMSec = t.msec;
+}
+
+// --- Table operations ---
+
+void Device::SortAlarmTable() {
+  tempolaris::SortAlarmTable(AlarmTable, RingingAlarm);
+}
+
+std::uint8_t Device::CountSetAlarms() const {
+  return tempolaris::CountSetAlarms(AlarmTable, Params.Alarm_anz);
+}
+
+bool Device::AlarmTimeTaken(int index) const {
+  return tempolaris::AlarmTimeTaken(AlarmTable, AlarmCount, index);
+}
+
+// The alarm that rang last is passed over only during the minute it started
+// in, so a single daily alarm is chosen again for the next day.
+std::uint8_t Device::PassedOverAlarm() const {
+  const std::int64_t minute_now = DeviceTime / kMsPerMinute;
+  return minute_now == ringing_start_minute_ ? RingingAlarm : 0;
+}
+
+std::uint8_t Device::FindNextAlarm() {
+  const CivilTime t = DecodeCivilTime(DeviceTime);
+  CurHour = t.hour;
+  CurMin = t.minute;
+  CurSec = t.second;
+  CurMSec = t.msec;
+  const std::int32_t now = CurHour * 60 + CurMin;
+  return tempolaris::FindNextAlarm(AlarmTable, AlarmCount, now, PassedOverAlarm());
+}
+
+}  // namespace tempolaris

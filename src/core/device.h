@@ -1,0 +1,151 @@
+// The simulated alarm-clock device: all its state and every handler. It knows
+// no toolkit and no files; it reaches the world only through Ports, and the
+// window only projects DeviceFace.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/civil_time.h"
+#include "core/device_face.h"
+#include "core/device_records.h"
+#include "core/device_timer.h"
+#include "core/ports.h"
+
+namespace tempolaris {
+
+// The two numbers that identify our single-instance message.
+constexpr std::uint32_t kInstanceMessageFirst = 0x54504C52;  // "TPLR"
+constexpr std::uint32_t kInstanceMessageSecond = 0x0AB7C10C;
+
+constexpr int kInstanceLockTimeoutMs = 50;
+constexpr std::uint8_t kNoHourSeen = 25;
+constexpr int kNoAlarm = 0;
+
+class Device {
+ public:
+  explicit Device(Ports ports);
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  // --- Start-up and shutdown ---
+  void FormCreate();
+  // Every paint of the main window: the window exposed, shown or restored.
+  void FormPaint();
+  void SingleInstanceMessage(std::uint32_t first, std::uint32_t second);
+  void SaveAndExit();
+  // True when this copy found another one running and is to end.
+  bool EndRequested() const { return end_requested_; }
+
+  // --- Timers ---
+  void OnTimer(TimerId id);
+
+  // --- LCD ---
+  // False when the parts name a date or time that does not exist: the caller
+  // abandons its operation, and clock and row stay as they were.
+  bool WriteRow0(std::uint8_t count, std::uint16_t year, std::uint16_t month, std::uint16_t day,
+                 std::uint16_t hour, std::uint16_t minute, std::uint16_t second);
+  void BlankRow0Count();
+  void WriteRow1(int index);
+  void ShowModeLed(std::uint8_t mode);
+  void ApplyLcdColors();
+  void PlaceCursor(int column, int width);
+  void Button_BackLightClick();
+  void Timer_CursorblinkerTimer();
+
+  // --- Alarm output ---
+  void BitBtn_QuittierungClick();
+  // A click on the LED of channel 1..4.
+  void Panel_LED_KClick(int channel);
+
+  // --- Window ---
+  // The window was moved or minimised by the user or the window manager.
+  void OnWindowMoved(int left, int top);
+  void OnWindowMinimizedChanged(bool minimized);
+
+  // --- Table operations ---
+  void SortAlarmTable();
+  std::uint8_t CountSetAlarms() const;
+  bool AlarmTimeTaken(int index) const;
+  std::uint8_t FindNextAlarm();
+
+  const DeviceFace& Face() const { return face_; }
+  DeviceFace& MutableFace() { return face_; }
+  const DeviceTimer& Timer(TimerId id) const { return timers_[static_cast<int>(id)]; }
+
+  // --- Device state (names as the device's documentation uses them) ---
+  TParameterRecord Params = kDefaultParameters;
+  AlarmTableArray AlarmTable{};
+  AlarmTextArray AlarmTexts{};
+  DeviceTimeMs DeviceTime = 0;
+  std::uint8_t Modus = 0;
+  std::uint8_t PrevModus = 0;
+  std::uint16_t CurYear = 2009, CurMonth = 1, CurDay = 1, CurHour = 0, CurMin = 0, CurSec = 0,
+                CurMSec = 0;
+
+  std::uint8_t AlarmCount = 0;
+  std::uint8_t NextAlarm = 0;
+  std::uint8_t RingingAlarm = 0;
+  bool AlarmRinging = false;
+  std::int32_t TonesLeft = 24;
+  bool TonePhase = false;
+  bool AutoAcknowledging = false;
+  std::uint8_t LastHour = kNoHourSeen;
+  bool HourGongOn = false;
+  bool SoundAvailable = false;
+  bool GongPlaying = false;
+  bool SecondTickOn = false;
+  bool SecondTickSaved = false;
+  bool FirstPaint = false;
+  bool DisplayReady = false;
+  bool ClockSetByHand = false;
+  int TaskbarState = 1;
+  std::uint8_t LedTestStep = 0;
+  Color ModeLedOnColor = kModeLedOnColorGreen;
+  Color ModeLedOffColor = kModeLedOffColorGreen;
+  Color ChannelBlinkColor = kChannelLedOffColor;
+  bool Mode1BlinkPhase = false;
+  std::string Row1Mark = "+";
+  bool ExitPanelOpen = false;
+  bool DelayElapsed = false;
+  std::string IniFileName;
+  std::string DataDir;
+
+  std::array<std::string, 9> AlarmSoundNames;  // 1..8
+  std::array<std::string, 5> GongSoundNames;   // 1..4
+
+  // Alarm-entry editor fields that WriteRow1 sets.
+  std::uint16_t EditHour = 0, EditMinute = 0;
+  std::uint8_t EditChannel = 0, EditTextIndex = 0, EditIndex = 1;
+
+ private:
+  DeviceTimer& TimerOf(TimerId id) { return timers_[static_cast<int>(id)]; }
+  bool DisplayGateOpen() const;
+  bool FormVisible(FormId id) const { return face_.formVisible[static_cast<int>(id)]; }
+  void ReportWriteFailure(const WriteResult& result);
+
+  void ChooseDataFolder();
+  void ResetState();
+  void RepairParameters();
+  void RepairAlarmSlots();
+  void SyncAutostartEntry();
+  void FirstPaintSetUp();
+  void ChooseModeLedColors();
+  void DecodePcTime();
+  void DecodeDeviceTime();
+  std::uint8_t PassedOverAlarm() const;
+
+  void Timer1Timer();
+  void Timer_LEDTestTimer();
+  void Delay1Timer() { DelayElapsed = true; }
+
+  Ports ports_;
+  DeviceFace face_;
+  std::array<DeviceTimer, kTimerCount> timers_;
+  bool end_requested_ = false;
+  // The device minute (minutes since year 1) in which RingingAlarm started.
+  std::int64_t ringing_start_minute_ = -1;
+};
+
+}  // namespace tempolaris

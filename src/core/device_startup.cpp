@@ -1,0 +1,244 @@
+// Bringing the device to life and putting it to rest.
+#include <string>
+
+#include "core/device.h"
+#include "core/lcd_rows.h"
+
+namespace tempolaris {
+namespace {
+
+constexpr char kProductName[] = "Tempolaris";
+constexpr char kIniExtension[] = ".ini";
+constexpr char kVersionI[] = "Tempolaris  Version 0.1";
+constexpr char kVersionII[] = "Digitaler Alarmwecker f\xC3\xBCr den Linux-Desktop";
+constexpr int kSavedWindowWidth = 685;
+constexpr int kSavedWindowHeight = 235;
+constexpr int kStateNormal = 0;
+constexpr int kStateMinimized = 1;
+constexpr std::uint8_t kModeClock = 1;
+constexpr std::uint8_t kModeAlarm = 2;
+constexpr std::uint8_t kDefaultTextColor = 4;
+constexpr std::uint8_t kDefaultBkgColor = 2;
+constexpr std::uint8_t kMinAutoQuit = 12;
+constexpr std::uint8_t kMaxAutoQuit = 36;
+constexpr std::uint8_t kDefaultMinIncr = 5;
+constexpr std::uint8_t kAlarmSoundCount = 8;
+constexpr std::uint8_t kFullTableSize = 24;
+constexpr int kLastHour = 23;
+constexpr int kLastMinute = 59;
+
+bool IsAbsolute(const std::string& path) {
+  return !path.empty() && path.front() == '/';
+}
+
+bool IsTableSize(std::uint8_t n) {
+  return n == 8 || n == 12 || n == 24;
+}
+
+std::uint8_t RepairedChannelSound(std::uint8_t sound, std::uint8_t channel) {
+  return sound == 0 || sound > kAlarmSoundCount ? channel : sound;
+}
+
+}  // namespace
+
+void Device::FormCreate() {
+  FirstPaint = true;
+  TimerOf(TimerId::Timer1).Disable();
+  TimerOf(TimerId::AlarmInterval).Disable();
+  TimerOf(TimerId::Delay1).Disable();
+
+  if (ports_.instance.TryLock(kInstanceLockTimeoutMs) == InstanceLockResult::HeldByAnotherCopy) {
+    ports_.instance.NotifyRunningCopy(kInstanceMessageFirst, kInstanceMessageSecond);
+    end_requested_ = true;
+  }
+
+  TaskbarState = 1;
+  SoundAvailable = ports_.sound.Available();
+  for (int n = 1; n <= kAlarmSoundCount; ++n) {
+    AlarmSoundNames[n] = "RSOUND" + std::to_string(n);
+  }
+  for (int n = 1; n <= 4; ++n) {
+    GongSoundNames[n] = "GONG" + std::to_string(n);
+  }
+  face_.versionI = kVersionI;
+  face_.versionII = kVersionII;
+  face_.exitPanelVisible = false;
+
+  ResetState();
+  for (int i = 1; i <= kAlarmSlots; ++i) {
+    AlarmTable[i] = kInitialAlarmRecord;
+  }
+  TimerOf(TimerId::LedTest).Enable();
+
+  ChooseDataFolder();
+  IniFileName = DataDir + "/" + kProductName + kIniExtension;
+  ports_.settings.SetIniFileName(IniFileName);
+  ReportWriteFailure(ports_.settings.WriteLastStart(1, ports_.clock.PcNow()));
+  const WindowPosition pos = ports_.settings.LoadWindowPosition();
+  face_.windowLeft = pos.left;
+  face_.windowTop = pos.top;
+
+  Params = ports_.settings.ReadParameterRecord();
+  ports_.settings.ReadAlarmTexts(AlarmTexts);
+  AlarmTexts[0].clear();
+  RepairParameters();
+  SecondTickOn = SecondTickSaved = Params.StartOpt3 != 0;
+  HourGongOn = Params.Stundengong != 0;
+  if (!IsTableSize(Params.Alarm_anz)) {
+    Params.Alarm_anz = kFullTableSize;
+  }
+  if (!IsTableSize(Params.Altxt_anz)) {
+    Params.Altxt_anz = kFullTableSize;
+  }
+  SyncAutostartEntry();
+
+  ports_.settings.ReadAlarmTable(AlarmTable);
+  RepairAlarmSlots();
+  AlarmCount = CountSetAlarms();
+  SortAlarmTable();
+  EncodeCivilTime(CivilTime{CurYear, CurMonth, CurDay, 0, 0, 0, 0}, DeviceTime);
+
+  TimerOf(TimerId::Cursorblinker).Disable();
+  TimerOf(TimerId::Timer3).Disable();
+  TimerOf(TimerId::AnzeigeAktualisieren).Disable();
+  face_.cursor.visible = false;
+  ClockSetByHand = false;
+  LastHour = kNoHourSeen;
+  WriteRow1(-1);
+  TimerOf(TimerId::Timer1).Enable();
+  ChannelBlinkColor = kChannelLedOffColor;
+  LedTestStep = 0;
+  ExitPanelOpen = false;
+}
+
+void Device::ResetState() {
+  CurYear = 2009;
+  CurMonth = 1;
+  CurDay = 1;
+  CurHour = CurMin = CurSec = CurMSec = 0;
+  EditHour = EditMinute = 0;
+  EditTextIndex = 0;
+  EditIndex = 1;
+  NextAlarm = 0;
+  GongPlaying = false;
+  TonesLeft = 24;
+  AutoAcknowledging = false;
+  DisplayReady = false;
+}
+
+// APPDATA when set, else the XDG configuration folder; never the root.
+void Device::ChooseDataFolder() {
+  std::string parent = ports_.host.GetEnvVar("APPDATA");
+  if (parent.empty()) {
+    parent = ports_.host.GetEnvVar("XDG_CONFIG_HOME");
+  }
+  if (!IsAbsolute(parent)) {
+    const std::string home = ports_.host.HomeDir();
+    parent = IsAbsolute(home) && home != "/" ? home + "/.config" : std::string();
+  }
+  while (parent.size() > 1 && parent.back() == '/') {
+    parent.pop_back();
+  }
+  const std::string folder = parent + "/" + kProductName;
+  if (IsAbsolute(parent) && parent != "/" && ports_.host.MakeFolder(folder)) {
+    DataDir = folder;
+  } else {
+    DataDir = ports_.host.CurrentDir();
+  }
+}
+
+void Device::RepairParameters() {
+  if (Params.TextColor < 1 || Params.TextColor > 5) {
+    Params.TextColor = kDefaultTextColor;
+  }
+  if (Params.BkgColor < 1 || Params.BkgColor > 2) {
+    Params.BkgColor = kDefaultBkgColor;
+  }
+  if (Params.AnzAutoQuit < kMinAutoQuit || Params.AnzAutoQuit > kMaxAutoQuit) {
+    Params.AnzAutoQuit = kMaxAutoQuit;
+  }
+  if (Params.Min_Incr != 1 && Params.Min_Incr != 5 && Params.Min_Incr != 15) {
+    Params.Min_Incr = kDefaultMinIncr;
+  }
+  Params.Audio_K1 = RepairedChannelSound(Params.Audio_K1, 1);
+  Params.Audio_K2 = RepairedChannelSound(Params.Audio_K2, 2);
+  Params.Audio_K3 = RepairedChannelSound(Params.Audio_K3, 3);
+  Params.Audio_K4 = RepairedChannelSound(Params.Audio_K4, 4);
+}
+
+// Normalises empty slots and clears what could crash or mislead: an unknown
+// text, an impossible time, a sort key that disagrees with the time, and a
+// Triggered flag saved while an alarm rang.
+void Device::RepairAlarmSlots() {
+  for (int i = 1; i <= kAlarmSlots; ++i) {
+    TAlarmRecord& r = AlarmTable[i];
+    if (!r.IsSet || r.TimeSort > kMinutesPerDay || r.Hour > kLastHour || r.Minute > kLastMinute) {
+      r = RepairedAlarmRecord(r.Channel);
+      continue;
+    }
+    r.TimeSort = r.Hour * 60 + r.Minute;
+    if (r.TextIndex > kAlarmTextCount) {
+      r.TextIndex = 0;
+    }
+    r.Triggered = 0;
+  }
+}
+
+void Device::SyncAutostartEntry() {
+  const bool exists = ports_.autostart.StartupShortcutExists();
+  if (Params.Autostart && !exists) {
+    ports_.autostart.CreateStartupShortcut();
+  } else if (!Params.Autostart && exists) {
+    ports_.autostart.DeleteStartupShortcut();
+  }
+}
+
+void Device::FirstPaintSetUp() {
+  for (const FormId form : {FormId::AlarmTexts, FormId::StartParams, FormId::Help,
+                            FormId::AlarmOverview, FormId::AlarmParams}) {
+    face_.formVisible[static_cast<int>(form)] = false;
+  }
+  Modus = Params.StartOpt1 && Params.StartOpt2 ? kModeAlarm : kModeClock;
+  PrevModus = Modus;
+  face_.pressedModeKey = Modus;
+  ShowModeLed(Modus);
+  face_.alarmChooseEnabled = face_.alarmDeleteEnabled = face_.alarmSetEnabled = false;
+  face_.pcTimeSyncChecked = Params.StartOpt1 && !ClockSetByHand;
+  DisplayReady = true;
+  DecodePcTime();
+  AlarmCount = CountSetAlarms();
+  WriteRow0(AlarmCount, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec);
+  NextAlarm = FindNextAlarm();
+  WriteRow1(NextAlarm);
+  FirstPaint = false;
+}
+
+void Device::SingleInstanceMessage(std::uint32_t first, std::uint32_t second) {
+  if (first == kInstanceMessageFirst && second == kInstanceMessageSecond) {
+    ports_.window.BringToFront();
+  }
+}
+
+// Stops at the first refused write, so the program is not ended with
+// unsaved alarms; the user sees which file refused.
+void Device::SaveAndExit() {
+  WriteResult result = ports_.settings.WriteLastStart(2, ports_.clock.PcNow());
+  if (result.ok) {
+    result = ports_.settings.SaveWindowPosition(
+        WindowPosition{face_.windowLeft, face_.windowTop, kSavedWindowWidth, kSavedWindowHeight,
+                       face_.minimized ? kStateMinimized : kStateNormal});
+  }
+  if (result.ok) {
+    result = ports_.settings.WriteParameterRecord(Params);
+  }
+  if (result.ok) {
+    result = ports_.settings.WriteAlarmTable(AlarmTable);
+  }
+  if (!result.ok) {
+    ReportWriteFailure(result);
+    return;
+  }
+  ports_.window.Quit();
+}
+
+}  // namespace tempolaris

@@ -1,0 +1,151 @@
+// The only ways the device reaches the world. Each port is small and has a
+// real implementation in the shell and a fake one in the tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/civil_time.h"
+#include "core/device_records.h"
+
+namespace tempolaris {
+
+// The device's timers. Each is a repeating timer; the one-shot ones disable
+// themselves in their handlers.
+enum class TimerId : int {
+  Timer1,                // the one-second clock tick
+  AlarmInterval,         // one step of a ringing alarm's tone sequence
+  Cursorblinker,         // cursor bar, mode LEDs, ringing channel LED
+  AnzeigeAktualisieren,  // choose the next alarm again, follow the PC clock
+  Timer3,                // end of the seconds-tick hold
+  LedTest,               // the LED test after start
+  Delay1,                // the wait of WaitMs
+  Count
+};
+constexpr int kTimerCount = static_cast<int>(TimerId::Count);
+
+// Arms and disarms platform timers. The device keeps the enabled state and
+// the intervals itself; Start is only called for a timer that was stopped.
+class TimerPort {
+ public:
+  virtual ~TimerPort() = default;
+  // From now on, fire id every interval_ms until Stop.
+  virtual void Start(TimerId id, int interval_ms) = 0;
+  virtual void Stop(TimerId id) = 0;
+};
+
+class ClockPort {
+ public:
+  virtual ~ClockPort() = default;
+  // The PC's local civil date and time.
+  virtual CivilTime PcNow() = 0;
+  // Milliseconds on a monotonic clock that also counts suspend.
+  virtual std::int64_t ElapsedMs() = 0;
+};
+
+class SoundPort {
+ public:
+  virtual ~SoundPort() = default;
+  virtual bool Available() = 0;
+  // Starts a built-in sound by name (case-insensitive) and returns at once,
+  // cutting off the sound in progress.
+  virtual void Play(const std::string& name) = 0;
+  // Returns once nothing plays.
+  virtual void Stop() = 0;
+};
+
+// The outcome of a settings-file write; message names the file on failure.
+struct WriteResult {
+  bool ok = true;
+  std::string message;
+};
+
+struct WindowPosition {
+  int left = 100;
+  int top = 100;
+  int width = 685;
+  int height = 253;
+  int state = 1;  // 0 normal, 1 minimized, 2 maximized
+};
+
+// The settings file. Reads never fail: what is missing or unreadable gives
+// the key's default. Texts are Windows-1252.
+class SettingsPort {
+ public:
+  virtual ~SettingsPort() = default;
+  virtual void SetIniFileName(const std::string& path) = 0;
+  virtual const std::string& IniFileName() const = 0;
+  // slot 1 is the start, slot 2 the regular end.
+  virtual WriteResult WriteLastStart(int slot, const CivilTime& time) = 0;
+  virtual WindowPosition LoadWindowPosition() = 0;
+  virtual WriteResult SaveWindowPosition(const WindowPosition& pos) = 0;
+  virtual TParameterRecord ReadParameterRecord() = 0;
+  virtual WriteResult WriteParameterRecord(const TParameterRecord& params) = 0;
+  virtual void ReadAlarmTexts(AlarmTextArray& texts) = 0;
+  virtual WriteResult WriteAlarmTexts(const AlarmTextArray& texts) = 0;
+  virtual void ReadAlarmTable(AlarmTableArray& table) = 0;
+  virtual WriteResult WriteAlarmTable(const AlarmTableArray& table) = 0;
+};
+
+// The per-user entry that starts the program at logon.
+class AutostartPort {
+ public:
+  virtual ~AutostartPort() = default;
+  virtual bool StartupShortcutExists() = 0;
+  virtual void CreateStartupShortcut() = 0;
+  virtual void DeleteStartupShortcut() = 0;
+};
+
+// Environment and folders, for choosing the data folder.
+class HostPort {
+ public:
+  virtual ~HostPort() = default;
+  // Empty when the variable is not set.
+  virtual std::string GetEnvVar(const std::string& name) = 0;
+  virtual std::string HomeDir() = 0;
+  virtual std::string CurrentDir() = 0;
+  // Creates the folder with its parents; true when it exists afterwards.
+  virtual bool MakeFolder(const std::string& path) = 0;
+};
+
+enum class InstanceLockResult { Acquired, HeldByAnotherCopy, Failed };
+
+// The single-instance rule between copies of the program of one user.
+class InstancePort {
+ public:
+  virtual ~InstancePort() = default;
+  // Tries the per-user lock for at most timeout_ms.
+  virtual InstanceLockResult TryLock(int timeout_ms) = 0;
+  // Sends the two identification numbers to the running copy.
+  virtual void NotifyRunningCopy(std::uint32_t first, std::uint32_t second) = 0;
+};
+
+// Services of the window system that the device logic calls.
+class WindowPort {
+ public:
+  virtual ~WindowPort() = default;
+  virtual void BringToFront() = 0;
+  virtual void RestoreFromTaskbar() = 0;
+  virtual void MinimizeToTaskbar() = 0;
+  // Shown without a modal loop; the same message is not stacked.
+  virtual void ShowError(const std::string& utf8_message) = 0;
+  // Handles what is pending, then sleeps until the next event and handles it.
+  virtual void WaitForNextEvent() = 0;
+  // Asks the event loop to end.
+  virtual void Quit() = 0;
+  // Carries out a pending repaint of the LCD at once.
+  virtual void RepaintNow() = 0;
+};
+
+struct Ports {
+  TimerPort& timers;
+  ClockPort& clock;
+  SoundPort& sound;
+  SettingsPort& settings;
+  AutostartPort& autostart;
+  HostPort& host;
+  InstancePort& instance;
+  WindowPort& window;
+};
+
+}  // namespace tempolaris

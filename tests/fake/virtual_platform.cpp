@@ -1,0 +1,206 @@
+#include "fake/virtual_platform.h"
+
+#include <filesystem>
+#include <limits>
+
+namespace tempolaris::testing {
+
+// --- VirtualScheduler ---
+
+void VirtualScheduler::Start(TimerId id, int interval_ms) {
+  Slot& slot = timers_[static_cast<int>(id)];
+  slot.armed = true;
+  slot.interval_ms = interval_ms;
+  slot.due_ms = now_ms_ + interval_ms;
+}
+
+void VirtualScheduler::Stop(TimerId id) {
+  timers_[static_cast<int>(id)].armed = false;
+}
+
+void VirtualScheduler::At(std::int64_t when_ms, std::function<void()> action) {
+  actions_.emplace(when_ms, std::move(action));
+}
+
+int VirtualScheduler::NextDue(std::int64_t limit, std::int64_t& due) const {
+  int next = -1;
+  // Actions come before timers due at the same instant; timers tie in id order.
+  if (!actions_.empty() && actions_.begin()->first <= limit) {
+    next = kTimerCount;
+    due = actions_.begin()->first;
+  }
+  for (int i = 0; i < kTimerCount; ++i) {
+    const Slot& slot = timers_[i];
+    if (slot.armed && slot.due_ms <= limit && (next == -1 || slot.due_ms < due)) {
+      next = i;
+      due = slot.due_ms;
+    }
+  }
+  return next;
+}
+
+void VirtualScheduler::Fire(int index, std::int64_t due) {
+  if (due > now_ms_) {
+    now_ms_ = due;
+  }
+  if (index == kTimerCount) {
+    auto action = std::move(actions_.begin()->second);
+    actions_.erase(actions_.begin());
+    action();
+    return;
+  }
+  Slot& slot = timers_[index];
+  slot.due_ms = due + slot.interval_ms;
+  if (handler_) {
+    handler_(static_cast<TimerId>(index));
+  }
+}
+
+void VirtualScheduler::AdvanceBy(std::int64_t ms) {
+  const std::int64_t target = now_ms_ + ms;
+  std::int64_t due = 0;
+  for (int next = NextDue(target, due); next != -1; next = NextDue(target, due)) {
+    Fire(next, due);
+  }
+  now_ms_ = target;
+}
+
+bool VirtualScheduler::RunNext() {
+  std::int64_t due = 0;
+  const int next = NextDue(std::numeric_limits<std::int64_t>::max() - 1, due);
+  if (next == -1) {
+    return false;
+  }
+  Fire(next, due);
+  return true;
+}
+
+// --- VirtualClock ---
+
+void VirtualClock::SetPcStart(const CivilTime& t) {
+  EncodeCivilTime(t, pc_start_);
+}
+
+CivilTime VirtualClock::PcNow() {
+  return DecodeCivilTime(pc_start_ + pc_offset_ms_ + scheduler_.Now());
+}
+
+// --- RecordingSound ---
+
+std::vector<SoundEvent> RecordingSound::Plays(const std::string& name) const {
+  std::vector<SoundEvent> found;
+  for (const SoundEvent& e : events) {
+    if (e.what == name) {
+      found.push_back(e);
+    }
+  }
+  return found;
+}
+
+// --- MemorySettings ---
+
+AlarmTextArray MemorySettings::kAlarmTextDefaultsTrimmed() {
+  AlarmTextArray texts;
+  for (int i = 1; i <= kAlarmTextCount; ++i) {
+    std::string t = kAlarmTextDefaults[i];
+    t.erase(t.find_last_not_of(' ') + 1);
+    texts[i] = t;
+  }
+  return texts;
+}
+
+WriteResult MemorySettings::Write(const std::string& what) {
+  if (refuse_writes) {
+    return WriteResult{false, "Die Einstellungsdatei " + file_name +
+                                  " konnte nicht geschrieben werden: Keine Berechtigung"};
+  }
+  writes.push_back(what);
+  return WriteResult{};
+}
+
+WriteResult MemorySettings::WriteLastStart(int slot, const CivilTime& time) {
+  WriteResult r = Write("Last start " + std::to_string(slot));
+  if (r.ok) {
+    last_start[slot] = time;
+  }
+  return r;
+}
+
+WriteResult MemorySettings::SaveWindowPosition(const WindowPosition& pos) {
+  WriteResult r = Write("WindowPosition");
+  if (r.ok) {
+    position = pos;
+  }
+  return r;
+}
+
+WriteResult MemorySettings::WriteParameterRecord(const TParameterRecord& p) {
+  WriteResult r = Write("Parameter-Record");
+  if (r.ok) {
+    params = p;
+  }
+  return r;
+}
+
+void MemorySettings::ReadAlarmTexts(AlarmTextArray& out) {
+  for (int i = 1; i <= kAlarmTextCount; ++i) {
+    out[i] = texts[i];
+  }
+}
+
+WriteResult MemorySettings::WriteAlarmTexts(const AlarmTextArray& in) {
+  WriteResult r = Write("Alarm-Texte");
+  if (r.ok) {
+    texts = in;
+  }
+  return r;
+}
+
+void MemorySettings::ReadAlarmTable(AlarmTableArray& out) {
+  for (int i = 1; i <= kAlarmSlots; ++i) {
+    const auto it = table.find(i);
+    out[i] = it == table.end() ? kInitialAlarmRecord : it->second;
+  }
+}
+
+WriteResult MemorySettings::WriteAlarmTable(const AlarmTableArray& in) {
+  WriteResult r = Write("Alarm-Parameter");
+  if (r.ok) {
+    for (int i = 1; i <= kAlarmSlots; ++i) {
+      table[i] = in[i];
+    }
+  }
+  return r;
+}
+
+// --- FakeHost ---
+
+std::string FakeHost::GetEnvVar(const std::string& name) {
+  const auto it = env.find(name);
+  return it == env.end() ? std::string() : it->second;
+}
+
+bool FakeHost::MakeFolder(const std::string& path) {
+  if (refused_folders.count(path) != 0) {
+    return false;
+  }
+  made_folders.push_back(path);
+  return true;
+}
+
+// --- VirtualDevice ---
+
+VirtualDevice::VirtualDevice(const CivilTime& pc_start, SettingsPort* external_settings)
+    : settings(external_settings != nullptr ? external_settings : &memory_settings) {
+  clock.SetPcStart(pc_start);
+  device = std::make_unique<Device>(
+      Ports{scheduler, clock, sound, *settings, autostart, host, instance, window});
+  scheduler.SetHandler([this](TimerId id) { device->OnTimer(id); });
+}
+
+void VirtualDevice::PowerOn() {
+  device->FormCreate();
+  device->FormPaint();
+}
+
+}  // namespace tempolaris::testing

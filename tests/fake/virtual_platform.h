@@ -1,0 +1,217 @@
+// A platform for the device on virtual time: timers fire in timestamp order
+// (ties in timer order), the PC clock and the elapsed clock move only when a
+// test advances time, and every sound, error and window request is recorded.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/device.h"
+#include "core/ports.h"
+
+namespace tempolaris::testing {
+
+class VirtualScheduler : public TimerPort {
+ public:
+  void Start(TimerId id, int interval_ms) override;
+  void Stop(TimerId id) override;
+
+  std::int64_t Now() const { return now_ms_; }
+  // Runs a test action at an instant, in order with the timers.
+  void At(std::int64_t when_ms, std::function<void()> action);
+  // Fires everything due up to now + ms, one at a time, then sets the clock there.
+  void AdvanceBy(std::int64_t ms);
+  // Fires the next due timer or action, moving the clock to it. False when
+  // nothing is scheduled at all.
+  bool RunNext();
+  // Moves the clock without firing anything: the host was stalled or asleep.
+  void Stall(std::int64_t ms) { now_ms_ += ms; }
+
+  bool Armed(TimerId id) const { return timers_[static_cast<int>(id)].armed; }
+  void SetHandler(std::function<void(TimerId)> handler) { handler_ = std::move(handler); }
+
+ private:
+  struct Slot {
+    bool armed = false;
+    int interval_ms = 0;
+    std::int64_t due_ms = 0;
+  };
+  // Index of the next due timer, kTimerCount for an action, -1 for nothing.
+  int NextDue(std::int64_t limit, std::int64_t& due) const;
+  void Fire(int index, std::int64_t due);
+
+  std::int64_t now_ms_ = 0;
+  Slot timers_[kTimerCount];
+  std::multimap<std::int64_t, std::function<void()>> actions_;
+  std::function<void(TimerId)> handler_;
+};
+
+class VirtualClock : public ClockPort {
+ public:
+  explicit VirtualClock(const VirtualScheduler& scheduler) : scheduler_(scheduler) {}
+  CivilTime PcNow() override;
+  std::int64_t ElapsedMs() override { return scheduler_.Now(); }
+  // The PC clock at virtual time 0.
+  void SetPcStart(const CivilTime& t);
+  // A step of the PC clock (time zone change, a correction), not of elapsed time.
+  void StepPcClock(std::int64_t ms) { pc_offset_ms_ += ms; }
+
+ private:
+  const VirtualScheduler& scheduler_;
+  DeviceTimeMs pc_start_ = 0;
+  std::int64_t pc_offset_ms_ = 0;
+};
+
+struct SoundEvent {
+  std::int64_t at_ms;
+  std::string what;  // a sound name, or "stop"
+  friend bool operator==(const SoundEvent&, const SoundEvent&) = default;
+};
+
+class RecordingSound : public SoundPort {
+ public:
+  explicit RecordingSound(const VirtualScheduler& scheduler) : scheduler_(scheduler) {}
+  bool Available() override { return available; }
+  void Play(const std::string& name) override { events.push_back({scheduler_.Now(), name}); }
+  void Stop() override { events.push_back({scheduler_.Now(), "stop"}); }
+  std::vector<SoundEvent> Plays(const std::string& name) const;
+
+  bool available = true;
+  std::vector<SoundEvent> events;
+
+ private:
+  const VirtualScheduler& scheduler_;
+};
+
+class RecordingWindow : public WindowPort {
+ public:
+  explicit RecordingWindow(VirtualScheduler& scheduler) : scheduler_(scheduler) {}
+  void BringToFront() override { ++brought_to_front; }
+  void RestoreFromTaskbar() override { ++restored; }
+  void MinimizeToTaskbar() override { ++minimized; }
+  void ShowError(const std::string& message) override { errors.push_back(message); }
+  void WaitForNextEvent() override { scheduler_.RunNext(); }
+  void Quit() override { quit = true; }
+  void RepaintNow() override { ++repaints; }
+
+  int brought_to_front = 0;
+  int restored = 0;
+  int minimized = 0;
+  int repaints = 0;
+  bool quit = false;
+  std::vector<std::string> errors;
+
+ private:
+  VirtualScheduler& scheduler_;
+};
+
+// The settings file kept in memory, with every write logged by name and a
+// switch that makes writes fail.
+class MemorySettings : public SettingsPort {
+ public:
+  void SetIniFileName(const std::string& path) override { file_name = path; }
+  const std::string& IniFileName() const override { return file_name; }
+  WriteResult WriteLastStart(int slot, const CivilTime& time) override;
+  WindowPosition LoadWindowPosition() override { return position; }
+  WriteResult SaveWindowPosition(const WindowPosition& pos) override;
+  TParameterRecord ReadParameterRecord() override { return params; }
+  WriteResult WriteParameterRecord(const TParameterRecord& p) override;
+  void ReadAlarmTexts(AlarmTextArray& texts) override;
+  WriteResult WriteAlarmTexts(const AlarmTextArray& texts) override;
+  void ReadAlarmTable(AlarmTableArray& table) override;
+  WriteResult WriteAlarmTable(const AlarmTableArray& table) override;
+
+  std::string file_name;
+  WindowPosition position;
+  TParameterRecord params = kDefaultParameters;
+  AlarmTextArray texts = kAlarmTextDefaultsTrimmed();
+  // Slots as stored; absent slots read as the initial record.
+  std::map<int, TAlarmRecord> table;
+  std::map<int, CivilTime> last_start;
+  std::vector<std::string> writes;
+  bool refuse_writes = false;
+
+  static AlarmTextArray kAlarmTextDefaultsTrimmed();
+
+ private:
+  WriteResult Write(const std::string& what);
+};
+
+class RecordingAutostart : public AutostartPort {
+ public:
+  bool StartupShortcutExists() override { return exists; }
+  void CreateStartupShortcut() override {
+    exists = true;
+    ++created;
+  }
+  void DeleteStartupShortcut() override {
+    exists = false;
+    ++deleted;
+  }
+  bool exists = false;
+  int created = 0;
+  int deleted = 0;
+};
+
+class FakeHost : public HostPort {
+ public:
+  std::string GetEnvVar(const std::string& name) override;
+  std::string HomeDir() override { return home; }
+  std::string CurrentDir() override { return current_dir; }
+  bool MakeFolder(const std::string& path) override;
+
+  std::map<std::string, std::string> env;
+  std::string home = "/home/anna";
+  std::string current_dir = "/home/anna/work";
+  std::set<std::string> refused_folders;
+  std::vector<std::string> made_folders;
+};
+
+class FakeInstance : public InstancePort {
+ public:
+  InstanceLockResult TryLock(int timeout_ms) override {
+    last_timeout_ms = timeout_ms;
+    return lock_result;
+  }
+  void NotifyRunningCopy(std::uint32_t first, std::uint32_t second) override {
+    notified.push_back({first, second});
+  }
+  InstanceLockResult lock_result = InstanceLockResult::Acquired;
+  int last_timeout_ms = 0;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> notified;
+};
+
+// The device on the virtual platform, with the PC clock starting at pc_start.
+class VirtualDevice {
+ public:
+  explicit VirtualDevice(const CivilTime& pc_start = CivilTime{2026, 12, 15, 10, 0, 30, 250},
+                         SettingsPort* settings = nullptr);
+
+  // Creation and the first paint, as when the window is first shown.
+  void PowerOn();
+  void AdvanceBy(std::int64_t ms) { scheduler.AdvanceBy(ms); }
+  void At(std::int64_t when_ms, std::function<void()> action) {
+    scheduler.At(when_ms, std::move(action));
+  }
+
+  const std::string& Row0() const { return device->Face().lcd.row0; }
+  const std::string& Row1() const { return device->Face().lcd.row1; }
+
+  VirtualScheduler scheduler;
+  VirtualClock clock{scheduler};
+  RecordingSound sound{scheduler};
+  MemorySettings memory_settings;
+  RecordingAutostart autostart;
+  FakeHost host;
+  FakeInstance instance;
+  RecordingWindow window{scheduler};
+  SettingsPort* settings;
+  std::unique_ptr<Device> device;
+};
+
+}  // namespace tempolaris::testing
