@@ -16,7 +16,12 @@ bool MayBeChosen(const TAlarmRecord& r) {
 
 }  // namespace
 
-void SortAlarmTable(AlarmTableArray& table, std::uint8_t& followed) {
+AlarmSlotMoves SortAlarmTable(AlarmTableArray& table) {
+  // origin[slot] is the slot a record came from.
+  AlarmSlotMoves origin{};
+  for (int i = 0; i <= kAlarmSlots; ++i) {
+    origin[i] = static_cast<std::uint8_t>(i);
+  }
   for (int i = 1; i < kAlarmSlots; ++i) {
     int smallest = i;
     for (int j = i + 1; j <= kAlarmSlots; ++j) {
@@ -28,12 +33,13 @@ void SortAlarmTable(AlarmTableArray& table, std::uint8_t& followed) {
       continue;
     }
     std::swap(table[i], table[smallest]);
-    if (followed == i) {
-      followed = static_cast<std::uint8_t>(smallest);
-    } else if (followed == smallest) {
-      followed = static_cast<std::uint8_t>(i);
-    }
+    std::swap(origin[i], origin[smallest]);
   }
+  AlarmSlotMoves moves{};
+  for (int i = 1; i <= kAlarmSlots; ++i) {
+    moves[origin[i]] = static_cast<std::uint8_t>(i);
+  }
+  return moves;
 }
 
 std::uint8_t CountSetAlarms(const AlarmTableArray& table, std::uint8_t alarm_anz) {

@@ -2,6 +2,7 @@
 // next. Slots are indexed 1..24.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/device_records.h"
@@ -9,9 +10,10 @@
 namespace tempolaris {
 
 // Selection sort ascending by TimeSort; among equal keys the lowest slot wins
-// each round, so the order of equal keys is not kept. followed is a slot
-// index that moves with its record (0 follows nothing).
-void SortAlarmTable(AlarmTableArray& table, std::uint8_t& followed);
+// each round, so the order of equal keys is not kept. Returns where each
+// record went: moves[old slot] is its new slot (moves[0] stays 0).
+using AlarmSlotMoves = std::array<std::uint8_t, kAlarmSlots + 1>;
+AlarmSlotMoves SortAlarmTable(AlarmTableArray& table);
 
 // Set alarms among slots 1..alarm_anz.
 std::uint8_t CountSetAlarms(const AlarmTableArray& table, std::uint8_t alarm_anz);

@@ -1,14 +1,194 @@
-// The one-second clock tick.
+// The one-second clock tick, the choice of the next alarm, and the coupling
+// of the device clock to the PC clock.
+#include <algorithm>
+
 #include "core/device.h"
 
 namespace tempolaris {
+namespace {
+
+constexpr std::uint8_t kModeClock = 1;
+constexpr std::uint8_t kModeAlarm = 2;
+constexpr std::uint8_t kFirstEditorMode = 3;
+constexpr std::uint16_t kFirstStartSecond = 1;
+constexpr std::uint16_t kLastStartSecond = 2;
+constexpr std::uint16_t kRefreshSecond = 59;
+constexpr std::uint16_t kVersionHighlightHour = 20;
+constexpr std::uint16_t kVersionHighlightSecond = 57;
+// Up to this many missed seconds are replayed tick by tick; a longer gap
+// (a suspended machine, a long stall) moves the clock in one step.
+constexpr std::int64_t kMaxReplayedTicks = 5;
+constexpr std::uint16_t kSyncWaitMs = 600;
+constexpr char kSecondsTick[] = "RSECTICK";
+
+}  // namespace
+
+void Device::ClockTick() {
+  const std::int64_t now = ports_.clock.ElapsedMs();
+  // Rounded, so a timer that fires a little early still counts its second.
+  const std::int64_t due = (now - tick_anchor_ms_ + kMsPerSecond / 2) / kMsPerSecond;
+  if (due <= 0) {
+    return;
+  }
+  tick_anchor_ms_ += due * kMsPerSecond;
+  if (due > kMaxReplayedTicks) {
+    JumpDeviceClock(due);
+    return;
+  }
+  for (std::int64_t i = 0; i < due; ++i) {
+    Timer1Timer();
+  }
+}
+
+// Gongs and alarms that fell inside the gap are not sounded late.
+void Device::JumpDeviceClock(std::int64_t seconds) {
+  DeviceTime += seconds * kMsPerSecond;
+  if (Modus < kFirstEditorMode) {
+    DecodeDeviceTime();
+    WriteRow0(AlarmCount, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec);
+    LastHour = static_cast<std::uint8_t>(CurHour);
+  }
+  NextAlarm = FindNextAlarm();
+  if (Modus == kModeAlarm && !AlarmRinging) {
+    WriteRow1(NextAlarm);
+  }
+}
 
 void Device::Timer1Timer() {
   DeviceTime += kMsPerSecond;
-  if (Modus < 3) {
+  if (Modus < kFirstEditorMode) {
     DecodeDeviceTime();
     WriteRow0(AlarmCount, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec);
+    if (!AlarmRinging && !GongPlaying && SecondTickOn && SoundReady()) {
+      ports_.sound.Play(kSecondsTick);
+    }
+    if (LastHour != CurHour) {
+      LastHour = static_cast<std::uint8_t>(CurHour);
+      if (CurMin == 0 && HourGongOn && !AlarmRinging && SoundReady()) {
+        PlaySoundCuttingOff(GongSound());
+        StartSecondsTickHold();
+      }
+      if (CurHour == kVersionHighlightHour) {
+        face_.versionIIColor = CurMin == 0 && CurSec >= kVersionHighlightSecond
+                                   ? kVersionIIHighlightColor
+                                   : kVersionIIColor;
+      }
+    }
   }
+  if (AlarmStartConditionHolds(NextAlarm)) {
+    StartAlarm(NextAlarm);
+    return;
+  }
+  if (AlarmRinging) {
+    RememberAlarmDueNow();
+  }
+  if (CurSec == kRefreshSecond) {
+    TimerOf(TimerId::AnzeigeAktualisieren).Enable();
+  }
+}
+
+// The next alarm is not chosen while one rings; the one whose minute has come
+// is remembered so that it rings once the present one has ended.
+void Device::RememberAlarmDueNow() {
+  if (Modus != kModeAlarm || (CurSec != kFirstStartSecond && CurSec != kLastStartSecond)) {
+    return;
+  }
+  const std::uint8_t due = FindNextAlarm();
+  if (due == 0 || due == RingingAlarm || AlarmCount == 0 ||
+      std::find(pending_alarms_.begin(), pending_alarms_.end(), due) != pending_alarms_.end()) {
+    return;
+  }
+  if (CurHour * 60 + CurMin == AlarmTable[due].TimeSort && AlarmTable[due].IsSet) {
+    pending_alarms_.push_back(due);
+  }
+}
+
+bool Device::AlarmStartConditionHolds(std::uint8_t index) const {
+  return Modus == kModeAlarm && !AlarmRinging &&
+         (CurSec == kFirstStartSecond || CurSec == kLastStartSecond) && AlarmCount > 0 &&
+         index > 0 && index <= kAlarmSlots && CurHour * 60 + CurMin == AlarmTable[index].TimeSort &&
+         AlarmTable[index].IsSet;
+}
+
+void Device::StartAlarm(std::uint8_t index) {
+  AlarmTable[index].Triggered = 1;
+  TonesLeft = Params.AnzAutoQuit * 2;
+  RingingAlarm = index;
+  AlarmRinging = true;
+  ringing_start_minute_ = DeviceTime / kMsPerMinute;
+  TimerOf(TimerId::AlarmInterval).Enable();
+  TimerOf(TimerId::Cursorblinker).Enable();
+  if (TaskbarState == 2) {
+    ports_.window.RestoreFromTaskbar();
+    TaskbarState = 3;
+  } else {
+    ports_.window.BringToFront();
+  }
+}
+
+// A remembered alarm starts as soon as the sequence before it has ended.
+void Device::StartPendingAlarm() {
+  while (!pending_alarms_.empty() && !AlarmRinging) {
+    const std::uint8_t index = pending_alarms_.front();
+    pending_alarms_.erase(pending_alarms_.begin());
+    if (Modus != kModeAlarm || index == 0 || index > kAlarmSlots) {
+      continue;
+    }
+    const TAlarmRecord& r = AlarmTable[index];
+    if (r.IsSet && r.Active == 1 && !r.Triggered) {
+      NextAlarm = index;
+      WriteRow1(NextAlarm);
+      StartAlarm(index);
+    }
+  }
+}
+
+void Device::Timer_AnzeigeAktualisierenTimer() {
+  TimerOf(TimerId::AnzeigeAktualisieren).Disable();
+  if (Modus == kModeAlarm && !AlarmRinging) {
+    NextAlarm = FindNextAlarm();
+    WriteRow1(NextAlarm);
+  }
+  SyncWithPcTime();
+}
+
+void Device::Timer3Timer() {
+  TimerOf(TimerId::Timer3).Disable();
+  GongPlaying = false;
+}
+
+void Device::SyncWithPcTime() {
+  if ((Modus == kModeClock || Modus == kModeAlarm) && face_.pcTimeSyncChecked) {
+    const CivilTime now = ports_.clock.PcNow();
+    DecodePcTime();
+    EncodeCivilTime(now, DeviceTime);
+  }
+}
+
+void Device::Computerzeituebernehmen1Click() {
+  DecodePcTime();
+  face_.pcTimeSyncChecked = !face_.pcTimeSyncChecked;
+  if (face_.pcTimeSyncChecked) {
+    DecodePcTime();
+    ClockSetByHand = false;
+  } else {
+    CurHour = CurMin = CurSec = 0;
+  }
+  if (!WriteRow0(AlarmCount, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec)) {
+    return;
+  }
+  NextAlarm = FindNextAlarm();
+  WriteRow1(NextAlarm);
+  WaitMs(kSyncWaitMs);
+  face_.menuPanelVisible = false;
+}
+
+void Device::Sekundentickein1Click() {
+  SecondTickOn = SecondTickSaved = true;
+}
+
+void Device::Sekundentickaus1Click() {
+  SecondTickOn = SecondTickSaved = false;
 }
 
 }  // namespace tempolaris

@@ -32,7 +32,16 @@ void Device::OnTimer(TimerId id) {
   }
   switch (id) {
     case TimerId::Timer1:
-      Timer1Timer();
+      ClockTick();
+      break;
+    case TimerId::AlarmInterval:
+      Timer_AlarmIntervalTimer();
+      break;
+    case TimerId::AnzeigeAktualisieren:
+      Timer_AnzeigeAktualisierenTimer();
+      break;
+    case TimerId::Timer3:
+      Timer3Timer();
       break;
     case TimerId::Cursorblinker:
       Timer_CursorblinkerTimer();
@@ -43,9 +52,6 @@ void Device::OnTimer(TimerId id) {
     case TimerId::Delay1:
       Delay1Timer();
       break;
-    case TimerId::AlarmInterval:
-    case TimerId::AnzeigeAktualisieren:
-    case TimerId::Timer3:
     case TimerId::Count:
       break;
   }
@@ -90,8 +96,13 @@ void Device::DecodeDeviceTime() {
 
 // --- Table operations ---
 
+// The ringing and the waiting alarms follow their records through the sort.
 void Device::SortAlarmTable() {
-  tempolaris::SortAlarmTable(AlarmTable, RingingAlarm);
+  const AlarmSlotMoves moves = tempolaris::SortAlarmTable(AlarmTable);
+  RingingAlarm = moves[RingingAlarm];
+  for (std::uint8_t& pending : pending_alarms_) {
+    pending = moves[pending];
+  }
 }
 
 std::uint8_t Device::CountSetAlarms() const {

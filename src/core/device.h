@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/civil_time.h"
 #include "core/device_face.h"
@@ -54,10 +55,30 @@ class Device {
   void Button_BackLightClick();
   void Timer_CursorblinkerTimer();
 
+  // --- Clock tick and scheduling ---
+  void Timer_AnzeigeAktualisierenTimer();
+  void Timer3Timer();
+  void SyncWithPcTime();
+  void Computerzeituebernehmen1Click();
+  void Sekundentickein1Click();
+  void Sekundentickaus1Click();
+
   // --- Alarm output ---
+  void Timer_AlarmIntervalTimer();
   void BitBtn_QuittierungClick();
   // A click on the LED of channel 1..4.
   void Panel_LED_KClick(int channel);
+  void AllChannelLedsOff();
+  void ChannelLedOn(std::uint8_t channel);
+  void ChannelLedOff(std::uint8_t channel);
+  void Timer_LEDTestTimer();
+
+  // --- Window shell ---
+  // Returns after ms of device time; timers and events go on meanwhile.
+  void WaitMs(std::uint16_t ms);
+  void Panel_BackgrClick();
+  // The user brought the program back from the taskbar.
+  void OnRestoredFromTaskbar();
 
   // --- Window ---
   // The window was moved or minimised by the user or the window manager.
@@ -136,9 +157,29 @@ class Device {
   void DecodeDeviceTime();
   std::uint8_t PassedOverAlarm() const;
 
+  // The tick as the timer delivers it: catches up what a stalled event loop
+  // or a sleeping machine missed.
+  void ClockTick();
   void Timer1Timer();
-  void Timer_LEDTestTimer();
+  void JumpDeviceClock(std::int64_t seconds);
+  bool AlarmStartConditionHolds(std::uint8_t index) const;
+  void RememberAlarmDueNow();
+  void StartAlarm(std::uint8_t index);
+  void StartPendingAlarm();
   void Delay1Timer() { DelayElapsed = true; }
+
+  bool SoundReady();
+  void PlaySoundCuttingOff(const std::string& name);
+  void StartSecondsTickHold();
+  const std::string& AlarmSoundOfChannel(int channel) const;
+  const std::string& GongSound() const;
+
+  void EndSequenceOutsideAlarmMode(bool count);
+  void CountAcknowledgement(TAlarmRecord& r) const;
+  void SaveAlarmTable();
+  void SaveRingingSlotCounter();
+  void AlertLedOff(int channel);
+  void SortAndFollow();
 
   Ports ports_;
   DeviceFace face_;
@@ -146,6 +187,13 @@ class Device {
   bool end_requested_ = false;
   // The device minute (minutes since year 1) in which RingingAlarm started.
   std::int64_t ringing_start_minute_ = -1;
+  // Elapsed-clock instant that the device clock's last whole second belongs to.
+  std::int64_t tick_anchor_ms_ = 0;
+  // Alarms whose minute came while another one rang, in the order they fell due.
+  std::vector<std::uint8_t> pending_alarms_;
+  // The alarm table as last written, so that a count can be saved without
+  // saving records that an editor is still changing.
+  AlarmTableArray stored_table_{};
 };
 
 }  // namespace tempolaris

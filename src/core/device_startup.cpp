@@ -96,6 +96,7 @@ void Device::FormCreate() {
   RepairAlarmSlots();
   AlarmCount = CountSetAlarms();
   SortAlarmTable();
+  stored_table_ = AlarmTable;
   EncodeCivilTime(CivilTime{CurYear, CurMonth, CurDay, 0, 0, 0, 0}, DeviceTime);
 
   TimerOf(TimerId::Cursorblinker).Disable();
@@ -105,6 +106,7 @@ void Device::FormCreate() {
   ClockSetByHand = false;
   LastHour = kNoHourSeen;
   WriteRow1(-1);
+  tick_anchor_ms_ = ports_.clock.ElapsedMs();
   TimerOf(TimerId::Timer1).Enable();
   ChannelBlinkColor = kChannelLedOffColor;
   LedTestStep = 0;

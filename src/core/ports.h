@@ -133,6 +133,8 @@ class WindowPort {
   virtual void WaitForNextEvent() = 0;
   // Asks the event loop to end.
   virtual void Quit() = 0;
+  // True once the program is ending: waits return at once then.
+  virtual bool QuitRequested() { return false; }
   // Carries out a pending repaint of the LCD at once.
   virtual void RepaintNow() = 0;
 };

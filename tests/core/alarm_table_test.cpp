@@ -30,8 +30,7 @@ TEST(SortAlarmTable, PutsAlarmsFirstInTimeOrderAndEmptySlotsByTheirKeys) {
   t[5] = RepairedAlarmRecord(3);
   t[9] = SetAlarm(7, 0);
   t[24] = SetAlarm(0, 0);
-  std::uint8_t followed = 0;
-  SortAlarmTable(t, followed);
+  SortAlarmTable(t);
   EXPECT_EQ(t[1].TimeSort, 0);
   EXPECT_EQ(t[2].TimeSort, 7 * 60);
   EXPECT_EQ(t[3].TimeSort, 22 * 60);
@@ -41,22 +40,24 @@ TEST(SortAlarmTable, PutsAlarmsFirstInTimeOrderAndEmptySlotsByTheirKeys) {
   EXPECT_EQ(t[24].TimeSort, kDeletedTimeSort);
 }
 
-TEST(SortAlarmTable, FollowedIndexMovesWithItsRecord) {
+TEST(SortAlarmTable, ReportsWhereEachRecordWent) {
   AlarmTableArray t = EmptyTable();
   t[1] = SetAlarm(22, 0, 3);
   t[2] = SetAlarm(7, 0, 1);
   t[3] = SetAlarm(12, 0, 2);
-  std::uint8_t followed = 1;  // the 22:00 alarm
-  SortAlarmTable(t, followed);
-  EXPECT_EQ(followed, 3);
-  EXPECT_EQ(t[followed].Channel, 3);
+  const AlarmSlotMoves moves = SortAlarmTable(t);
+  EXPECT_EQ(moves[0], 0);
+  const int channel_of_old_slot[] = {0, 3, 1, 2};
+  for (int old_slot = 1; old_slot <= 3; ++old_slot) {
+    EXPECT_EQ(t[moves[old_slot]].Channel, channel_of_old_slot[old_slot]) << old_slot;
+  }
+  EXPECT_EQ(moves[1], 3);
 }
 
 TEST(SortAlarmTable, NegativeKeysSortFirst) {
   AlarmTableArray t = EmptyTable();
   t[4].TimeSort = -5;
-  std::uint8_t followed = 0;
-  SortAlarmTable(t, followed);
+  SortAlarmTable(t);
   EXPECT_EQ(t[1].TimeSort, -5);
 }
 

@@ -10,8 +10,8 @@ namespace tempolaris::testing {
 void VirtualScheduler::Start(TimerId id, int interval_ms) {
   Slot& slot = timers_[static_cast<int>(id)];
   slot.armed = true;
-  slot.interval_ms = interval_ms;
-  slot.due_ms = now_ms_ + interval_ms;
+  slot.interval_ms = interval_ms > 0 ? interval_ms : 1;
+  slot.due_ms = now_ms_ + slot.interval_ms;
 }
 
 void VirtualScheduler::Stop(TimerId id) {
@@ -49,8 +49,13 @@ void VirtualScheduler::Fire(int index, std::int64_t due) {
     action();
     return;
   }
+  // Like the real event loop, a late timer drops the ticks it missed and
+  // keeps its phase.
   Slot& slot = timers_[index];
   slot.due_ms = due + slot.interval_ms;
+  while (slot.due_ms <= now_ms_) {
+    slot.due_ms += slot.interval_ms;
+  }
   if (handler_) {
     handler_(static_cast<TimerId>(index));
   }

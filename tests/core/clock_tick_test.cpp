@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include "core/lcd_rows.h"
+#include "device_fixture.h"
+
+namespace tempolaris::testing {
+namespace {
+
+using ClockTick = RunningDevice;
+
+TEST_F(ClockTick, Row0RunsSecondBySecond) {
+  v.PowerOn();
+  EXPECT_EQ(v.Row0(), "   10:00:30   15.12.2026");
+  v.AdvanceBy(999);
+  EXPECT_EQ(v.Row0(), "   10:00:30   15.12.2026");
+  v.AdvanceBy(1);
+  EXPECT_EQ(v.Row0(), "   10:00:31   15.12.2026");
+  RunUntil(At(23, 59, 59) + 86400000LL);
+  EXPECT_EQ(v.Row0(), "   23:59:59   16.12.2026");
+  v.AdvanceBy(1000);
+  EXPECT_EQ(v.Row0(), "   00:00:00   17.12.2026");
+}
+
+TEST_F(ClockTick, HourGongSoundsAtMinuteZeroOnly) {
+  struct Case {
+    CivilTime start;
+    std::uint8_t gong;
+    std::vector<std::int64_t> gong_times;  // of the expected sound, from start
+    std::string sound;
+  };
+  const Case cases[] = {
+      // The first tick after a start at 10:00:30 counts as a change of hour.
+      {{2026, 12, 15, 10, 0, 30, 0}, 1, {1000, 3570000}, "GONG1"},
+      {{2026, 12, 15, 10, 30, 0, 0}, 3, {1800000}, "GONG3"},
+      {{2026, 12, 15, 10, 0, 30, 0}, 9, {1000, 3570000}, "GONG1"},
+      {{2026, 12, 15, 10, 0, 30, 0}, 0, {}, "GONG1"},
+  };
+  for (const Case& c : cases) {
+    VirtualDevice dev(c.start);
+    dev.memory_settings.params.Stundengong = c.gong;
+    dev.PowerOn();
+    dev.AdvanceBy(3600000);
+    std::vector<std::int64_t> times;
+    for (const SoundEvent& e : dev.sound.Plays(c.sound)) {
+      times.push_back(e.at_ms);
+    }
+    EXPECT_EQ(times, c.gong_times) << int(c.gong);
+    for (const std::int64_t t : times) {
+      ASSERT_GE(dev.sound.events.size(), 2u);
+      const auto it =
+          std::find(dev.sound.events.begin(), dev.sound.events.end(), SoundEvent{t, c.sound});
+      ASSERT_NE(it, dev.sound.events.begin());
+      EXPECT_EQ(std::prev(it)->what, "stop") << "the gong cuts off what plays";
+    }
+  }
+}
+
+TEST_F(ClockTick, GongStartsTheSecondsTickHold) {
+  v.memory_settings.params.StartOpt3 = 1;
+  v.PowerOn();
+  v.AdvanceBy(1000);
+  EXPECT_EQ(PlayTimes("GONG1"), std::vector<std::int64_t>{1000});
+  EXPECT_TRUE(d().GongPlaying);
+  v.AdvanceBy(5999);
+  EXPECT_TRUE(d().GongPlaying);
+  v.AdvanceBy(1);
+  EXPECT_FALSE(d().GongPlaying);
+  v.AdvanceBy(1000);
+  const std::vector<std::int64_t> ticks = PlayTimes("RSECTICK");
+  ASSERT_GE(ticks.size(), 2u);
+  EXPECT_EQ(ticks[0], 1000) << "the tick comes before the gong in the same second";
+  EXPECT_EQ(ticks[1], 8000) << "no tick while the gong is held";
+}
+
+TEST_F(ClockTick, SecondsTickSoundsEverySecondWithoutStoppingFirst) {
+  v.memory_settings.params.StartOpt3 = 1;
+  v.memory_settings.params.Stundengong = 0;
+  v.PowerOn();
+  v.AdvanceBy(3000);
+  EXPECT_EQ(PlayTimes("RSECTICK"), (std::vector<std::int64_t>{1000, 2000, 3000}));
+  EXPECT_TRUE(v.sound.Plays("stop").empty());
+  d().Sekundentickaus1Click();
+  v.AdvanceBy(3000);
+  EXPECT_EQ(PlayTimes("RSECTICK").size(), 3u);
+  d().Sekundentickein1Click();
+  EXPECT_TRUE(d().SecondTickSaved);
+  v.AdvanceBy(1000);
+  EXPECT_EQ(PlayTimes("RSECTICK").size(), 4u);
+}
+
+TEST_F(ClockTick, NoSoundAtAllWithoutADevice) {
+  v.sound.available = false;
+  v.memory_settings.params.StartOpt3 = 1;
+  v.PowerOn();
+  v.AdvanceBy(10000);
+  EXPECT_TRUE(v.sound.events.empty());
+  EXPECT_FALSE(d().GongPlaying) << "no sound, so no hold";
+}
+
+TEST_F(ClockTick, OverlappingHoldsEndSixSecondsAfterTheFirst) {
+  v.memory_settings.params.Stundengong = 0;
+  v.PowerOn();
+  v.At(10000, [&] { d().Panel_LED_KClick(1); });
+  v.At(15000, [&] { d().Panel_LED_KClick(2); });
+  RunUntil(15999);
+  EXPECT_TRUE(d().GongPlaying);
+  RunUntil(16000);
+  EXPECT_FALSE(d().GongPlaying);
+  EXPECT_FALSE(v.scheduler.Armed(TimerId::Timer3));
+}
+
+TEST_F(ClockTick, AlarmStartsAtSecondOneOrTwoOfItsMinuteOnly) {
+  struct Case {
+    CivilTime start;
+    bool starts;
+  };
+  const Case cases[] = {
+      {{2026, 12, 15, 10, 0, 59, 500}, true},  // first tick 10:01:00, starts at :01
+      {{2026, 12, 15, 10, 1, 0, 500}, true},   // first tick at :01
+      {{2026, 12, 15, 10, 1, 1, 500}, true},   // first tick at :02
+      {{2026, 12, 15, 10, 1, 2, 500}, false},  // first tick at :03: skipped today
+  };
+  for (const Case& c : cases) {
+    VirtualDevice dev(c.start);
+    dev.memory_settings.params.StartOpt1 = 1;
+    dev.memory_settings.params.StartOpt2 = 1;
+    dev.memory_settings.table[1] = SetAlarm(10, 1);
+    dev.PowerOn();
+    dev.AdvanceBy(3000);
+    EXPECT_EQ(dev.device->AlarmRinging, c.starts) << c.start.second;
+    EXPECT_EQ(dev.window.brought_to_front, c.starts ? 1 : 0);
+  }
+}
+
+TEST_F(ClockTick, AlarmsStartOnlyInAlarmMode) {
+  v.memory_settings.table[1] = SetAlarm(10, 1);
+  v.PowerOn();  // clock mode
+  RunUntil(At(10, 1, 5));
+  EXPECT_FALSE(d().AlarmRinging);
+}
+
+TEST_F(ClockTick, SingleDailyAlarmRingsAgainTheNextDay) {
+  v.memory_settings.table[1] = SetAlarm(10, 1);
+  StartInAlarmMode();
+  std::vector<std::int64_t> starts;
+  bool was_ringing = false;
+  // Acknowledge each ringing by hand a few seconds after it starts.
+  for (std::int64_t t = 0; t < At(10, 1, 30) + 2 * 86400000LL; t += 1000) {
+    RunUntil(t);
+    if (d().AlarmRinging && !was_ringing) {
+      starts.push_back(t);
+      v.At(t + 3000, [&] { d().BitBtn_QuittierungClick(); });
+    }
+    was_ringing = d().AlarmRinging;
+  }
+  EXPECT_EQ(starts, (std::vector<std::int64_t>{At(10, 1, 1), At(10, 1, 1) + 86400000LL,
+                                               At(10, 1, 1) + 2 * 86400000LL}));
+  EXPECT_EQ(d().AlarmTable[1].HandAckCount, 3);
+}
+
+TEST_F(ClockTick, NextAlarmPassesOverTheRungAlarmOnlyDuringItsMinute) {
+  v.memory_settings.table[1] = SetAlarm(10, 1);
+  StartInAlarmMode();
+  RunUntil(At(10, 1, 4));
+  d().BitBtn_QuittierungClick();
+  EXPECT_EQ(d().NextAlarm, 0) << "its own minute: not chosen again at once";
+  EXPECT_EQ(v.Row1(), kNoAlarmRow);
+  RunUntil(At(10, 2, 10));
+  EXPECT_EQ(d().NextAlarm, 1) << "chosen again for tomorrow by the refresh";
+  EXPECT_EQ(v.Row1(), "   10:01 ");
+}
+
+TEST_F(ClockTick, RefreshChoosesTheNextAlarmNearSecondNine) {
+  v.memory_settings.table[1] = SetAlarm(10, 5);
+  v.memory_settings.table[2] = SetAlarm(10, 7);
+  StartInAlarmMode();
+  EXPECT_EQ(d().NextAlarm, 1);
+  d().AlarmTable[1].Active = 0;
+  RunUntil(At(10, 1, 8));
+  EXPECT_EQ(d().NextAlarm, 1);
+  RunUntil(At(10, 1, 9));
+  EXPECT_EQ(d().NextAlarm, 2);
+  EXPECT_EQ(v.Row1(), "   10:07 ");
+}
+
+TEST_F(ClockTick, FollowsThePcClockWhileCoupled) {
+  StartInAlarmMode();
+  ASSERT_TRUE(d().Face().pcTimeSyncChecked);
+  v.clock.StepPcClock(3600000);  // the PC moved to daylight saving time
+  RunUntil(At(10, 1, 8));
+  EXPECT_EQ(v.Row0().substr(3, 8), "10:01:08");
+  RunUntil(At(10, 1, 10));
+  EXPECT_EQ(v.Row0().substr(3, 8), "11:01:10");
+}
+
+TEST_F(ClockTick, ComputerzeitUebernehmenCouplesAndUncouples) {
+  v.PowerOn();
+  EXPECT_FALSE(d().Face().pcTimeSyncChecked);
+  v.clock.StepPcClock(120000);
+  d().MutableFace().menuPanelVisible = true;
+  const std::int64_t before = v.scheduler.Now();
+  d().Computerzeituebernehmen1Click();
+  EXPECT_EQ(v.scheduler.Now() - before, 600) << "waits 600 ms with the clock running";
+  EXPECT_TRUE(d().Face().pcTimeSyncChecked);
+  EXPECT_FALSE(d().Face().menuPanelVisible);
+  EXPECT_EQ(v.Row0(), "   10:02:30   15.12.2026");
+
+  d().Computerzeituebernehmen1Click();
+  EXPECT_FALSE(d().Face().pcTimeSyncChecked);
+  EXPECT_EQ(v.Row0(), "   00:00:01   15.12.2026")
+      << "00:00:00 of today, to be set by hand; one tick ran during the wait";
+}
+
+TEST_F(ClockTick, LateTickReplaysTheMissedSecondsInOrder) {
+  v.memory_settings.params.StartOpt3 = 1;
+  v.memory_settings.params.Stundengong = 0;
+  v.PowerOn();
+  v.AdvanceBy(1000);
+  v.scheduler.Stall(2500);  // the event loop was blocked
+  v.AdvanceBy(500);
+  EXPECT_EQ(v.Row0(), "   10:00:34   15.12.2026");
+  EXPECT_EQ(PlayTimes("RSECTICK"), (std::vector<std::int64_t>{1000, 3500, 3500, 3500}));
+  v.AdvanceBy(1000);
+  EXPECT_EQ(v.Row0(), "   10:00:35   15.12.2026") << "the phase is kept";
+}
+
+TEST_F(ClockTick, LongGapMovesTheClockInOneStep) {
+  v.memory_settings.params.StartOpt3 = 1;
+  v.memory_settings.table[1] = SetAlarm(10, 30);
+  v.memory_settings.table[2] = SetAlarm(13, 0);
+  StartInAlarmMode();
+  d().MutableFace().pcTimeSyncChecked = false;
+  RunUntil(At(10, 0, 40));
+  EXPECT_EQ(d().NextAlarm, 1);
+  const std::size_t sounds_before = v.sound.events.size();
+  const std::size_t gongs_before = PlayTimes("GONG1").size();
+  v.scheduler.Stall(2 * 3600 * 1000LL);  // the machine slept two hours
+  v.AdvanceBy(0);
+  EXPECT_EQ(v.Row0(), "02 12:00:40   15.12.2026");
+  EXPECT_EQ(v.sound.events.size(), sounds_before) << "no burst of ticks, gongs or alarms";
+  EXPECT_FALSE(d().AlarmRinging) << "the 10:30 alarm fell inside the gap";
+  EXPECT_EQ(d().NextAlarm, 2);
+  EXPECT_EQ(v.Row1(), "   13:00 ");
+  v.AdvanceBy(1000);
+  EXPECT_EQ(v.Row0(), "02 12:00:41   15.12.2026");
+  EXPECT_EQ(PlayTimes("RSECTICK").back(), v.scheduler.Now());
+  EXPECT_EQ(PlayTimes("GONG1").size(), gongs_before) << "the hour gong is not rung late either";
+}
+
+TEST_F(ClockTick, VersionLabelDarkensOnlyAtTheStartOfHour20) {
+  VirtualDevice dev(CivilTime{2026, 12, 15, 19, 59, 50, 0});
+  dev.PowerOn();
+  dev.AdvanceBy(9000);
+  EXPECT_EQ(dev.device->Face().versionIIColor, kVersionIIColor);
+  dev.AdvanceBy(1000);  // 20:00:00: a change of hour, but second 0
+  EXPECT_EQ(dev.device->Face().versionIIColor, kVersionIIColor);
+}
+
+TEST_F(ClockTick, NestedWaitsEndTogetherAtTheEndOfTheInnermost) {
+  v.PowerOn();
+  std::vector<std::pair<std::string, std::int64_t>> trace;
+  v.At(1000, [&] {
+    d().WaitMs(1000);
+    trace.push_back({"outer", v.scheduler.Now()});
+  });
+  v.At(1500, [&] {
+    d().WaitMs(1000);
+    trace.push_back({"inner", v.scheduler.Now()});
+  });
+  v.AdvanceBy(5000);
+  EXPECT_EQ(trace,
+            (std::vector<std::pair<std::string, std::int64_t>>{{"inner", 2500}, {"outer", 2500}}));
+  EXPECT_EQ(v.Row0(), "   10:00:35   15.12.2026") << "the clock ran during the waits";
+  EXPECT_FALSE(v.scheduler.Armed(TimerId::Delay1));
+}
+
+}  // namespace
+}  // namespace tempolaris::testing

@@ -1,0 +1,47 @@
+// Shared set-up for tests of the running device.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fake/virtual_platform.h"
+
+namespace tempolaris::testing {
+
+inline TAlarmRecord SetAlarm(int hour, int minute, int channel = 1, int text = 0) {
+  TAlarmRecord r = kInitialAlarmRecord;
+  r.TimeSort = hour * 60 + minute;
+  r.Hour = static_cast<std::uint16_t>(hour);
+  r.Minute = static_cast<std::uint16_t>(minute);
+  r.Channel = static_cast<std::uint16_t>(channel);
+  r.TextIndex = static_cast<std::uint16_t>(text);
+  r.IsSet = 1;
+  return r;
+}
+
+// A device that starts in alarm mode at 10:00:30 (virtual time 0); device
+// second s of that day falls at virtual (s - 36030) * 1000 ms.
+class RunningDevice : public ::testing::Test {
+ protected:
+  static constexpr std::int64_t At(int hour, int minute, int second) {
+    return ((hour * 3600 + minute * 60 + second) - (10 * 3600 + 30)) * 1000LL;
+  }
+  void StartInAlarmMode() {
+    v.memory_settings.params.StartOpt1 = 1;
+    v.memory_settings.params.StartOpt2 = 1;
+    v.PowerOn();
+  }
+  void RunUntil(std::int64_t when) { v.AdvanceBy(when - v.scheduler.Now()); }
+  Device& d() { return *v.device; }
+  std::vector<std::int64_t> PlayTimes(const std::string& name) const {
+    std::vector<std::int64_t> times;
+    for (const SoundEvent& e : v.sound.Plays(name)) {
+      times.push_back(e.at_ms);
+    }
+    return times;
+  }
+
+  VirtualDevice v{CivilTime{2026, 12, 15, 10, 0, 30, 250}};
+};
+
+}  // namespace tempolaris::testing
