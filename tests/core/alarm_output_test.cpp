@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include "core/lcd_rows.h"
+#include "device_fixture.h"
+
+namespace tempolaris::testing {
+namespace {
+
+// An alarm at 10:02 on channel 2 starts at 10:02:01; its steps come every
+// 900 ms from 0.9 s after the start, a tone on every second step.
+class AlarmOutput : public RunningDevice {
+ protected:
+  static constexpr std::int64_t kStart = At(10, 2, 1);
+  static constexpr std::int64_t Step(int k) { return kStart + 900 * (k + 1); }
+
+  void SetUp() override {
+    v.memory_settings.params.Stundengong = 0;
+    v.memory_settings.params.Audio_K2 = 6;
+    v.memory_settings.table[1] = SetAlarm(10, 2, 2, 3);
+    v.memory_settings.table[2] = SetAlarm(10, 30, 1);
+  }
+  std::size_t AlarmTableWrites() const {
+    return std::count(v.memory_settings.writes.begin(), v.memory_settings.writes.end(),
+                      "Alarm-Parameter");
+  }
+};
+
+TEST_F(AlarmOutput, SequenceAcknowledgesItselfAfterAnzAutoQuitTones) {
+  StartInAlarmMode();
+  RunUntil(kStart - 1);
+  EXPECT_FALSE(d().AlarmRinging);
+  RunUntil(kStart);
+  ASSERT_TRUE(d().AlarmRinging);
+  EXPECT_EQ(d().RingingAlarm, 1);
+  EXPECT_TRUE(d().AlarmTable[1].Triggered);
+  EXPECT_EQ(v.window.brought_to_front, 1);
+
+  RunUntil(Step(23) - 1);
+  EXPECT_TRUE(d().AlarmRinging);
+  RunUntil(Step(23));
+  std::vector<std::int64_t> expected;
+  for (int k = 1; k <= 23; k += 2) {
+    expected.push_back(Step(k));
+  }
+  EXPECT_EQ(PlayTimes("RSOUND6"), expected) << "12 tones, one every 1.8 s";
+  EXPECT_FALSE(d().AlarmRinging);
+  EXPECT_FALSE(d().AlarmTable[1].Triggered);
+  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 1);
+  EXPECT_EQ(d().AlarmTable[1].HandAckCount, 0);
+  EXPECT_EQ(d().Face().channelLeds[2], kChannelLedOffColor);
+  EXPECT_EQ(AlarmTableWrites(), 1u);
+  EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1) << "saved at once";
+  EXPECT_EQ(v.sound.events.back(), (SoundEvent{Step(23), "RSOUND6"})) << "the last tone plays out";
+  EXPECT_TRUE(d().GongPlaying) << "and the seconds tick does not cut it off";
+  EXPECT_TRUE(v.scheduler.Armed(TimerId::AnzeigeAktualisieren));
+  EXPECT_FALSE(v.scheduler.Armed(TimerId::AlarmInterval));
+  EXPECT_EQ(d().NextAlarm, 2);
+  EXPECT_EQ(v.Row1(), "   10:30 ");
+}
+
+TEST_F(AlarmOutput, RingingChannelLedFlashesEvery300ms) {
+  StartInAlarmMode();
+  RunUntil(kStart + 300);
+  const Color first = d().Face().channelLeds[2];
+  RunUntil(kStart + 600);
+  const Color second = d().Face().channelLeds[2];
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(first == kChannelLedAlertColor || second == kChannelLedAlertColor);
+  EXPECT_TRUE(first == kChannelLedOffColor || second == kChannelLedOffColor);
+}
+
+TEST_F(AlarmOutput, KeyStopsTheToneAtOnceAndCountsByHand) {
+  StartInAlarmMode();
+  RunUntil(Step(9) + 500);  // after the fifth tone
+  ASSERT_EQ(PlayTimes("RSOUND6").size(), 5u);
+  d().BitBtn_QuittierungClick();
+  EXPECT_EQ(v.sound.events.back(), (SoundEvent{Step(9) + 500, "stop"}));
+  EXPECT_FALSE(d().AlarmRinging);
+  EXPECT_EQ(d().AlarmTable[1].HandAckCount, 1);
+  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 0);
+  EXPECT_FALSE(d().GongPlaying);
+  EXPECT_FALSE(v.scheduler.Armed(TimerId::Cursorblinker));
+  EXPECT_EQ(v.memory_settings.table[1].HandAckCount, 1);
+  RunUntil(Step(30));
+  EXPECT_EQ(PlayTimes("RSOUND6").size(), 5u);
+}
+
+TEST_F(AlarmOutput, KeyOutsideAlarmModeDoesNothing) {
+  StartInAlarmMode();
+  RunUntil(kStart + 2000);
+  d().Modus = 1;
+  d().BitBtn_QuittierungClick();
+  EXPECT_TRUE(d().AlarmRinging);
+  EXPECT_EQ(AlarmTableWrites(), 0u);
+}
+
+TEST_F(AlarmOutput, KeyWithNothingRingingChoosesTheNextAlarmAndSaves) {
+  StartInAlarmMode();
+  d().BitBtn_QuittierungClick();
+  EXPECT_EQ(d().NextAlarm, 1);
+  EXPECT_EQ(AlarmTableWrites(), 1u);
+  EXPECT_EQ(d().AlarmCount, 2) << "the acknowledgement leaves the count alone";
+}
+
+TEST_F(AlarmOutput, EachChannelSoundsItsOwnSound) {
+  struct Case {
+    int channel;
+    std::string sound;
+  };
+  const Case cases[] = {{1, "RSOUND5"},
+                        {2, "RSOUND6"},
+                        {3, "RSOUND7"},
+                        {4, "RSOUND8"},
+                        {0, "RSOUND8"} /* any other channel takes channel 4's sound */};
+  for (const Case& c : cases) {
+    VirtualDevice dev(CivilTime{2026, 12, 15, 10, 1, 59, 0});
+    dev.memory_settings.params = kDefaultParameters;
+    dev.memory_settings.params.StartOpt1 = dev.memory_settings.params.StartOpt2 = 1;
+    dev.memory_settings.params.Audio_K1 = 5;
+    dev.memory_settings.params.Audio_K2 = 6;
+    dev.memory_settings.params.Audio_K3 = 7;
+    dev.memory_settings.params.Audio_K4 = 8;
+    dev.memory_settings.table[1] = SetAlarm(10, 2, c.channel);
+    dev.PowerOn();
+    dev.AdvanceBy(5000);
+    EXPECT_FALSE(dev.sound.Plays(c.sound).empty()) << c.channel;
+  }
+}
+
+TEST_F(AlarmOutput, SilentWithoutASoundDeviceButEndsAsUsual) {
+  v.sound.available = false;
+  StartInAlarmMode();
+  RunUntil(Step(23));
+  EXPECT_TRUE(v.sound.events.empty());
+  EXPECT_FALSE(d().AlarmRinging);
+  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 1);
+}
+
+TEST_F(AlarmOutput, ModeChangedWhileRingingStillEndsTheSequence) {
+  StartInAlarmMode();
+  RunUntil(kStart + 3000);
+  const std::string row0 = v.Row0();
+  d().Modus = 1;
+  RunUntil(Step(23));
+  EXPECT_EQ(PlayTimes("RSOUND6").size(), 12u) << "the tones go on to the end";
+  EXPECT_FALSE(d().AlarmRinging);
+  EXPECT_FALSE(d().AlarmTable[1].Triggered);
+  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 1);
+  EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1);
+  EXPECT_EQ(v.Row1(), "   10:02 Kaffee") << "rows are left alone outside alarm mode";
+  EXPECT_TRUE(v.scheduler.Armed(TimerId::Cursorblinker));
+
+  d().Modus = 2;  // back to alarm mode: the next alarm still rings
+  RunUntil(At(10, 30, 1));
+  EXPECT_TRUE(d().AlarmRinging);
+  EXPECT_EQ(d().RingingAlarm, 2);
+}
+
+TEST_F(AlarmOutput, SelfAcknowledgementInAlarmEntrySavesOnlyTheCounter) {
+  StartInAlarmMode();
+  RunUntil(kStart + 3000);
+  d().Modus = 4;
+  // The editor changes a record in place before it is stored.
+  d().AlarmTable[2].Hour = 11;
+  const std::string row1 = v.Row1();
+  RunUntil(Step(23));
+  EXPECT_FALSE(d().AlarmRinging);
+  EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1);
+  EXPECT_EQ(v.memory_settings.table[2].Hour, 10) << "the record under edit is not saved";
+  EXPECT_EQ(d().AlarmTable[2].Hour, 11) << "nor reverted";
+  EXPECT_EQ(v.Row1(), row1);
+}
+
+TEST_F(AlarmOutput, AlarmDueWhileAnotherRingsStartsWhenItEnds) {
+  v.memory_settings.params.AnzAutoQuit = 36;
+  v.memory_settings.table[2] = SetAlarm(10, 3, 1);
+  StartInAlarmMode();
+  RunUntil(At(10, 3, 2));
+  ASSERT_TRUE(d().AlarmRinging);
+  EXPECT_EQ(d().RingingAlarm, 1) << "the first one still rings at 10:03:02";
+  const std::int64_t first_end = kStart + 900 * 72;
+  RunUntil(first_end);
+  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 1);
+  EXPECT_TRUE(d().AlarmRinging) << "the second alarm starts as the first ends";
+  EXPECT_EQ(d().RingingAlarm, 2);
+  EXPECT_EQ(v.Row1(), "   10:03 ");
+  RunUntil(first_end + 900 * 72);
+  EXPECT_FALSE(d().AlarmRinging);
+  EXPECT_EQ(d().AlarmTable[2].AutoAckCount, 1);
+}
+
+TEST_F(AlarmOutput, AlarmDueWhileAnotherRingsStartsAfterTheKey) {
+  v.memory_settings.params.AnzAutoQuit = 36;
+  v.memory_settings.table[2] = SetAlarm(10, 3, 1);
+  StartInAlarmMode();
+  RunUntil(At(10, 3, 4));  // the first alarm's 36 tones last until 10:03:05.8
+  ASSERT_EQ(d().RingingAlarm, 1);
+  d().BitBtn_QuittierungClick();
+  EXPECT_EQ(d().AlarmTable[1].HandAckCount, 1);
+  EXPECT_TRUE(d().AlarmRinging);
+  EXPECT_EQ(d().RingingAlarm, 2);
+  EXPECT_TRUE(d().AlarmTable[2].Triggered);
+}
+
+TEST_F(AlarmOutput, SequenceOfADeletedRecordEndsQuietly) {
+  StartInAlarmMode();
+  RunUntil(kStart + 2000);
+  d().AlarmTable[1] = kDeletedAlarmRecord;  // deleted while it rang
+  RunUntil(kStart + 3000);
+  EXPECT_FALSE(d().AlarmRinging);
+  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 0);
+  EXPECT_EQ(d().AlarmTable[1].HandAckCount, 0);
+  EXPECT_FALSE(v.scheduler.Armed(TimerId::AlarmInterval));
+}
+
+TEST_F(AlarmOutput, AlarmFetchesTheWindowFromTheTaskbarAndSendsItBack) {
+  StartInAlarmMode();
+  RunUntil(kStart - 5000);
+  d().Panel_BackgrClick();
+  EXPECT_EQ(d().TaskbarState, 2);
+  EXPECT_EQ(v.window.minimized, 1);
+  RunUntil(kStart);
+  EXPECT_EQ(v.window.restored, 1);
+  EXPECT_EQ(d().TaskbarState, 3);
+  RunUntil(kStart + 4000);
+  d().BitBtn_QuittierungClick();
+  EXPECT_EQ(d().TaskbarState, 2);
+  EXPECT_EQ(v.window.minimized, 2);
+}
+
+TEST_F(AlarmOutput, AlarmWithTheWindowShownLeavesItShown) {
+  StartInAlarmMode();
+  RunUntil(Step(23));
+  EXPECT_EQ(d().TaskbarState, 1);
+  EXPECT_EQ(v.window.minimized, 0);
+}
+
+TEST_F(AlarmOutput, CountersStopAtTheirLimit) {
+  v.memory_settings.table[1].AutoAckCount = 65535;
+  v.memory_settings.table[1].HandAckCount = 65535;
+  StartInAlarmMode();
+  RunUntil(Step(23));
+  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 65535);
+}
+
+TEST_F(AlarmOutput, ChannelLedClickPlaysItsSoundAndHoldsTheTick) {
+  v.memory_settings.params.StartOpt3 = 1;
+  StartInAlarmMode();
+  v.At(5000, [&] { d().Panel_LED_KClick(2); });
+  RunUntil(5000);
+  EXPECT_EQ(PlayTimes("RSOUND6"), std::vector<std::int64_t>{5000});
+  const std::size_t ticks = PlayTimes("RSECTICK").size();
+  RunUntil(10999);
+  EXPECT_EQ(PlayTimes("RSECTICK").size(), ticks) << "held for 6 s";
+  RunUntil(12000);
+  EXPECT_GT(PlayTimes("RSECTICK").size(), ticks);
+}
+
+TEST_F(AlarmOutput, ChannelLedClickWithoutDeviceStillHolds) {
+  v.sound.available = false;
+  StartInAlarmMode();
+  d().Panel_LED_KClick(3);
+  EXPECT_TRUE(d().GongPlaying);
+  EXPECT_TRUE(v.sound.events.empty());
+}
+
+TEST_F(AlarmOutput, ChannelLedOperationsRespectTheAlertColour) {
+  StartInAlarmMode();
+  RunUntil(5000);  // the LED test is over
+  d().ChannelLedOn(2);
+  EXPECT_EQ(d().Face().channelLeds[2], kChannelLedOnColor);
+  d().MutableFace().channelLeds[4] = kChannelLedAlertColor;
+  d().ChannelLedOn(3);
+  EXPECT_EQ(d().Face().channelLeds[2], kChannelLedOffColor);
+  EXPECT_EQ(d().Face().channelLeds[3], kChannelLedOnColor);
+  d().AllChannelLedsOff();
+  EXPECT_EQ(d().Face().channelLeds[3], kChannelLedOffColor);
+  EXPECT_EQ(d().Face().channelLeds[4], kChannelLedAlertColor) << "only lit LEDs go dark";
+  d().ChannelLedOff(4);
+  EXPECT_EQ(d().Face().channelLeds[4], kChannelLedOffColor);
+  d().ChannelLedOn(9);
+  d().ChannelLedOff(0);
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_EQ(d().Face().channelLeds[k], kChannelLedOffColor);
+  }
+}
+
+TEST_F(AlarmOutput, LedTestRunsItsThirtyThreeSteps) {
+  v.PowerOn();  // clock mode, blue LCD
+  const Color on = kModeLedOnColorBlue, off = kModeLedOffColorBlue;
+  const Color alert = kChannelLedAlertColor, dark = kChannelLedOffColor;
+  struct Expect {
+    int step;
+    std::array<Color, 4> mode;     // LEDs of modes 1..4
+    std::array<Color, 4> channel;  // LEDs K1..K4
+  };
+  const Expect expected[] = {
+      {1, {off, off, off, off}, {dark, dark, dark, dark}},
+      {3, {on, off, off, off}, {dark, dark, dark, dark}},
+      {6, {off, on, off, off}, {dark, dark, dark, dark}},
+      {9, {off, off, on, off}, {dark, dark, dark, dark}},
+      {12, {off, off, off, on}, {dark, dark, dark, dark}},
+      {14, {off, off, off, on}, {dark, dark, dark, dark}},
+      {15, {on, off, off, off}, {dark, dark, dark, dark}},
+      {18, {on, off, off, off}, {alert, dark, dark, dark}},
+      {21, {on, off, off, off}, {dark, alert, dark, dark}},
+      {24, {on, off, off, off}, {dark, dark, alert, dark}},
+      {27, {on, off, off, off}, {dark, dark, dark, alert}},
+      {32, {on, off, off, off}, {dark, dark, dark, alert}},
+      {33, {on, off, off, off}, {dark, dark, dark, dark}},
+  };
+  for (const Expect& e : expected) {
+    RunUntil(99 * e.step);
+    EXPECT_EQ(d().LedTestStep, e.step);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(d().Face().modeLeds[i + 1], e.mode[i]) << "step " << e.step << " mode " << i + 1;
+      EXPECT_EQ(d().Face().channelLeds[i + 1], e.channel[i])
+          << "step " << e.step << " channel " << i + 1;
+    }
+  }
+  EXPECT_FALSE(v.scheduler.Armed(TimerId::LedTest));
+  RunUntil(99 * 40);
+  EXPECT_EQ(d().LedTestStep, 33);
+}
+
+}  // namespace
+}  // namespace tempolaris::testing
