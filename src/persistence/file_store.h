@@ -1,0 +1,77 @@
+// Whole-file reads and all-or-nothing writes. A write goes to a temporary
+// file beside the target, is flushed to disk and then renamed over the
+// target, so a refused or interrupted write leaves the old file as it was.
+//
+// Failure reasons are German UTF-8 texts meant for the user.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tempolaris {
+
+struct FileReadResult {
+  enum class Status { kOk, kMissing, kError };
+  Status status = Status::kMissing;
+  std::string bytes;
+  std::string reason;  // set for kError
+};
+
+struct FileWriteResult {
+  bool ok = true;
+  std::string reason;  // set when not ok
+};
+
+class FileStore {
+ public:
+  virtual ~FileStore() = default;
+  virtual FileReadResult Read(const std::string& path) = 0;
+  virtual FileWriteResult WriteAtomically(const std::string& path, std::string_view bytes) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+  // Never reports: a missing file or a refused removal is left as it is.
+  virtual void Remove(const std::string& path) = 0;
+  // Creates the folder with its parents; true when it exists afterwards.
+  virtual bool MakeFolders(const std::string& path) = 0;
+};
+
+// The system calls the real store is made of, so that a test can make any
+// one of them fail. Each returns 0 or an errno value.
+class SystemCalls {
+ public:
+  virtual ~SystemCalls() = default;
+  virtual int CheckWritable(const std::string& path);
+  virtual int CreateNew(const std::string& path, int& fd);
+  virtual int CopyMode(const std::string& from_path, int fd);
+  virtual int Write(int fd, const char* data, std::size_t size, std::size_t& written);
+  virtual int Sync(int fd);
+  virtual int Close(int fd);
+  virtual int Rename(const std::string& from, const std::string& to);
+  virtual int Unlink(const std::string& path);
+  virtual int ReadAll(const std::string& path, std::string& bytes);
+};
+
+class PosixFileStore : public FileStore {
+ public:
+  // Uses the real system calls.
+  PosixFileStore();
+  // calls must outlive the store.
+  explicit PosixFileStore(SystemCalls& calls);
+
+  FileReadResult Read(const std::string& path) override;
+  FileWriteResult WriteAtomically(const std::string& path, std::string_view bytes) override;
+  bool Exists(const std::string& path) override;
+  void Remove(const std::string& path) override;
+  bool MakeFolders(const std::string& path) override;
+
+ private:
+  int CreateTemporary(const std::string& target, std::string& temp, int& fd);
+  FileWriteResult WriteTemporary(const std::string& target, const std::string& temp, int fd,
+                                 std::string_view bytes);
+
+  SystemCalls& calls_;
+};
+
+// The German text for a system error number.
+std::string DescribeSystemError(int error);
+
+}  // namespace tempolaris

@@ -1,0 +1,281 @@
+#include "persistence/settings_file.h"
+
+#include <array>
+#include <cstdio>
+#include <limits>
+
+namespace tempolaris {
+namespace {
+
+constexpr const char* kLastStartSection = "Last start";
+constexpr const char* kWindowSection = "WindowPosition";
+constexpr const char* kParameterSection = "Parameter-Record";
+constexpr const char* kAlarmTextSection = "Alarm-Texte";
+constexpr const char* kAlarmSectionPrefix = "Alarm-Parameter";
+constexpr const char* kAlarmTextKeyPrefix = "AlarmText";
+
+constexpr std::int32_t kByteMax = std::numeric_limits<std::uint8_t>::max();
+constexpr std::int32_t kWordMax = std::numeric_limits<std::uint16_t>::max();
+
+enum class ValueKind { kInt, kBool };
+
+struct ParameterKey {
+  const char* key;
+  std::uint8_t TParameterRecord::*field;
+  ValueKind kind;
+};
+
+// Read and written in this order. The four "Reserve" entries share one key,
+// so the file keeps only the last write, BackLightOn.
+constexpr std::array<ParameterKey, 24> kParameterKeys{{
+    {"Start-Option1    ", &TParameterRecord::StartOpt1, ValueKind::kBool},
+    {"Start-Option2    ", &TParameterRecord::StartOpt2, ValueKind::kBool},
+    {"Start-Option3    ", &TParameterRecord::StartOpt3, ValueKind::kBool},
+    {"Start-Option4    ", &TParameterRecord::StartOpt4, ValueKind::kBool},
+    {"Stundengong ein  ", &TParameterRecord::Stundengong, ValueKind::kInt},
+    {"Reserve          ", &TParameterRecord::KeyClickOn, ValueKind::kInt},
+    {"Reserve          ", &TParameterRecord::Reserve7, ValueKind::kInt},
+    {"Reserve          ", &TParameterRecord::Reserve8, ValueKind::kInt},
+    {"Reserve          ", &TParameterRecord::BackLightOn, ValueKind::kBool},
+    {"Altxt-Anzahl     ", &TParameterRecord::Altxt_anz, ValueKind::kInt},
+    {"Alarme-Anzahl    ", &TParameterRecord::Alarm_anz, ValueKind::kInt},
+    {"Al-Autoqu-Anz    ", &TParameterRecord::AnzAutoQuit, ValueKind::kInt},
+    {"Minuten-Increment", &TParameterRecord::Min_Incr, ValueKind::kInt},
+    {"LCD-Txt-Color    ", &TParameterRecord::TextColor, ValueKind::kInt},
+    {"LCD-Bkg-Color    ", &TParameterRecord::BkgColor, ValueKind::kInt},
+    {"Autostart        ", &TParameterRecord::Autostart, ValueKind::kBool},
+    {"Kanal1-WAV-Index ", &TParameterRecord::Audio_K1, ValueKind::kInt},
+    {"Kanal2-WAV-Index ", &TParameterRecord::Audio_K2, ValueKind::kInt},
+    {"Kanal3-WAV-Index ", &TParameterRecord::Audio_K3, ValueKind::kInt},
+    {"Kanal4-WAV-Index ", &TParameterRecord::Audio_K4, ValueKind::kInt},
+    {"Kanal1-Alarm     ", &TParameterRecord::Alarm_K1, ValueKind::kBool},
+    {"Kanal2-Alarm     ", &TParameterRecord::Alarm_K2, ValueKind::kBool},
+    {"Kanal3-Alarm     ", &TParameterRecord::Alarm_K3, ValueKind::kBool},
+    {"Kanal4-Alarm     ", &TParameterRecord::Alarm_K4, ValueKind::kBool},
+}};
+
+enum class AlarmFieldKind { kTimeSort, kWord, kFlag };
+
+struct AlarmKey {
+  const char* key;
+  AlarmFieldKind kind;
+  std::uint16_t TAlarmRecord::*word;
+  std::uint8_t TAlarmRecord::*flag;
+};
+
+constexpr AlarmKey Word(const char* key, std::uint16_t TAlarmRecord::*field) {
+  return {key, AlarmFieldKind::kWord, field, nullptr};
+}
+constexpr AlarmKey Flag(const char* key, std::uint8_t TAlarmRecord::*field) {
+  return {key, AlarmFieldKind::kFlag, nullptr, field};
+}
+
+// "Alarm ausgel\xF6st" holds o-umlaut as the Windows-1252 byte 0xF6.
+constexpr std::array<AlarmKey, 13> kAlarmKeys{{
+    {"Time-Sortierung", AlarmFieldKind::kTimeSort, nullptr, nullptr},
+    Word("Alarm ist aktiv", &TAlarmRecord::Active),
+    Word("Alarm-Kanal    ", &TAlarmRecord::Channel),
+    Word("Alarm-Stunde   ", &TAlarmRecord::Hour),
+    Word("Alarm-Minute   ", &TAlarmRecord::Minute),
+    Word("Reserve1       ", &TAlarmRecord::Reserve1),
+    Word("AlarmText-Index", &TAlarmRecord::TextIndex),
+    Flag("Alarm ausgel\xF6st", &TAlarmRecord::Triggered),
+    Flag("Reserve2       ", &TAlarmRecord::Reserve2),
+    Flag("Alarm gesetz   ", &TAlarmRecord::IsSet),
+    Flag("Reserve3       ", &TAlarmRecord::Reserve3),
+    Word("Anz Quittungen ", &TAlarmRecord::HandAckCount),
+    Word("Anz Auto-Quitt ", &TAlarmRecord::AutoAckCount),
+}};
+
+constexpr const char* kLeftKey = "Left";
+constexpr const char* kTopKey = "Top";
+constexpr const char* kWidthKey = "Width";
+constexpr const char* kHeightKey = "Height";
+constexpr const char* kStateKey = "State";
+
+// "01".."24".
+std::string TwoDigits(int n) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d", n);
+  return buffer;
+}
+
+std::string AlarmSection(int slot) {
+  return kAlarmSectionPrefix + TwoDigits(slot);
+}
+
+std::string AlarmTextKey(int index) {
+  return kAlarmTextKeyPrefix + TwoDigits(index);
+}
+
+std::string TimeOfDay(const CivilTime& time) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02u:%02u:%02u", static_cast<unsigned>(time.hour),
+                static_cast<unsigned>(time.minute), static_cast<unsigned>(time.second));
+  return buffer;
+}
+
+// A value that does not fit its field reads as the default rather than wrapping.
+std::int32_t ReadInRange(const IniDocument& doc, const std::string& section, const char* key,
+                         std::int32_t default_value, std::int32_t max) {
+  const std::int32_t value = doc.ReadInteger(section, key, default_value);
+  return value < 0 || value > max ? default_value : value;
+}
+
+void ReadAlarmRecord(const IniDocument& doc, const std::string& section, TAlarmRecord& record) {
+  for (const AlarmKey& k : kAlarmKeys) {
+    switch (k.kind) {
+      case AlarmFieldKind::kTimeSort:
+        record.TimeSort = doc.ReadInteger(section, k.key, kInitialAlarmRecord.TimeSort);
+        break;
+      case AlarmFieldKind::kWord:
+        record.*k.word = static_cast<std::uint16_t>(
+            ReadInRange(doc, section, k.key, kInitialAlarmRecord.*k.word, kWordMax));
+        break;
+      case AlarmFieldKind::kFlag:
+        record.*k.flag = doc.ReadBool(section, k.key, kInitialAlarmRecord.*k.flag != 0) ? 1 : 0;
+        break;
+    }
+  }
+}
+
+void WriteAlarmRecord(IniDocument& doc, const std::string& section, const TAlarmRecord& record) {
+  for (const AlarmKey& k : kAlarmKeys) {
+    switch (k.kind) {
+      case AlarmFieldKind::kTimeSort:
+        doc.WriteInteger(section, k.key, record.TimeSort);
+        break;
+      case AlarmFieldKind::kWord:
+        doc.WriteInteger(section, k.key, record.*k.word);
+        break;
+      case AlarmFieldKind::kFlag:
+        doc.WriteBool(section, k.key, record.*k.flag != 0);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile()
+    : own_store_(std::make_unique<PosixFileStore>()), store_(*own_store_) {}
+
+SettingsFile::SettingsFile(FileStore& store) : store_(store) {}
+
+void SettingsFile::SetIniFileName(const std::string& path) {
+  ini_file_name_ = path;
+}
+
+IniDocument SettingsFile::Load() {
+  const FileReadResult read = store_.Read(ini_file_name_);
+  return read.status == FileReadResult::Status::kOk ? IniDocument::Parse(read.bytes)
+                                                    : IniDocument();
+}
+
+WriteResult SettingsFile::Refused(const std::string& reason) const {
+  return {false, "Die Einstellungsdatei " + ini_file_name_ +
+                     " konnte nicht geschrieben werden: " + reason};
+}
+
+WriteResult SettingsFile::Update(const std::function<void(IniDocument&)>& apply) {
+  if (ini_file_name_.empty()) {
+    return Refused("Es ist kein Dateiname festgelegt");
+  }
+  const FileReadResult read = store_.Read(ini_file_name_);
+  if (read.status == FileReadResult::Status::kError) {
+    // Writing without the old content would throw away everything else in it.
+    return Refused("sie ist nicht lesbar (" + read.reason + ")");
+  }
+  IniDocument doc =
+      read.status == FileReadResult::Status::kOk ? IniDocument::Parse(read.bytes) : IniDocument();
+  apply(doc);
+  const FileWriteResult written = store_.WriteAtomically(ini_file_name_, doc.Serialize());
+  return written.ok ? WriteResult{} : Refused(written.reason);
+}
+
+WriteResult SettingsFile::WriteLastStart(int slot, const CivilTime& time) {
+  return Update([&](IniDocument& doc) {
+    doc.WriteString(kLastStartSection, std::to_string(slot) + ":", TimeOfDay(time));
+  });
+}
+
+WindowPosition SettingsFile::LoadWindowPosition() {
+  const IniDocument doc = Load();
+  const WindowPosition defaults;
+  WindowPosition pos;
+  pos.left = doc.ReadInteger(kWindowSection, kLeftKey, defaults.left);
+  pos.top = doc.ReadInteger(kWindowSection, kTopKey, defaults.top);
+  pos.width = doc.ReadInteger(kWindowSection, kWidthKey, defaults.width);
+  pos.height = doc.ReadInteger(kWindowSection, kHeightKey, defaults.height);
+  pos.state = doc.ReadInteger(kWindowSection, kStateKey, defaults.state);
+  return pos;
+}
+
+WriteResult SettingsFile::SaveWindowPosition(const WindowPosition& pos) {
+  return Update([&](IniDocument& doc) {
+    doc.WriteInteger(kWindowSection, kLeftKey, pos.left);
+    doc.WriteInteger(kWindowSection, kTopKey, pos.top);
+    doc.WriteInteger(kWindowSection, kWidthKey, pos.width);
+    doc.WriteInteger(kWindowSection, kHeightKey, pos.height);
+    doc.WriteInteger(kWindowSection, kStateKey, pos.state);
+  });
+}
+
+TParameterRecord SettingsFile::ReadParameterRecord() {
+  const IniDocument doc = Load();
+  TParameterRecord params = kDefaultParameters;
+  for (const ParameterKey& k : kParameterKeys) {
+    const std::uint8_t default_value = kDefaultParameters.*k.field;
+    if (k.kind == ValueKind::kBool) {
+      params.*k.field = doc.ReadBool(kParameterSection, k.key, default_value != 0) ? 1 : 0;
+    } else {
+      params.*k.field = static_cast<std::uint8_t>(
+          ReadInRange(doc, kParameterSection, k.key, default_value, kByteMax));
+    }
+  }
+  return params;
+}
+
+WriteResult SettingsFile::WriteParameterRecord(const TParameterRecord& params) {
+  return Update([&](IniDocument& doc) {
+    for (const ParameterKey& k : kParameterKeys) {
+      if (k.kind == ValueKind::kBool) {
+        doc.WriteBool(kParameterSection, k.key, params.*k.field != 0);
+      } else {
+        doc.WriteInteger(kParameterSection, k.key, params.*k.field);
+      }
+    }
+  });
+}
+
+void SettingsFile::ReadAlarmTexts(AlarmTextArray& texts) {
+  const IniDocument doc = Load();
+  for (int i = 1; i <= kAlarmTextCount; ++i) {
+    texts[i] = doc.ReadString(kAlarmTextSection, AlarmTextKey(i), kAlarmTextDefaults[i]);
+  }
+}
+
+WriteResult SettingsFile::WriteAlarmTexts(const AlarmTextArray& texts) {
+  return Update([&](IniDocument& doc) {
+    for (int i = 1; i <= kAlarmTextCount; ++i) {
+      doc.WriteString(kAlarmTextSection, AlarmTextKey(i), texts[i]);
+    }
+  });
+}
+
+void SettingsFile::ReadAlarmTable(AlarmTableArray& table) {
+  const IniDocument doc = Load();
+  for (int slot = 1; slot <= kAlarmSlots; ++slot) {
+    ReadAlarmRecord(doc, AlarmSection(slot), table[slot]);
+  }
+}
+
+WriteResult SettingsFile::WriteAlarmTable(const AlarmTableArray& table) {
+  return Update([&](IniDocument& doc) {
+    for (int slot = 1; slot <= kAlarmSlots; ++slot) {
+      WriteAlarmRecord(doc, AlarmSection(slot), table[slot]);
+    }
+  });
+}
+
+}  // namespace tempolaris

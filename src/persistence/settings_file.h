@@ -1,0 +1,50 @@
+// The settings file: last start and end, window position, parameter record,
+// alarm texts and alarm table, under the section and key names the file has
+// always had.
+//
+// Every operation reads the whole file, applies all its writes in memory and
+// saves once, atomically: a refused write changes nothing on disk, and
+// whatever else the file holds is kept. It does not repair what it reads:
+// the device does that right after reading.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/ports.h"
+#include "persistence/file_store.h"
+#include "persistence/ini_file.h"
+
+namespace tempolaris {
+
+class SettingsFile : public SettingsPort {
+ public:
+  SettingsFile();
+  // store must outlive the settings file.
+  explicit SettingsFile(FileStore& store);
+
+  void SetIniFileName(const std::string& path) override;
+  const std::string& IniFileName() const override { return ini_file_name_; }
+
+  WriteResult WriteLastStart(int slot, const CivilTime& time) override;
+  WindowPosition LoadWindowPosition() override;
+  WriteResult SaveWindowPosition(const WindowPosition& pos) override;
+  TParameterRecord ReadParameterRecord() override;
+  WriteResult WriteParameterRecord(const TParameterRecord& params) override;
+  void ReadAlarmTexts(AlarmTextArray& texts) override;
+  WriteResult WriteAlarmTexts(const AlarmTextArray& texts) override;
+  void ReadAlarmTable(AlarmTableArray& table) override;
+  WriteResult WriteAlarmTable(const AlarmTableArray& table) override;
+
+ private:
+  IniDocument Load();
+  WriteResult Update(const std::function<void(IniDocument&)>& apply);
+  WriteResult Refused(const std::string& reason) const;
+
+  std::unique_ptr<FileStore> own_store_;
+  FileStore& store_;
+  std::string ini_file_name_;
+};
+
+}  // namespace tempolaris

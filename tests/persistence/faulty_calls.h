@@ -1,0 +1,53 @@
+// System calls of which one chosen step fails, to show what a refused write
+// leaves behind. Everything else runs for real on the test's folder.
+#pragma once
+
+#include <cerrno>
+#include <string>
+
+#include "persistence/file_store.h"
+
+namespace tempolaris::testing {
+
+enum class FailingStep { kNone, kCheckWritable, kCreate, kWrite, kSync, kClose, kRename, kRead };
+
+class FaultyCalls : public SystemCalls {
+ public:
+  FailingStep step = FailingStep::kNone;
+  int error = EIO;
+
+  int CheckWritable(const std::string& path) override {
+    return step == FailingStep::kCheckWritable ? error : SystemCalls::CheckWritable(path);
+  }
+  int CreateNew(const std::string& path, int& fd) override {
+    return step == FailingStep::kCreate ? error : SystemCalls::CreateNew(path, fd);
+  }
+  // A disk that fills up: the first write gets half of its bytes, the next one fails.
+  int Write(int fd, const char* data, std::size_t size, std::size_t& written) override {
+    if (step != FailingStep::kWrite) {
+      return SystemCalls::Write(fd, data, size, written);
+    }
+    if (wrote_part_) {
+      written = 0;
+      return error;
+    }
+    wrote_part_ = true;
+    return SystemCalls::Write(fd, data, size / 2, written);
+  }
+  int Sync(int fd) override { return step == FailingStep::kSync ? error : SystemCalls::Sync(fd); }
+  int Close(int fd) override {
+    const int result = SystemCalls::Close(fd);
+    return step == FailingStep::kClose ? error : result;
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    return step == FailingStep::kRename ? error : SystemCalls::Rename(from, to);
+  }
+  int ReadAll(const std::string& path, std::string& bytes) override {
+    return step == FailingStep::kRead ? error : SystemCalls::ReadAll(path, bytes);
+  }
+
+ private:
+  bool wrote_part_ = false;
+};
+
+}  // namespace tempolaris::testing

@@ -1,0 +1,394 @@
+#include "persistence/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "case_name.h"
+#include "faulty_calls.h"
+#include "temp_folder.h"
+
+namespace tempolaris {
+namespace {
+
+using testing::FailingStep;
+using testing::FaultyCalls;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+bool SameBytes(const TParameterRecord& a, const TParameterRecord& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameBytes(const TAlarmRecord& a, const TAlarmRecord& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  SettingsFileTest() { settings_.SetIniFileName(path_); }
+
+  // The file as a document, to look at single keys the way the program reads them.
+  IniDocument OnDisk() const { return IniDocument::Parse(ReadBytes(path_)); }
+
+  TempFolder folder_;
+  FaultyCalls calls_;
+  PosixFileStore store_{calls_};
+  SettingsFile settings_{store_};
+  std::string path_ = folder_.File("Tempolaris.ini");
+};
+
+TEST_F(SettingsFileTest, AMissingFileReadsAsDefaults) {
+  EXPECT_TRUE(SameBytes(settings_.ReadParameterRecord(), kDefaultParameters));
+
+  AlarmTextArray texts;
+  settings_.ReadAlarmTexts(texts);
+  EXPECT_EQ(texts[1],
+            "Fr\xFChst\xFC"
+            "ck");
+  EXPECT_EQ(texts[13], "Blutzuckertest");
+  EXPECT_EQ(texts[24], "Alarm E");
+
+  AlarmTableArray table{};
+  settings_.ReadAlarmTable(table);
+  for (int slot = 1; slot <= kAlarmSlots; ++slot) {
+    EXPECT_TRUE(SameBytes(table[slot], kInitialAlarmRecord)) << "slot " << slot;
+  }
+
+  const WindowPosition pos = settings_.LoadWindowPosition();
+  EXPECT_EQ(pos.left, 100);
+  EXPECT_EQ(pos.top, 100);
+  EXPECT_EQ(pos.width, 685);
+  EXPECT_EQ(pos.height, 253);
+  EXPECT_EQ(pos.state, 1);
+}
+
+TEST_F(SettingsFileTest, AFreshStartWritesOnlyTheLastStart) {
+  const CivilTime now{2024, 3, 7, 14, 5, 9, 870};
+  ASSERT_TRUE(settings_.WriteLastStart(1, now).ok);
+  EXPECT_EQ(ReadBytes(path_), "[Last start]\n1:=14:05:09\n");
+  ASSERT_TRUE(settings_.WriteLastStart(2, CivilTime{2024, 3, 7, 8, 0, 0, 0}).ok);
+  EXPECT_EQ(ReadBytes(path_), "[Last start]\n1:=14:05:09\n2:=08:00:00\n");
+}
+
+TEST_F(SettingsFileTest, ParameterRecordRoundTrips) {
+  // The shared reserve key keeps only BackLightOn, so the three share its value here.
+  const TParameterRecord params{0,  1,  1, 0, 1, 3, 0, 0, 0, 0, 12, 8,
+                                36, 15, 5, 1, 8, 7, 6, 5, 1, 0, 1,  1};
+  ASSERT_TRUE(settings_.WriteParameterRecord(params).ok);
+  EXPECT_TRUE(SameBytes(settings_.ReadParameterRecord(), params));
+}
+
+TEST_F(SettingsFileTest, TheWrittenFileUsesTheKeysAsTheProgramPassesThem) {
+  TParameterRecord params = kDefaultParameters;
+  params.Min_Incr = 15;
+  ASSERT_TRUE(settings_.WriteParameterRecord(params).ok);
+  AlarmTableArray table{};
+  table.fill(kInitialAlarmRecord);
+  ASSERT_TRUE(settings_.WriteAlarmTable(table).ok);
+  const std::string bytes = ReadBytes(path_);
+  EXPECT_NE(bytes.find("[Parameter-Record]\nStart-Option1    =0\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\nMinuten-Increment=15\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\nLCD-Bkg-Color    =2\nAutostart        =1\nKanal1-WAV-Index =1\n"),
+            std::string::npos);
+  EXPECT_NE(bytes.find("[Alarm-Parameter01]\nTime-Sortierung=4128\nAlarm ist aktiv=1\n"),
+            std::string::npos);
+  EXPECT_NE(bytes.find("\nAlarm ausgel\xF6st=0\nReserve2       =0\nAlarm gesetz   =0\n"),
+            std::string::npos);
+  EXPECT_NE(bytes.find("[Alarm-Parameter24]"), std::string::npos);
+  EXPECT_EQ(bytes.find("[Alarm-Parameter25]"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, AlarmTableRoundTripsSlotBySlot) {
+  AlarmTableArray table{};
+  for (int slot = 1; slot <= kAlarmSlots; ++slot) {
+    const auto n = static_cast<std::uint16_t>(slot);
+    table[slot] = TAlarmRecord{slot * 61 - 100,
+                               1,
+                               static_cast<std::uint16_t>(slot % 5),
+                               static_cast<std::uint16_t>(slot - 1),
+                               static_cast<std::uint16_t>(slot * 2),
+                               0,
+                               n,
+                               static_cast<std::uint8_t>(slot % 2),
+                               0,
+                               1,
+                               0,
+                               static_cast<std::uint16_t>(65535 - n),
+                               static_cast<std::uint16_t>(n * 1000)};
+  }
+  table[24].TimeSort = kDeletedTimeSort;
+  ASSERT_TRUE(settings_.WriteAlarmTable(table).ok);
+  AlarmTableArray reread{};
+  settings_.ReadAlarmTable(reread);
+  for (int slot = 1; slot <= kAlarmSlots; ++slot) {
+    EXPECT_TRUE(SameBytes(reread[slot], table[slot])) << "slot " << slot;
+  }
+}
+
+TEST_F(SettingsFileTest, AlarmTextsRoundTripInWindows1252) {
+  AlarmTextArray texts;
+  for (int i = 1; i <= kAlarmTextCount; ++i) {
+    texts[i] = "Text " + std::to_string(i);
+  }
+  texts[1] =
+      "Fr\xFChst\xFC"
+      "ck";
+  texts[2] = "";
+  texts[3] = "Tier f\xFCttern";
+  ASSERT_TRUE(settings_.WriteAlarmTexts(texts).ok);
+  EXPECT_NE(ReadBytes(path_).find("AlarmText01=Fr\xFChst\xFC"
+                                  "ck\n"),
+            std::string::npos);
+
+  AlarmTextArray reread;
+  reread[0] = "";
+  settings_.ReadAlarmTexts(reread);
+  for (int i = 1; i <= kAlarmTextCount; ++i) {
+    EXPECT_EQ(reread[i], texts[i]) << "text " << i;
+  }
+  EXPECT_EQ(reread[0], "");  // never loaded from the file
+}
+
+TEST_F(SettingsFileTest, WindowPositionRoundTrips) {
+  const WindowPosition pos{-20, 1400, 700, 260, 2};
+  ASSERT_TRUE(settings_.SaveWindowPosition(pos).ok);
+  const WindowPosition reread = settings_.LoadWindowPosition();
+  EXPECT_EQ(reread.left, -20);
+  EXPECT_EQ(reread.top, 1400);
+  EXPECT_EQ(reread.width, 700);
+  EXPECT_EQ(reread.height, 260);
+  EXPECT_EQ(reread.state, 2);
+}
+
+TEST_F(SettingsFileTest, TheReserveKeyKeepsOnlyBackLightOn) {
+  TParameterRecord params = kDefaultParameters;
+  params.KeyClickOn = 1;
+  params.Reserve7 = 1;
+  params.BackLightOn = 0;
+  ASSERT_TRUE(settings_.WriteParameterRecord(params).ok);
+  TParameterRecord reread = settings_.ReadParameterRecord();
+  EXPECT_EQ(reread.KeyClickOn, 0);
+  EXPECT_EQ(reread.Reserve7, 0);
+  EXPECT_EQ(reread.Reserve8, 0);
+  EXPECT_EQ(reread.BackLightOn, 0);
+
+  params.KeyClickOn = 0;
+  params.BackLightOn = 1;
+  ASSERT_TRUE(settings_.WriteParameterRecord(params).ok);
+  reread = settings_.ReadParameterRecord();
+  EXPECT_EQ(reread.KeyClickOn, 1);
+  EXPECT_EQ(reread.Reserve7, 1);
+  EXPECT_EQ(reread.Reserve8, 1);
+  EXPECT_EQ(reread.BackLightOn, 1);
+}
+
+TEST_F(SettingsFileTest, AMissingReserveKeyGivesZeroesAndBackLightOn) {
+  WriteBytes(path_, "[Parameter-Record]\nStart-Option1    =1\n");
+  const TParameterRecord params = settings_.ReadParameterRecord();
+  EXPECT_EQ(params.StartOpt1, 1);
+  EXPECT_EQ(params.KeyClickOn, 0);
+  EXPECT_EQ(params.Reserve7, 0);
+  EXPECT_EQ(params.Reserve8, 0);
+  EXPECT_EQ(params.BackLightOn, 1);
+}
+
+TEST_F(SettingsFileTest, EachParameterGoesBackToItsOwnKey) {
+  WriteBytes(path_, "[Parameter-Record]\nKanal1-WAV-Index =5\nKanal3-WAV-Index =7\n");
+  TParameterRecord params = settings_.ReadParameterRecord();
+  EXPECT_EQ(params.Audio_K1, 5);
+  EXPECT_EQ(params.Audio_K3, 7);
+  params.Audio_K3 = 2;
+  ASSERT_TRUE(settings_.WriteParameterRecord(params).ok);
+  const IniDocument doc = OnDisk();
+  EXPECT_EQ(doc.Find("Parameter-Record", "Kanal3-WAV-Index"), "2");
+  EXPECT_EQ(doc.Find("Parameter-Record", "Kanal1-WAV-Index"), "5");
+  EXPECT_EQ(doc.Find("Parameter-Record", "Kanal2-WAV-Index"), "2");
+  EXPECT_EQ(doc.Find("Parameter-Record", "Kanal4-WAV-Index"), "4");
+}
+
+TEST_F(SettingsFileTest, HandWrittenKeysAndHexValuesAreRead) {
+  WriteBytes(path_,
+             "[parameter-record]\r\nalarme-anzahl=0x18\r\nALTXT-ANZAHL = $0C\r\n"
+             "[alarm-parameter07]\r\nalarm ausgel\xD6st=1\r\nalarm-stunde=7\r\n");
+  const TParameterRecord params = settings_.ReadParameterRecord();
+  EXPECT_EQ(params.Alarm_anz, 24);
+  EXPECT_EQ(params.Altxt_anz, 12);
+  AlarmTableArray table{};
+  settings_.ReadAlarmTable(table);
+  EXPECT_EQ(table[7].Triggered, 1);
+  EXPECT_EQ(table[7].Hour, 7);
+}
+
+TEST_F(SettingsFileTest, MissingAlarmKeysGiveTheInitialRecordsValues) {
+  WriteBytes(path_, "[Alarm-Parameter03]\nAlarm-Stunde   =6\nAlarm gesetz   =1\n");
+  AlarmTableArray table{};
+  settings_.ReadAlarmTable(table);
+  EXPECT_EQ(table[3].Active, 1);
+  EXPECT_EQ(table[3].TimeSort, kInitialTimeSort);
+  EXPECT_EQ(table[3].Hour, 6);
+  EXPECT_EQ(table[3].IsSet, 1);
+}
+
+struct RangeCase {
+  const char* what;
+  std::string file;
+  std::function<std::int64_t(SettingsFile&)> read;
+  std::int64_t expected;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class FieldRange : public SettingsFileTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(FieldRange, AValueThatDoesNotFitReadsAsTheDefault) {
+  const RangeCase& c = GetParam();
+  WriteBytes(path_, c.file);
+  EXPECT_EQ(c.read(settings_), c.expected) << c.what;
+}
+
+std::int64_t AudioK2(SettingsFile& s) {
+  return s.ReadParameterRecord().Audio_K2;
+}
+std::int64_t AnzAutoQuit(SettingsFile& s) {
+  return s.ReadParameterRecord().AnzAutoQuit;
+}
+std::int64_t Slot1(SettingsFile& s, std::int64_t (*field)(const TAlarmRecord&)) {
+  AlarmTableArray table{};
+  s.ReadAlarmTable(table);
+  return field(table[1]);
+}
+std::int64_t Channel1(SettingsFile& s) {
+  return Slot1(s, [](const TAlarmRecord& r) -> std::int64_t { return r.Channel; });
+}
+std::int64_t HandAck1(SettingsFile& s) {
+  return Slot1(s, [](const TAlarmRecord& r) -> std::int64_t { return r.HandAckCount; });
+}
+std::int64_t TimeSort1(SettingsFile& s) {
+  return Slot1(s, [](const TAlarmRecord& r) -> std::int64_t { return r.TimeSort; });
+}
+
+const std::string kParams = "[Parameter-Record]\n";
+const std::string kSlot1 = "[Alarm-Parameter01]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldRange,
+    ::testing::Values(
+        RangeCase{"byte 255 fits", kParams + "Kanal2-WAV-Index=255", AudioK2, 255},
+        RangeCase{"byte 256", kParams + "Kanal2-WAV-Index=256", AudioK2, 2},
+        RangeCase{"byte -1", kParams + "Kanal2-WAV-Index=-1", AudioK2, 2},
+        RangeCase{"byte not a number", kParams + "Al-Autoqu-Anz=zwölf", AnzAutoQuit, 12},
+        RangeCase{"byte empty", kParams + "Al-Autoqu-Anz=", AnzAutoQuit, 12},
+        RangeCase{"word 65535 fits", kSlot1 + "Anz Quittungen=65535", HandAck1, 65535},
+        RangeCase{"word 65536", kSlot1 + "Anz Quittungen=65536", HandAck1, 0},
+        RangeCase{"word -1", kSlot1 + "Alarm-Kanal=-1", Channel1, 0},
+        RangeCase{"word hex", kSlot1 + "Alarm-Kanal=$3", Channel1, 3},
+        RangeCase{"TimeSort negative fits", kSlot1 + "Time-Sortierung=-5", TimeSort1, -5},
+        RangeCase{"TimeSort beyond int32", kSlot1 + "Time-Sortierung=2147483648", TimeSort1,
+                  kInitialTimeSort},
+        RangeCase{"TimeSort not a number", kSlot1 + "Time-Sortierung=07:30", TimeSort1,
+                  kInitialTimeSort}),
+    testing::ByWhat());
+
+TEST_F(SettingsFileTest, AWriteKeepsOtherSectionsKeysAndComments) {
+  const std::string foreign =
+      "; von Hand angelegt\n"
+      "[Eigenes]\n"
+      "Farbe=blau\n"
+      "\n"
+      "[Parameter-Record]\n"
+      "Unbekannt=5\n"
+      "; Kommentar im Abschnitt\n";
+  WriteBytes(path_, foreign);
+  ASSERT_TRUE(settings_.WriteParameterRecord(kDefaultParameters).ok);
+  ASSERT_TRUE(settings_.WriteAlarmTexts(kAlarmTextDefaults).ok);
+  const std::string bytes = ReadBytes(path_);
+  EXPECT_TRUE(
+      bytes.starts_with("; von Hand angelegt\n[Eigenes]\nFarbe=blau\n\n[Parameter-Record]\n"
+                        "Unbekannt=5\nStart-Option1    =0\n"))
+      << bytes;
+  EXPECT_NE(bytes.find("\n; Kommentar im Abschnitt\n"), std::string::npos);
+  EXPECT_EQ(OnDisk().Find("Parameter-Record", "Unbekannt"), "5");
+}
+
+struct RefusalCase {
+  const char* what;
+  FailingStep step;
+  int error;
+  const char* reason;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class RefusedSettingsWrite : public SettingsFileTest,
+                             public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedSettingsWrite, NamesTheFileAndLeavesItByteIdentical) {
+  const RefusalCase& c = GetParam();
+  const std::string before = "[Last start]\r\n1:=07:00:00\r\n[Parameter-Record]\r\nReserve=1\r\n";
+  WriteBytes(path_, before);
+  calls_.step = c.step;
+  calls_.error = c.error;
+
+  TParameterRecord params = kDefaultParameters;
+  params.BackLightOn = 0;
+  AlarmTableArray table{};
+  table.fill(kInitialAlarmRecord);
+  const WriteResult results[] = {
+      settings_.WriteLastStart(2, CivilTime{}), settings_.SaveWindowPosition(WindowPosition{}),
+      settings_.WriteParameterRecord(params), settings_.WriteAlarmTexts(kAlarmTextDefaults),
+      settings_.WriteAlarmTable(table)};
+  for (const WriteResult& result : results) {
+    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_EQ(result.message,
+              "Die Einstellungsdatei " + path_ + " konnte nicht geschrieben werden: " + c.reason)
+        << c.what;
+  }
+  EXPECT_EQ(ReadBytes(path_), before) << c.what;
+  EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"Tempolaris.ini"}) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, RefusedSettingsWrite,
+    ::testing::Values(
+        RefusalCase{"read-only file", FailingStep::kCheckWritable, EACCES, "Keine Berechtigung"},
+        RefusalCase{"temporary file refused", FailingStep::kCreate, EACCES, "Keine Berechtigung"},
+        RefusalCase{"disk full", FailingStep::kWrite, ENOSPC,
+                    "Auf dem Datentr\xC3\xA4ger ist kein Platz mehr frei"},
+        RefusalCase{"rename refused", FailingStep::kRename, EPERM, "Keine Berechtigung"},
+        RefusalCase{"old file unreadable", FailingStep::kRead, EACCES,
+                    "sie ist nicht lesbar (Keine Berechtigung)"}),
+    testing::ByWhat());
+
+TEST_F(SettingsFileTest, AnUnreadableFileReadsAsDefaults) {
+  WriteBytes(path_, "[Parameter-Record]\nMinuten-Increment=15\n");
+  calls_.step = FailingStep::kRead;
+  calls_.error = EACCES;
+  EXPECT_EQ(settings_.ReadParameterRecord().Min_Incr, 5);
+}
+
+TEST_F(SettingsFileTest, WithoutAFileNameNothingIsWritten) {
+  SettingsFile unnamed{store_};
+  const WriteResult result = unnamed.WriteLastStart(1, CivilTime{});
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.message.empty());
+  EXPECT_TRUE(folder_.Entries().empty());
+}
+
+TEST(SettingsFileDefault, UsesTheRealFiles) {
+  TempFolder folder;
+  SettingsFile settings;
+  settings.SetIniFileName(folder.File("Tempolaris.ini"));
+  EXPECT_EQ(settings.IniFileName(), folder.File("Tempolaris.ini"));
+  ASSERT_TRUE(settings.WriteLastStart(1, CivilTime{2024, 1, 1, 23, 59, 58, 0}).ok);
+  EXPECT_EQ(ReadBytes(folder.File("Tempolaris.ini")), "[Last start]\n1:=23:59:58\n");
+}
+
+}  // namespace
+}  // namespace tempolaris
