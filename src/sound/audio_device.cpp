@@ -1,0 +1,96 @@
+#include "sound/audio_device.h"
+
+#include <SDL.h>
+
+#include <span>
+
+namespace tempolaris {
+namespace {
+
+// 1024 frames at 48 kHz is a 21 ms buffer: a sound starts within two buffers
+// (under 50 ms), at about 47 wake-ups per second while the device is open.
+constexpr int kWantedRate = 48000;
+constexpr Uint16 kWantedFrames = 1024;
+constexpr Uint8 kWantedChannels = 2;
+constexpr char kAppName[] = "Tempolaris";
+
+}  // namespace
+
+bool AudioDevice::Open() {
+  if (IsOpen()) {
+    return true;
+  }
+  const bool reused = subsystem_up_;
+  if (OpenDevice()) {
+    return true;
+  }
+  // A driver picked earlier may be stale (its sound server restarted): try
+  // once more with a fresh choice of driver.
+  Shutdown();
+  if (reused && OpenDevice()) {
+    return true;
+  }
+  Shutdown();
+  return false;
+}
+
+void AudioDevice::Close() {
+  if (IsOpen()) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
+}
+
+void AudioDevice::Shutdown() {
+  Close();
+  if (subsystem_up_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_up_ = false;
+  }
+}
+
+bool AudioDevice::Lost() const {
+  return IsOpen() && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
+}
+
+bool AudioDevice::StartSubsystem() {
+  if (subsystem_up_) {
+    return true;
+  }
+  // SDL would otherwise take over SIGINT and SIGTERM, and the program would
+  // no longer end on them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kAppName);
+  subsystem_up_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  return subsystem_up_;
+}
+
+bool AudioDevice::OpenDevice() {
+  if (!StartSubsystem()) {
+    return false;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kWantedRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kWantedChannels;
+  want.samples = kWantedFrames;
+  want.callback = &AudioDevice::FillCallback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // Any format the device prefers: sounds are converted to it once per play,
+  // so SDL adds no conversion stage (and no latency) of its own.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  if (device_ == 0) {
+    return false;
+  }
+  format_ = DeviceFormat{have.freq, have.format, have.channels, have.silence, have.samples};
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void AudioDevice::FillCallback(void* self, std::uint8_t* stream, int len) {
+  auto* device = static_cast<AudioDevice*>(self);
+  device->buffer_.Fill(std::span(stream, static_cast<std::size_t>(len)), device->format_.silence);
+}
+
+}  // namespace tempolaris

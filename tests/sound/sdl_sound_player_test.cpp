@@ -1,0 +1,181 @@
+// The player on SDL's dummy, disk and an impossible driver. The disk driver
+// writes what would be heard to a file, paced in real time, so those tests
+// play short sounds and wait for content, never for a duration.
+#include "sound/sdl_sound_player.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "sound_test_support.h"
+
+namespace tempolaris {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::ScopedEnv;
+using testing::WaitFor;
+
+// Quieter than any built-in sound's loud part, louder than rounding noise.
+constexpr int kAudible = 300;
+
+class DummyPlayer : public ::testing::Test {
+ protected:
+  ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
+};
+
+TEST_F(DummyPlayer, IsAvailableAndPlaysASoundToItsEnd) {
+  SdlSoundPlayer player;
+  ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
+  EXPECT_TRUE(player.DeviceOpen());
+  player.Play("RSECTICK");
+  EXPECT_TRUE(player.IsPlaying()) << "a Play counts from the call, not from the worker";
+  EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
+}
+
+TEST_F(DummyPlayer, StopBeforeTheSoundStartsLeavesNothingPlaying) {
+  SdlSoundPlayer player;
+  ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
+  player.Play("GONG2");
+  player.Stop();
+  EXPECT_FALSE(player.IsPlaying());
+  // The conversion that was under way must not bring the sound back.
+  std::this_thread::sleep_for(milliseconds(200));
+  EXPECT_FALSE(player.IsPlaying());
+  player.Stop();  // a second Stop is harmless
+  EXPECT_FALSE(player.IsPlaying());
+}
+
+TEST_F(DummyPlayer, AnUnknownNameCutsOffAndPlaysNothing) {
+  SdlSoundPlayer player;
+  ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
+  player.Play("RSOUND3");
+  player.Play("NO_SUCH_SOUND");
+  EXPECT_FALSE(player.IsPlaying());
+}
+
+TEST(UnopenablePlayer, IsUnavailableAndPlayAndStopDoNothing) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+  SdlSoundPlayer player;
+  EXPECT_FALSE(player.Available());
+  EXPECT_FALSE(player.DeviceOpen());
+  for (const char* name : {"RSOUND1", "RBtn_OK", "NO_SUCH_SOUND"}) {
+    player.Play(name);
+    EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }, std::chrono::seconds(5))) << name;
+    player.Stop();
+    EXPECT_FALSE(player.IsPlaying());
+  }
+  EXPECT_FALSE(player.Available());
+}
+
+// What the disk driver wrote, as 16-bit samples.
+class DiskPlayer : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::remove(path_); }
+  void TearDown() override { std::filesystem::remove(path_); }
+
+  std::vector<std::int16_t> Captured() const {
+    std::ifstream in(path_, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+  }
+  std::size_t AudibleSamples() const {
+    std::size_t n = 0;
+    for (std::int16_t s : Captured()) {
+      n += std::abs(s) > kAudible;
+    }
+    return n;
+  }
+  void ExpectSixteenBitOutput(const SdlSoundPlayer& player) const {
+    const auto format = player.OutputFormat();
+    ASSERT_TRUE(format.has_value());
+    ASSERT_EQ(format->format, AUDIO_S16SYS);
+  }
+  std::size_t SamplesPerSecond(const SdlSoundPlayer& player) const {
+    return static_cast<std::size_t>(player.OutputFormat()->rate) * player.OutputFormat()->channels;
+  }
+
+  const std::filesystem::path path_ =
+      std::filesystem::temp_directory_path() / ("sound_test_" + std::to_string(getpid()) + ".raw");
+  ScopedEnv driver_{"SDL_AUDIODRIVER", "disk"};
+  ScopedEnv file_{"SDL_DISKAUDIOFILE", path_.string()};
+};
+
+TEST_F(DiskPlayer, APlayedSoundReachesTheOutput) {
+  SdlSoundPlayer player;
+  ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
+  ASSERT_NO_FATAL_FAILURE(ExpectSixteenBitOutput(player));
+  EXPECT_EQ(AudibleSamples(), 0u) << "nothing is heard before a Play";
+  player.Play("RSecTick");
+  EXPECT_TRUE(WaitFor([&] { return AudibleSamples() > 0; }));
+  EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
+}
+
+TEST_F(DiskPlayer, StopSilencesTheSoundInProgress) {
+  SdlSoundPlayer player;
+  ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
+  ASSERT_NO_FATAL_FAILURE(ExpectSixteenBitOutput(player));
+  // RSOUND2 sounds without a break for about 2.7 s.
+  player.Play("RSOUND2");
+  ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > 0; }));
+  player.Stop();
+  EXPECT_FALSE(player.IsPlaying());
+  const std::size_t written = Captured().size();
+  ASSERT_TRUE(WaitFor([&] { return Captured().size() > written + SamplesPerSecond(player) / 2; }));
+  EXPECT_LT(AudibleSamples(), SamplesPerSecond(player));
+}
+
+TEST_F(DiskPlayer, PlayCutsOffTheSoundInProgress) {
+  SdlSoundPlayer player;
+  ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
+  ASSERT_NO_FATAL_FAILURE(ExpectSixteenBitOutput(player));
+  player.Play("RSOUND2");
+  ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > 0; }));
+  player.Play("RSECTICK");
+  ASSERT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
+  // Let the output run on: uncut, the two-tone would keep filling it.
+  const std::size_t written = Captured().size();
+  ASSERT_TRUE(WaitFor([&] { return Captured().size() > written + SamplesPerSecond(player) / 2; }));
+  EXPECT_LT(AudibleSamples(), SamplesPerSecond(player));
+}
+
+TEST_F(DiskPlayer, ASoundRepeatedPlaysInFullEachTime) {
+  SdlSoundPlayer player;
+  ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
+  ASSERT_NO_FATAL_FAILURE(ExpectSixteenBitOutput(player));
+  player.Play("RSECTICK");
+  ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > 0 && !player.IsPlaying(); }));
+  const std::size_t once = AudibleSamples();
+  player.Play("rsectick");
+  ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > once && !player.IsPlaying(); }));
+  EXPECT_NEAR(static_cast<double>(AudibleSamples()), 2.0 * once, 0.1 * once);
+}
+
+TEST_F(DiskPlayer, ClosesTheIdleDeviceAndReopensItForTheNextSound) {
+  SdlSoundPlayer::Options options;
+  options.timing.idle_close_after = milliseconds(100);
+  options.timing.health_check = milliseconds(20);
+  SdlSoundPlayer player(options);
+  ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
+  ASSERT_TRUE(WaitFor([&] { return !player.DeviceOpen(); }));
+  EXPECT_TRUE(player.Available()) << "closed for idleness is not unavailable";
+
+  // The disk driver starts a new file when the device opens again.
+  std::filesystem::remove(path_);
+  player.Play("RSECTICK");
+  EXPECT_TRUE(WaitFor([&] { return player.DeviceOpen(); }));
+  EXPECT_TRUE(WaitFor([&] { return AudibleSamples() > 0; }));
+  EXPECT_TRUE(WaitFor([&] { return !player.DeviceOpen(); }));
+}
+
+}  // namespace
+}  // namespace tempolaris
