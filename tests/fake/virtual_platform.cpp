@@ -190,6 +190,11 @@ bool FakeHost::MakeFolder(const std::string& path) {
     return false;
   }
   made_folders.push_back(path);
+  if (create_on_disk) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+  }
   return true;
 }
 

@@ -170,6 +170,8 @@ class FakeHost : public HostPort {
   std::string current_dir = "/home/anna/work";
   std::set<std::string> refused_folders;
   std::vector<std::string> made_folders;
+  // Create the folders on disk, for tests on real files.
+  bool create_on_disk = false;
 };
 
 class FakeInstance : public InstancePort {

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "core/lcd_rows.h"
+#include "fake/virtual_platform.h"
+#include "persistence/settings_file.h"
+#include "persistence/temp_folder.h"
+
+namespace tempolaris::testing {
+namespace {
+
+// A user's home with nothing in it, and the device started there.
+class DeviceWithSettingsFile : public ::testing::Test {
+ protected:
+  DeviceWithSettingsFile() {
+    v.host.home = home.path() + "/anna";
+    v.host.current_dir = home.path();
+    v.host.create_on_disk = true;
+  }
+  std::string IniPath() const { return home.path() + "/anna/.config/Tempolaris/Tempolaris.ini"; }
+  void PutIni(const std::string& bytes) {
+    std::filesystem::create_directories(home.path() + "/anna/.config/Tempolaris");
+    WriteBytes(IniPath(), bytes);
+  }
+
+  TempFolder home;
+  SettingsFile settings;
+  VirtualDevice v{CivilTime{2026, 12, 15, 7, 59, 58, 0}, &settings};
+};
+
+TEST_F(DeviceWithSettingsFile, FirstStartCreatesTheFolderAndWritesOnlyTheStartTime) {
+  v.PowerOn();
+  EXPECT_EQ(ReadBytes(IniPath()), "[Last start]\n1:=07:59:58\n");
+  EXPECT_EQ(v.Row1(), kNoAlarmRow);
+  EXPECT_EQ(v.device->Modus, 1);
+  EXPECT_TRUE(v.window.errors.empty());
+}
+
+TEST_F(DeviceWithSettingsFile, FileWrittenOnWindowsStartsTheDeviceAsSaved) {
+  PutIni(
+      "[Last start]\r\n1:=07:12:00\r\n2:=21:00:05\r\n"
+      "[Parameter-Record]\r\nStart-Option1    =1\r\nStart-Option2    =1\r\n"
+      "Reserve          =0\r\nLCD-Bkg-Color    =1\r\n"
+      "[Alarm-Texte]\r\nAlarmText05=Tablette 1    \r\n"
+      "[Alarm-Parameter07]\r\nTime-Sortierung=480\r\nAlarm ist aktiv=1\r\n"
+      "Alarm-Kanal    =2\r\nAlarm-Stunde   =8\r\nAlarm-Minute   =0\r\n"
+      "AlarmText-Index=5\r\nAlarm ausgel\xF6st=1\r\nAlarm gesetz   =1\r\n"
+      "Anz Quittungen =3\r\n");
+  v.PowerOn();
+  EXPECT_EQ(v.device->Modus, 2);
+  EXPECT_EQ(v.device->Params.BackLightOn, 0);
+  EXPECT_EQ(v.device->Face().lcd.backgroundColor, kLcdBkgColors[1]);
+  EXPECT_EQ(v.Row1(), "   08:00 Tablette 1") << "values are read without surrounding blanks";
+  EXPECT_EQ(v.Row0(), "01 07:59:58   15.12.2026");
+  EXPECT_EQ(v.device->AlarmTable[1].Triggered, 0) << "a saved Triggered no longer blocks it";
+
+  // It rings at 08:00:01 and acknowledges itself; the count lands in the file.
+  v.AdvanceBy(3000 + 21600);
+  EXPECT_EQ(v.device->AlarmTable[1].AutoAckCount, 1);
+  const std::string file = ReadBytes(IniPath());
+  EXPECT_NE(file.find("[Alarm-Parameter01]"), std::string::npos);
+  EXPECT_NE(file.find("Anz Auto-Quitt =1"), std::string::npos);
+  EXPECT_NE(file.find("Anz Quittungen =3"), std::string::npos);
+  EXPECT_NE(file.find("2:=21:00:05"), std::string::npos) << "other keys are kept";
+  EXPECT_NE(file.find("\r\n"), std::string::npos) << "the file keeps its line ends";
+}
+
+TEST_F(DeviceWithSettingsFile, DamagedFileStartsWithDefaultsAndKeepsItsBytes) {
+  std::string junk =
+      "\x7F"
+      "ELF\x02\x01";
+  for (int i = 0; i < 4096; ++i) {
+    junk += static_cast<char>((i * 37) % 256);
+  }
+  PutIni(junk);
+  v.PowerOn();
+  EXPECT_EQ(v.device->Params.AnzAutoQuit, 12);
+  EXPECT_EQ(v.device->AlarmCount, 0);
+  EXPECT_EQ(v.Row0(), "   07:59:58   15.12.2026");
+  v.AdvanceBy(5000);
+  EXPECT_EQ(v.Row0(), "   08:00:03   15.12.2026");
+}
+
+TEST_F(DeviceWithSettingsFile, SaveAndExitWritesAllGroupsAndStartsTheSameNextTime) {
+  v.PowerOn();
+  v.device->Params.StartOpt1 = 1;
+  v.device->Params.StartOpt2 = 1;
+  v.device->AlarmTable[1] = kInitialAlarmRecord;
+  v.device->AlarmTable[1].Hour = 9;
+  v.device->AlarmTable[1].Minute = 15;
+  v.device->AlarmTable[1].TimeSort = 9 * 60 + 15;
+  v.device->AlarmTable[1].IsSet = 1;
+  v.device->AlarmTable[1].TextIndex = 1;
+  v.device->OnWindowMoved(300, 200);
+  v.device->SaveAndExit();
+  ASSERT_TRUE(v.window.quit);
+
+  SettingsFile again;
+  VirtualDevice next(CivilTime{2026, 12, 16, 6, 0, 0, 0}, &again);
+  next.host = v.host;
+  next.PowerOn();
+  EXPECT_EQ(next.device->Modus, 2);
+  EXPECT_EQ(next.Row1(),
+            "   09:15 Fr\xFChst\xFC"
+            "ck");
+  EXPECT_EQ(next.device->Face().windowLeft, 300);
+  EXPECT_EQ(next.device->Face().windowTop, 200);
+}
+
+}  // namespace
+}  // namespace tempolaris::testing
