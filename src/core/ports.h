@@ -54,7 +54,8 @@ class SoundPort {
   virtual void Stop() = 0;
 };
 
-// The outcome of a settings-file write; message names the file on failure.
+// The outcome of a settings-file write; on failure message (UTF-8) names the
+// file and the reason, ready to be shown as it is.
 struct WriteResult {
   bool ok = true;
   std::string message;
