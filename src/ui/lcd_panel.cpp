@@ -1,0 +1,34 @@
+#include "ui/lcd_panel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/device_layout.h"
+
+namespace tempolaris::ui {
+
+LcdPanel::LcdPanel(QWidget* parent) : QWidget(parent), row0_(this), row1_(this) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setGeometry(kLcdBkgRect);
+  row0_.setGeometry(kRow0Rect);
+  row1_.setGeometry(kRow1Rect);
+  setAccessibleName(QStringLiteral("Anzeige"));
+}
+
+void LcdPanel::SetBackground(const QColor& color) {
+  if (color != background_) {
+    background_ = color;
+    update();
+  }
+}
+
+void LcdPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), background_);
+}
+
+void LcdPanel::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+}
+
+}  // namespace tempolaris::ui

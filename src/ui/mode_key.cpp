@@ -1,0 +1,38 @@
+#include "ui/mode_key.h"
+
+#include <QPainter>
+
+#include "ui/device_fonts.h"
+#include "ui/device_layout.h"
+#include "ui/key_painting.h"
+
+namespace tempolaris::ui {
+
+namespace {
+constexpr int kCaptionPx = 13;
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+}  // namespace
+
+ModeKey::ModeKey(const QString& accessible_name, QWidget* parent) : QAbstractButton(parent) {
+  setCheckable(true);
+  resize(kModeKeySize);
+  setFont(PixelFont("Arial", kCaptionPx));
+  setAccessibleName(accessible_name);
+}
+
+void ModeKey::SetLatched(bool latched) {
+  if (latched != isChecked()) {
+    setChecked(latched);
+  }
+}
+
+void ModeKey::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const bool latched = isChecked();
+  const QRectF face = PaintKeyCap(painter, rect(), ModeKeyLook(latched), latched || isDown());
+  painter.setFont(font());
+  painter.setPen(kSilver);
+  painter.drawText(face, Qt::AlignCenter, text());
+}
+
+}  // namespace tempolaris::ui

@@ -1,0 +1,30 @@
+#include "ui/qt_clock_port.h"
+
+#include <QDateTime>
+#include <ctime>
+
+namespace tempolaris::ui {
+
+CivilTime QtClockPort::PcNow() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate date = now.date();
+  const QTime time = now.time();
+  CivilTime t;
+  t.year = static_cast<std::uint16_t>(date.year());
+  t.month = static_cast<std::uint16_t>(date.month());
+  t.day = static_cast<std::uint16_t>(date.day());
+  t.hour = static_cast<std::uint16_t>(time.hour());
+  t.minute = static_cast<std::uint16_t>(time.minute());
+  t.second = static_cast<std::uint16_t>(time.second());
+  t.msec = static_cast<std::uint16_t>(time.msec());
+  return t;
+}
+
+std::int64_t QtClockPort::ElapsedMs() {
+  constexpr std::int64_t kNsPerMs = 1000000;
+  timespec ts{};
+  clock_gettime(CLOCK_BOOTTIME, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * kMsPerSecond + ts.tv_nsec / kNsPerMs;
+}
+
+}  // namespace tempolaris::ui

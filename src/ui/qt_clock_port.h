@@ -1,0 +1,15 @@
+// The PC's local time from Qt, and an elapsed-time clock that keeps counting
+// while the machine sleeps, so the device clock can catch up after suspend.
+#pragma once
+
+#include "core/ports.h"
+
+namespace tempolaris::ui {
+
+class QtClockPort : public ClockPort {
+ public:
+  CivilTime PcNow() override;
+  std::int64_t ElapsedMs() override;
+};
+
+}  // namespace tempolaris::ui

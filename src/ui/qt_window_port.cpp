@@ -1,0 +1,86 @@
+#include "ui/qt_window_port.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+
+namespace tempolaris::ui {
+
+namespace {
+constexpr const char* kErrorTitle = "Tempolaris";
+}
+
+void QtWindowPort::Attach(QWidget* window, std::function<void()> repaint_now) {
+  window_ = window;
+  repaint_now_ = std::move(repaint_now);
+}
+
+void QtWindowPort::BringToFront() {
+  if (window_) {
+    window_->raise();
+    window_->activateWindow();
+  }
+}
+
+void QtWindowPort::RestoreFromTaskbar() {
+  if (window_) {
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->show();
+    BringToFront();
+  }
+}
+
+void QtWindowPort::MinimizeToTaskbar() {
+  if (window_) {
+    window_->showMinimized();
+  }
+}
+
+void QtWindowPort::ShowError(const std::string& utf8_message) {
+  const QString text = QString::fromStdString(utf8_message);
+  auto open = open_errors_.find(text);
+  if (open != open_errors_.end() && open->second && open->second->isVisible()) {
+    open->second->raise();
+    return;
+  }
+  // A modal loop here would run timer handlers inside the one that failed.
+  auto* box = new QMessageBox(QMessageBox::Critical, QString::fromLatin1(kErrorTitle), text,
+                              QMessageBox::Ok, window_);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  open_errors_[text] = box;
+  QObject::connect(box, &QObject::destroyed, &connections_, [this] { ForgetClosedErrors(); });
+  box->show();
+}
+
+void QtWindowPort::ForgetClosedErrors() {
+  std::erase_if(open_errors_, [](const auto& entry) { return entry.second.isNull(); });
+}
+
+int QtWindowPort::OpenErrorCount() const {
+  int count = 0;
+  for (const auto& [text, box] : open_errors_) {
+    count += (box && box->isVisible()) ? 1 : 0;
+  }
+  return count;
+}
+
+void QtWindowPort::WaitForNextEvent() {
+  QEventLoop loop;
+  loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtWindowPort::Quit() {
+  quit_requested_ = true;
+  // Queued, so a quit asked for during start-up ends the loop once it runs.
+  QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                            Qt::QueuedConnection);
+}
+
+void QtWindowPort::RepaintNow() {
+  if (repaint_now_) {
+    repaint_now_();
+  }
+}
+
+}  // namespace tempolaris::ui

@@ -1,0 +1,45 @@
+// Window-system services the device calls: raising, minimising, error
+// messages that never block, and one pass of the event loop for WaitMs.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "core/ports.h"
+
+class QMessageBox;
+
+namespace tempolaris::ui {
+
+class QtWindowPort : public WindowPort {
+ public:
+  // The window is created after the device, so it is attached afterwards.
+  void Attach(QWidget* window, std::function<void()> repaint_now);
+
+  void BringToFront() override;
+  void RestoreFromTaskbar() override;
+  void MinimizeToTaskbar() override;
+  void ShowError(const std::string& utf8_message) override;
+  void WaitForNextEvent() override;
+  void Quit() override;
+  bool QuitRequested() override { return quit_requested_; }
+  void RepaintNow() override;
+
+  // The error boxes now open, by message.
+  int OpenErrorCount() const;
+
+ private:
+  void ForgetClosedErrors();
+
+  // Owns the connections to the boxes, so none outlives the port.
+  QObject connections_;
+  QPointer<QWidget> window_;
+  std::function<void()> repaint_now_;
+  std::map<QString, QPointer<QMessageBox>> open_errors_;
+  bool quit_requested_ = false;
+};
+
+}  // namespace tempolaris::ui

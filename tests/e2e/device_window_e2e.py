@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""The device window of the built program in Xvfb: first start, its files,
+the colours on screen, and a second start that brings the first forward.
+
+Usage: device_window_e2e.py PATH_TO_PROGRAM
+"""
+import configparser
+import datetime
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+# Window coordinates of the places the screenshot is read at.
+LCD_INSIDE = [(44, 42), (455, 109)]  # LCD background, clear of the text rows
+MODE_LED_1 = (496 + 134 + 7, 21 + 15 + 4)  # centre of Panel_LED1B in Panel2
+CHANNEL_LEDS = [(334 + 7, 149), (372 + 7, 149), (411 + 7, 149), (448 + 7, 149)]
+
+BLUE_LCD_LIT = (128, 128, 255)  # 0xFF8080
+MODE_LED_ON_BLUE = (128, 128, 255)  # 0xFF8080
+CHANNEL_LED_OFF = (0x53, 0x09, 0x30)  # 0x300953
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def poll(what, probe, timeout, interval=0.1):
+    """Calls probe until it returns something true; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Session:
+    """Xvfb and everything started on it; all of it is ended on exit."""
+
+    def __init__(self, program):
+        self.program = program
+        self.started = []
+        self.home = tempfile.mkdtemp(prefix="tempolaris-e2e-")
+        self.config = os.path.join(self.home, ".config")
+        runtime = os.path.join(self.home, "run")
+        os.mkdir(runtime, 0o700)
+        self.display = self.free_display()
+        self.env = {
+            k: v for k, v in os.environ.items()
+            if k not in ("QT_QPA_PLATFORM", "APPDATA", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE")
+        }
+        self.env.update(HOME=self.home, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime,
+                        SDL_AUDIODRIVER="dummy", DISPLAY=self.display)
+
+    @staticmethod
+    def free_display():
+        for n in range(91, 200):
+            if not (os.path.exists(f"/tmp/.X{n}-lock") or
+                    os.path.exists(f"/tmp/.X11-unix/X{n}")):
+                return f":{n}"
+        raise Failure("no free X display number")
+
+    def start(self, args, **kwargs):
+        # A process group of its own, so ending it ends its children too.
+        log = open(os.path.join(self.home, f"log-{len(self.started)}.txt"), "wb")
+        proc = subprocess.Popen(args, env=self.env, start_new_session=True,
+                                stdout=log, stderr=subprocess.STDOUT, **kwargs)
+        log.close()
+        proc.log_path = log.name
+        self.started.append(proc)
+        return proc
+
+    def start_xvfb(self):
+        self.start(["Xvfb", self.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"])
+        socket = f"/tmp/.X11-unix/X{self.display[1:]}"
+        poll("Xvfb", lambda: os.path.exists(socket) and self.run(["xdotool", "getmouselocation"],
+                                                                   check=False).returncode == 0,
+             timeout=10)
+
+    def start_program(self):
+        return self.start(["dbus-run-session", "--", self.program], cwd=self.home)
+
+    def run(self, args, check=True, timeout=15):
+        result = subprocess.run(args, env=self.env, capture_output=True, text=True,
+                                timeout=timeout)
+        if check and result.returncode != 0:
+            raise Failure(f"{' '.join(args)} failed: {result.stderr.strip()}")
+        return result
+
+    def device_window(self):
+        result = self.run(["xdotool", "search", "--onlyvisible", "--name", "^Tempolaris"],
+                          check=False)
+        ids = result.stdout.split()
+        return ids[0] if ids else None
+
+    def window_position(self, window):
+        out = self.run(["xdotool", "getwindowgeometry", "--shell", window]).stdout
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
+    def screenshot(self):
+        """The root window as rows of (r, g, b)."""
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                              env=self.env, capture_output=True, timeout=15, check=True).stdout
+        fields, offset = [], 0
+        while len(fields) < 4:  # magic, width, height, maxval
+            while data[offset:offset + 1].isspace():
+                offset += 1
+            end = offset
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[offset:end])
+            offset = end
+        check(fields[0] == b"P6", "screenshot is not a binary PPM")
+        width = int(fields[1])
+        pixels = data[offset + 1:]
+        return lambda x, y: tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3])
+
+    def close(self):
+        for proc in reversed(self.started):
+            if proc.poll() is None:
+                try:
+                    os.killpg(proc.pid, signal.SIGTERM)
+                    proc.wait(timeout=5)
+                except (ProcessLookupError, subprocess.TimeoutExpired):
+                    try:
+                        os.killpg(proc.pid, signal.SIGKILL)
+                        proc.wait(timeout=5)
+                    except ProcessLookupError:
+                        pass
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def read_settings(path):
+    parser = configparser.ConfigParser(delimiters=("=",), interpolation=None)
+    parser.optionxform = str
+    with open(path, encoding="cp1252") as f:
+        parser.read_string(f.read())
+    return parser
+
+
+def seconds_of_day(text):
+    t = datetime.datetime.strptime(text.strip(), "%H:%M:%S").time()
+    return t.hour * 3600 + t.minute * 60 + t.second
+
+
+def within_seconds(text, earliest, latest):
+    """The time of day in text lies between the two datetimes, a second of slack."""
+    value = seconds_of_day(text)
+    day = 86400
+    low = (earliest.hour * 3600 + earliest.minute * 60 + earliest.second - 1) % day
+    span = int((latest - earliest).total_seconds()) + 2
+    return (value - low) % day <= span
+
+
+def pixel_at(session, window_pos, place):
+    shot = session.screenshot()
+    return shot(window_pos[0] + place[0], window_pos[1] + place[1])
+
+
+def first_start(session):
+    started = time.monotonic()
+    first = session.start_program()
+    window = poll("the device window", session.device_window, timeout=20)
+    check(first.poll() is None, "the first copy ended")
+    pos = session.window_position(window)
+
+    ini = os.path.join(session.config, "Tempolaris", "Tempolaris.ini")
+    poll("the settings file", lambda: os.path.exists(ini), timeout=10)
+    settings = read_settings(ini)
+    check(settings.sections() == ["Last start"],
+          f"settings file sections after the first start: {settings.sections()}")
+    check("1:" in settings["Last start"], "no start time under Last start 1:")
+    check(os.path.exists(os.path.join(session.config, "autostart", "Tempolaris.desktop")),
+          "autostart entry missing after the first start")
+
+    for place in LCD_INSIDE:
+        got = pixel_at(session, pos, place)
+        check(got == BLUE_LCD_LIT, f"LCD background at {place}: {got}, want {BLUE_LCD_LIT}")
+
+    # The LED test runs about 3.3 s, lighting each LED in turn; afterwards
+    # only the start mode's LED stays lit.
+    time.sleep(max(0.0, started + 4.0 - time.monotonic()))
+    def led_test_over():
+        shot = session.screenshot()
+        at = lambda p: shot(pos[0] + p[0], pos[1] + p[1])
+        return (at(MODE_LED_1) == MODE_LED_ON_BLUE and
+                all(at(p) == CHANNEL_LED_OFF for p in CHANNEL_LEDS))
+    poll("mode LED 1 lit and the channel LEDs dark after the LED test", led_test_over,
+         timeout=10, interval=0.25)
+    return first, window, pos, ini
+
+
+def second_start(session, first, window, pos, ini):
+    # Cover the device with another window; the second start must raise it.
+    cover = os.path.join(session.home, "cover.ppm")
+    with open(cover, "wb") as f:
+        f.write(b"P6 600 200 255\n" + bytes(600 * 200 * 3))
+    lcd = LCD_INSIDE[1]
+    session.start(["display", "-geometry", f"+{pos[0] + 20}+{pos[1] + 20}", cover])
+    poll("the covering window",
+         lambda: pixel_at(session, pos, lcd) == (0, 0, 0), timeout=10, interval=0.2)
+
+    time.sleep(1.1)  # the second start's time of day differs from the first's
+    before = datetime.datetime.now()
+    second = session.start_program()
+    try:
+        code = second.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        raise Failure("the second copy did not end within 15 s")
+    after = datetime.datetime.now()
+    if code != 0:
+        with open(second.log_path, errors="replace") as log:
+            raise Failure(f"the second copy ended with {code}: {log.read()}")
+
+    poll("the first copy's window in front of the cover",
+         lambda: pixel_at(session, pos, lcd) == BLUE_LCD_LIT, timeout=5, interval=0.2)
+    focus = session.run(["xdotool", "getwindowfocus"], check=False).stdout.strip()
+    check(focus == window, f"focus on {focus}, not on the device window {window}")
+    check(first.poll() is None, "the first copy ended when the second started")
+    check(session.device_window() == window, "the first copy's window is gone")
+
+    start = read_settings(ini)["Last start"]["1:"]
+    check(within_seconds(start, before, after),
+          f"Last start 1: holds {start}, not the second start ({before:%H:%M:%S})")
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    if shutil.which("Xvfb") is None:
+        print("SKIP: Xvfb is not installed")
+        return SKIP
+    session = Session(os.path.abspath(sys.argv[1]))
+    try:
+        session.start_xvfb()
+        first, window, pos, ini = first_start(session)
+        second_start(session, first, window, pos, ini)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        session.close()
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
