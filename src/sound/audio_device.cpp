@@ -20,17 +20,10 @@ bool AudioDevice::Open() {
   if (IsOpen()) {
     return true;
   }
-  const bool reused = subsystem_up_;
   if (OpenDevice()) {
     return true;
   }
-  // A driver picked earlier may be stale (its sound server restarted): try
-  // once more with a fresh choice of driver.
-  Shutdown();
-  if (reused && OpenDevice()) {
-    return true;
-  }
-  Shutdown();
+  Close();
   return false;
 }
 
@@ -39,34 +32,32 @@ void AudioDevice::Close() {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
   }
-}
-
-void AudioDevice::Shutdown() {
-  Close();
   if (subsystem_up_) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_up_ = false;
   }
 }
 
+void AudioDevice::EndThread() {
+  Close();
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+    SDL_Quit();
+  }
+  // SDL frees thread-local data only for threads it created itself.
+  SDL_TLSCleanup();
+}
+
 bool AudioDevice::Lost() const {
   return IsOpen() && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
 }
 
-bool AudioDevice::StartSubsystem() {
-  if (subsystem_up_) {
-    return true;
-  }
+bool AudioDevice::OpenDevice() {
   // SDL would otherwise take over SIGINT and SIGTERM, and the program would
   // no longer end on them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kAppName);
   subsystem_up_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  return subsystem_up_;
-}
-
-bool AudioDevice::OpenDevice() {
-  if (!StartSubsystem()) {
+  if (!subsystem_up_) {
     return false;
   }
   SDL_AudioSpec want{};

@@ -1,11 +1,13 @@
 // The SDL audio subsystem and the one output device. Every call comes from the
 // player's worker thread; only the audio callback runs elsewhere, and it
 // touches nothing but the playback buffer.
+//
+// The subsystem lives only while the device is open: some drivers keep a
+// polling thread of their own while it is up, and each Open then chooses its
+// driver afresh (a sound server may have started or restarted meanwhile).
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <vector>
 
 #include "sound/audio_conversion.h"
 #include "sound/playback_buffer.h"
@@ -15,17 +17,17 @@ namespace tempolaris {
 class AudioDevice {
  public:
   explicit AudioDevice(PlaybackBuffer& buffer) : buffer_(buffer) {}
-  ~AudioDevice() { Shutdown(); }
+  ~AudioDevice() { Close(); }
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
   // True when a device is open and playing the buffer.
   bool Open();
-  // Closes the device but keeps the subsystem, for a quick reopen.
+  // Closes the device and ends the subsystem.
   void Close();
-  // Closes the device and ends the subsystem, so the next Open chooses its
-  // driver afresh.
-  void Shutdown();
+  // Close, then free what SDL keeps for this thread and, when nothing else
+  // uses SDL, its global state. Called last on the worker thread.
+  void EndThread();
 
   bool IsOpen() const { return device_ != 0; }
   // SDL gave up on the open device (unplugged, sound server gone).
@@ -33,7 +35,6 @@ class AudioDevice {
   const DeviceFormat& Format() const { return format_; }
 
  private:
-  bool StartSubsystem();
   bool OpenDevice();
   static void FillCallback(void* self, std::uint8_t* stream, int len);
 

@@ -98,7 +98,8 @@ void SdlSoundPlayer::Run() {
     lock.lock();
   }
   lock.unlock();
-  CloseDevice(true);
+  ForgetConverted();
+  device_.EndThread();
 }
 
 void SdlSoundPlayer::Step(std::optional<Request> request, bool demand) {
@@ -106,7 +107,7 @@ void SdlSoundPlayer::Step(std::optional<Request> request, bool demand) {
   if (state_ == DeviceState::Open && device_.Lost()) {
     // Reopen at once: a new default device may already be there.
     buffer_.Cut(false);
-    CloseDevice(true);
+    CloseDevice();
     state_ = DeviceState::Unavailable;
     TryOpen(now);
   }
@@ -128,7 +129,7 @@ void SdlSoundPlayer::Step(std::optional<Request> request, bool demand) {
   } else {
     buffer_.ReleaseFinished();
     if (schedule_.IdleCloseDue(now)) {
-      CloseDevice(false);
+      CloseDevice();
       state_ = DeviceState::IdleClosed;
     }
   }
@@ -161,8 +162,7 @@ PlaybackBuffer::Samples SdlSoundPlayer::Converted(std::span<const std::uint8_t> 
     return converted_;
   }
   // Freed before converting the next: one converted sound at a time.
-  converted_.reset();
-  converted_image_ = nullptr;
+  ForgetConverted();
   const auto wav = ReadWav(image);
   auto samples = wav ? ConvertForDevice(*wav, device_.Format()) : std::nullopt;
   if (!samples) {
@@ -173,15 +173,15 @@ PlaybackBuffer::Samples SdlSoundPlayer::Converted(std::span<const std::uint8_t> 
   return converted_;
 }
 
-void SdlSoundPlayer::CloseDevice(bool end_subsystem) {
+void SdlSoundPlayer::CloseDevice() {
+  ForgetConverted();
+  device_.Close();
+}
+
+void SdlSoundPlayer::ForgetConverted() {
   // The next device may want another format.
   converted_.reset();
   converted_image_ = nullptr;
-  if (end_subsystem) {
-    device_.Shutdown();
-  } else {
-    device_.Close();
-  }
 }
 
 void SdlSoundPlayer::Publish() {

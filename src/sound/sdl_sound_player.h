@@ -63,7 +63,8 @@ class SdlSoundPlayer final : public SoundPort {
   void TryOpen(SteadyTime now);
   void StartSound(const Request& request, SteadyTime now);
   PlaybackBuffer::Samples Converted(std::span<const std::uint8_t> image);
-  void CloseDevice(bool end_subsystem);
+  void CloseDevice();
+  void ForgetConverted();
   void Publish();
 
   const Options options_;

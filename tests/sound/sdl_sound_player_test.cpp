@@ -75,6 +75,45 @@ TEST(UnopenablePlayer, IsUnavailableAndPlayAndStopDoNothing) {
   EXPECT_FALSE(player.Available());
 }
 
+// A device that appears after start (a sound server started late). The
+// driver is switched while the worker sleeps between attempts.
+class LateDevice : public ::testing::Test {
+ protected:
+  ScopedEnv driver_{"SDL_AUDIODRIVER", "no_such_driver"};
+};
+
+TEST_F(LateDevice, IsFoundWhenASoundAsksForIt) {
+  SdlSoundPlayer::Options options;
+  options.timing.retry_interval = std::chrono::hours(1);
+  options.timing.demand_retry_spacing = milliseconds(0);
+  SdlSoundPlayer player(options);
+  ASSERT_FALSE(player.Available());
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_TRUE(WaitFor([&] { return player.Available(); }));
+}
+
+TEST_F(LateDevice, IsFoundByThePeriodicRetryAlone) {
+  SdlSoundPlayer::Options options;
+  options.timing.retry_interval = milliseconds(200);
+  options.timing.demand_retry_spacing = std::chrono::hours(1);
+  SdlSoundPlayer player(options);
+  ASSERT_FALSE(player.DeviceOpen());
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // DeviceOpen does not ask for a device, unlike Available.
+  EXPECT_TRUE(WaitFor([&] { return player.DeviceOpen(); }));
+}
+
+TEST_F(LateDevice, IsNotTriedAgainBeforeTheSpacingHasPassed) {
+  SdlSoundPlayer::Options options;
+  options.timing.retry_interval = std::chrono::hours(1);
+  options.timing.demand_retry_spacing = std::chrono::hours(1);
+  SdlSoundPlayer player(options);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  player.Play("RSECTICK");
+  EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
+  EXPECT_FALSE(player.Available());
+}
+
 // What the disk driver wrote, as 16-bit samples.
 class DiskPlayer : public ::testing::Test {
  protected:
@@ -85,7 +124,9 @@ class DiskPlayer : public ::testing::Test {
     std::ifstream in(path_, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
     std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    if (!samples.empty()) {
+      std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    }
     return samples;
   }
   std::size_t AudibleSamples() const {

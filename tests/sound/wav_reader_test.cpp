@@ -80,8 +80,10 @@ TEST(WavReader, ReadsFormatAndSamples) {
 }
 
 TEST(WavReader, SkipsOtherChunksIncludingOddSizedOnes) {
-  const auto wav = ReadWav(Riff({Chunk("LIST", {'a', 'b', 'c'}), FmtChunk({}),
-                                 Chunk("fact", {0, 0, 0, 0}), Chunk("data", kFourSamples)}));
+  // The result points into the image, which must therefore outlive it.
+  const Bytes image = Riff({Chunk("LIST", {'a', 'b', 'c'}), FmtChunk({}),
+                            Chunk("fact", {0, 0, 0, 0}), Chunk("data", kFourSamples)});
+  const auto wav = ReadWav(image);
   ASSERT_TRUE(wav.has_value());
   EXPECT_EQ(Bytes(wav->samples.begin(), wav->samples.end()), kFourSamples);
 }
@@ -91,7 +93,8 @@ TEST(WavReader, AcceptsDataBeforeFmt) {
 }
 
 TEST(WavReader, DropsATrailingPartialFrame) {
-  const auto wav = ReadWav(Riff({FmtChunk({.bits = 16}), Chunk("data", {1, 2, 3, 4, 5})}));
+  const Bytes image = Riff({FmtChunk({.bits = 16}), Chunk("data", {1, 2, 3, 4, 5})});
+  const auto wav = ReadWav(image);
   ASSERT_TRUE(wav.has_value());
   EXPECT_EQ(wav->samples.size(), 4u);
 }
