@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <span>
+#include <string_view>
 
 namespace tempolaris {
 namespace {
@@ -13,6 +14,7 @@ constexpr int kWantedRate = 48000;
 constexpr Uint16 kWantedFrames = 1024;
 constexpr Uint8 kWantedChannels = 2;
 constexpr char kAppName[] = "Tempolaris";
+constexpr std::string_view kFileDriver = "disk";
 
 }  // namespace
 
@@ -75,6 +77,8 @@ bool AudioDevice::OpenDevice() {
     return false;
   }
   format_ = DeviceFormat{have.freq, have.format, have.channels, have.silence, have.samples};
+  const char* driver = SDL_GetCurrentAudioDriver();
+  captures_to_file_ = driver != nullptr && driver == kFileDriver;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

@@ -33,6 +33,9 @@ class AudioDevice {
   // SDL gave up on the open device (unplugged, sound server gone).
   bool Lost() const;
   const DeviceFormat& Format() const { return format_; }
+  // SDL's disk driver writes the output to a file for tests to inspect; a
+  // reopen would truncate that file, so it is never closed for idleness.
+  bool CapturesToFile() const { return captures_to_file_; }
 
  private:
   bool OpenDevice();
@@ -41,6 +44,7 @@ class AudioDevice {
   PlaybackBuffer& buffer_;
   bool subsystem_up_ = false;
   std::uint32_t device_ = 0;
+  bool captures_to_file_ = false;
   DeviceFormat format_;
 };
 

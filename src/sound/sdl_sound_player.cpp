@@ -128,7 +128,7 @@ void SdlSoundPlayer::Step(std::optional<Request> request, bool demand) {
     schedule_.Busy(now);
   } else {
     buffer_.ReleaseFinished();
-    if (schedule_.IdleCloseDue(now)) {
+    if (schedule_.IdleCloseDue(now) && !device_.CapturesToFile()) {
       CloseDevice();
       state_ = DeviceState::IdleClosed;
     }

@@ -61,6 +61,22 @@ TEST_F(DummyPlayer, AnUnknownNameCutsOffAndPlaysNothing) {
   EXPECT_FALSE(player.IsPlaying());
 }
 
+TEST_F(DummyPlayer, ClosesTheIdleDeviceAndReopensItForTheNextSound) {
+  SdlSoundPlayer::Options options;
+  options.timing.idle_close_after = milliseconds(100);
+  options.timing.health_check = milliseconds(20);
+  SdlSoundPlayer player(options);
+  ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
+  ASSERT_TRUE(WaitFor([&] { return !player.DeviceOpen(); }));
+  EXPECT_TRUE(player.Available()) << "closed for idleness is not unavailable";
+
+  player.Play("RSECTICK");
+  EXPECT_TRUE(WaitFor([&] { return player.DeviceOpen(); }));
+  EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
+  EXPECT_TRUE(WaitFor([&] { return !player.DeviceOpen(); }));
+  EXPECT_TRUE(player.Available());
+}
+
 TEST(UnopenablePlayer, IsUnavailableAndPlayAndStopDoNothing) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
   SdlSoundPlayer player;
@@ -201,21 +217,19 @@ TEST_F(DiskPlayer, ASoundRepeatedPlaysInFullEachTime) {
   EXPECT_NEAR(static_cast<double>(AudibleSamples()), 2.0 * once, 0.1 * once);
 }
 
-TEST_F(DiskPlayer, ClosesTheIdleDeviceAndReopensItForTheNextSound) {
+TEST_F(DiskPlayer, KeepsTheCaptureFileThroughASilence) {
+  // Closing for idleness would reopen the file and lose what was heard.
   SdlSoundPlayer::Options options;
-  options.timing.idle_close_after = milliseconds(100);
-  options.timing.health_check = milliseconds(20);
+  options.timing.idle_close_after = milliseconds(50);
+  options.timing.health_check = milliseconds(10);
   SdlSoundPlayer player(options);
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
-  ASSERT_TRUE(WaitFor([&] { return !player.DeviceOpen(); }));
-  EXPECT_TRUE(player.Available()) << "closed for idleness is not unavailable";
-
-  // The disk driver starts a new file when the device opens again.
-  std::filesystem::remove(path_);
   player.Play("RSECTICK");
-  EXPECT_TRUE(WaitFor([&] { return player.DeviceOpen(); }));
-  EXPECT_TRUE(WaitFor([&] { return AudibleSamples() > 0; }));
-  EXPECT_TRUE(WaitFor([&] { return !player.DeviceOpen(); }));
+  ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > 0 && !player.IsPlaying(); }));
+  const std::size_t heard = AudibleSamples();
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_TRUE(player.DeviceOpen());
+  EXPECT_EQ(AudibleSamples(), heard);
 }
 
 }  // namespace
