@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The device window of the built program in Xvfb: first start, its files,
-the colours on screen, and a second start that brings the first forward.
+the colours on screen, what a screen reader finds, and a second start that
+brings the first forward. Everything runs on one private session bus.
 
 Usage: device_window_e2e.py PATH_TO_PROGRAM
 """
 import configparser
 import datetime
+import json
 import os
 import shutil
 import signal
@@ -15,6 +17,8 @@ import tempfile
 import time
 
 SKIP = 77
+OWN_BUS_MARK = "TEMPOLARIS_E2E_OWN_BUS"
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Window coordinates of the places the screenshot is read at.
 LCD_INSIDE = [(44, 42), (455, 109)]  # LCD background, clear of the text rows
@@ -63,7 +67,8 @@ class Session:
             if k not in ("QT_QPA_PLATFORM", "APPDATA", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE")
         }
         self.env.update(HOME=self.home, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime,
-                        SDL_AUDIODRIVER="dummy", DISPLAY=self.display)
+                        SDL_AUDIODRIVER="dummy", DISPLAY=self.display,
+                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 
     @staticmethod
     def free_display():
@@ -91,7 +96,12 @@ class Session:
              timeout=10)
 
     def start_program(self):
-        return self.start(["dbus-run-session", "--", self.program], cwd=self.home)
+        return self.start([self.program], cwd=self.home)
+
+    def accessibles(self):
+        """What a screen reader finds of the program, as a list of dicts."""
+        result = self.run([atspi_python(), os.path.join(HERE, "atspi_tree.py"), "tempolaris"])
+        return json.loads(result.stdout)
 
     def run(self, args, check=True, timeout=15):
         result = subprocess.run(args, env=self.env, capture_output=True, text=True,
@@ -144,6 +154,15 @@ class Session:
         shutil.rmtree(self.home, ignore_errors=True)
 
 
+def atspi_python():
+    """An interpreter that has the AT-SPI bindings (Debian's, under pyenv)."""
+    try:
+        import pyatspi  # noqa: F401
+        return sys.executable
+    except ImportError:
+        return "/usr/bin/python3"
+
+
 def read_settings(path):
     parser = configparser.ConfigParser(delimiters=("=",), interpolation=None)
     parser.optionxform = str
@@ -172,6 +191,7 @@ def pixel_at(session, window_pos, place):
 
 
 def first_start(session):
+    session.accessibles()  # starts the accessibility bus, which the program looks for
     started = time.monotonic()
     first = session.start_program()
     window = poll("the device window", session.device_window, timeout=20)
@@ -202,6 +222,31 @@ def first_start(session):
     poll("mode LED 1 lit and the channel LEDs dark after the LED test", led_test_over,
          timeout=10, interval=0.25)
     return first, window, pos, ini
+
+
+def screen_reader_view(session):
+    def seen():
+        found = session.accessibles()
+        return found if any(a["name"] == "Alarm Quittieren" for a in found) else None
+    found = poll("the device over AT-SPI", seen, timeout=10, interval=0.5)
+    by_name = {a["name"]: a for a in found}
+
+    check("  Keine Alarme          " in by_name, "row 1 is not read out as '  Keine Alarme'")
+    check(any(len(n) == 24 and n[5:6] == ":" and n[16:17] == "." for n in by_name),
+          "no row 0 with the time and date among the names")
+    expected = {"LED Uhrenbetrieb": "an", "LED Alarmbetrieb": "aus", "LED K 1": "aus"}
+    for name, state in expected.items():
+        check(name in by_name, f"no accessible named {name!r}")
+        check(by_name[name]["description"] == state,
+              f"{name} is described as {by_name[name]['description']!r}, want {state!r}")
+    for name in ("Alarm Quittieren", "BackLight", "Auswahl", "Löschen", "OK"):
+        check(by_name.get(name, {}).get("role") == "push button", f"no push button {name!r}")
+    # Latching keys: Qt reports them as check boxes, toggle or radio buttons.
+    latching = ("check box", "toggle button", "radio button")
+    keys = {a["name"]: a["checked"] for a in found if a["role"] in latching}
+    check(keys == {"Uhrenbetrieb": True, "Uhr  stellen": False, "Alarmbetrieb": False,
+                   "Alarmeingabe": False},
+          f"the mode keys read out as {keys}, want only Uhrenbetrieb down")
 
 
 def second_start(session, first, window, pos, ini):
@@ -245,10 +290,16 @@ def main():
     if shutil.which("Xvfb") is None:
         print("SKIP: Xvfb is not installed")
         return SKIP
+    if os.environ.get(OWN_BUS_MARK) != "1":
+        # One session bus for all, ended with the test: no daemon stays behind.
+        env = dict(os.environ, **{OWN_BUS_MARK: "1"})
+        return subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv,
+                              env=env).returncode
     session = Session(os.path.abspath(sys.argv[1]))
     try:
         session.start_xvfb()
         first, window, pos, ini = first_start(session)
+        screen_reader_view(session)
         second_start(session, first, window, pos, ini)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)

@@ -119,15 +119,20 @@ TEST_F(DeviceWindowTest, LedsShowTheirColourAndTellScreenReadersWhetherTheyAreLi
 }
 
 TEST_F(DeviceWindowTest, KeysCarryTheirCaptionsAndTheFacesPressedAndEnabledStates) {
-  Face().pressedModeKey = 3;
+  // In turn, so each key is released again; 0 is no key down.
+  for (int pressed : {3, 2, 0, 4}) {
+    Face().pressedModeKey = pressed;
+    window.Render();
+    for (int mode = 1; mode <= kModeCount; ++mode) {
+      EXPECT_EQ(window.Modes().Key(mode).isChecked(), mode == pressed)
+          << "mode " << mode << " with key " << pressed << " down";
+    }
+  }
+
   Face().alarmChooseEnabled = false;
   Face().alarmDeleteEnabled = true;
   Face().alarmSetEnabled = false;
   window.Render();
-
-  for (int mode = 1; mode <= kModeCount; ++mode) {
-    EXPECT_EQ(window.Modes().Key(mode).isChecked(), mode == 3) << "mode " << mode;
-  }
   EXPECT_FALSE(window.AlarmChooseKey().isEnabled());
   EXPECT_TRUE(window.AlarmDeleteKey().isEnabled());
   EXPECT_FALSE(window.AlarmSetKey().isEnabled());
