@@ -6,20 +6,10 @@
 #include "persistence/autostart_entry.h"
 #include "persistence/host_env.h"
 #include "persistence/settings_file.h"
+#include "sound/sdl_sound_player.h"
 #include "ui/platform_choice.h"
 #include "ui/qt_platform.h"
-
-namespace {
-
-// PLACEHOLDER until the SDL player is wired in: no sound device.
-class NullSound : public tempolaris::SoundPort {
- public:
-  bool Available() override { return false; }
-  void Play(const std::string&) override {}
-  void Stop() override {}
-};
-
-}  // namespace
+#include "ui/termination_signals.h"
 
 int main(int argc, char* argv[]) {
   tempolaris::ui::PreferXWayland();
@@ -30,12 +20,18 @@ int main(int argc, char* argv[]) {
   tempolaris::SettingsFile settings;
   tempolaris::AutostartEntry autostart(tempolaris::DefaultConfigDir(host),
                                        QCoreApplication::applicationFilePath().toStdString());
-  NullSound sound;
+  tempolaris::SdlSoundPlayer sound;
   tempolaris::ui::QtPlatform qt;
   tempolaris::Device device(
       {qt.timers, qt.clock, sound, settings, autostart, host, qt.instance, qt.window});
   tempolaris::ui::DeviceWindow window(device);
   qt.ConnectTo(window);
+
+  // A termination signal saves what the exit key saves, then ends anyway.
+  tempolaris::ui::OnTerminationSignal([&] {
+    device.SaveAndExit();
+    QCoreApplication::quit();
+  });
 
   device.FormCreate();
   window.Render();

@@ -38,6 +38,8 @@ class Device {
   void SaveAndExit();
   // True when this copy found another one running and is to end.
   bool EndRequested() const { return end_requested_; }
+  // True once SaveAndExit has saved everything and asked the program to end.
+  bool ExitRequested() const { return exit_requested_; }
 
   // --- Timers ---
   void OnTimer(TimerId id);
@@ -185,6 +187,7 @@ class Device {
   DeviceFace face_;
   std::array<DeviceTimer, kTimerCount> timers_;
   bool end_requested_ = false;
+  bool exit_requested_ = false;
   // The device minute (minutes since year 1) in which RingingAlarm started.
   std::int64_t ringing_start_minute_ = -1;
   // Elapsed-clock instant that the device clock's last whole second belongs to.

@@ -240,6 +240,7 @@ void Device::SaveAndExit() {
     ReportWriteFailure(result);
     return;
   }
+  exit_requested_ = true;
   ports_.window.Quit();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/device_window.h"
 
+#include <QCloseEvent>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -275,6 +277,14 @@ void DeviceWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   device_.OnWindowMoved(x(), y());
   Render();
+}
+
+// Closed by the desktop: save as the device's own exit does. A refused save
+// keeps the window open, so the user sees why and loses nothing.
+void DeviceWindow::closeEvent(QCloseEvent* event) {
+  device_.SaveAndExit();
+  Render();
+  event->setAccepted(device_.ExitRequested());
 }
 
 void DeviceWindow::changeEvent(QEvent* event) {

@@ -1,0 +1,13 @@
+// Turns SIGTERM, SIGINT and SIGHUP into a call on the event loop, where the
+// device can save before the program ends.
+#pragma once
+
+#include <functional>
+
+namespace tempolaris::ui {
+
+// Returns false when the signals cannot be watched; they then end the
+// program as usual.
+bool OnTerminationSignal(std::function<void()> handler);
+
+}  // namespace tempolaris::ui
