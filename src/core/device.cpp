@@ -63,7 +63,11 @@ void Device::OnWindowMoved(int left, int top) {
 }
 
 void Device::OnWindowMinimizedChanged(bool minimized) {
+  const bool restored = face_.minimized && !minimized;
   face_.minimized = minimized;
+  if (restored) {
+    OnRestoredFromTaskbar();
+  }
 }
 
 void Device::ReportWriteFailure(const WriteResult& result) {

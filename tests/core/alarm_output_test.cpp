@@ -228,6 +228,16 @@ TEST_F(AlarmOutput, AlarmFetchesTheWindowFromTheTaskbarAndSendsItBack) {
   EXPECT_EQ(v.window.minimized, 2);
 }
 
+TEST_F(AlarmOutput, UserRestoringTheWindowEndsTheTaskbarState) {
+  StartInAlarmMode();
+  d().Panel_BackgrClick();
+  d().OnWindowMinimizedChanged(true);
+  EXPECT_EQ(d().TaskbarState, 2);
+  d().OnWindowMinimizedChanged(false);
+  EXPECT_EQ(d().TaskbarState, 1);
+  EXPECT_EQ(v.window.brought_to_front, 1);
+}
+
 TEST_F(AlarmOutput, AlarmWithTheWindowShownLeavesItShown) {
   StartInAlarmMode();
   RunUntil(Step(23));
