@@ -8,6 +8,9 @@ jobs=$(nproc)
 "$top/scripts/install-deps.sh" --with-test-tools
 
 "$top/scripts/check-core-includes.sh"
+if [ -d "$top/.git" ]; then
+  "$top/scripts/check-format.sh"
+fi
 
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$top/build" -j"$jobs"

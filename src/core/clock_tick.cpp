@@ -7,9 +7,7 @@
 namespace tempolaris {
 namespace {
 
-constexpr std::uint8_t kModeClock = 1;
-constexpr std::uint8_t kModeAlarm = 2;
-constexpr std::uint8_t kFirstEditorMode = 3;
+constexpr std::uint8_t kFirstEditorMode = kModeSetClock;
 constexpr std::uint16_t kFirstStartSecond = 1;
 constexpr std::uint16_t kLastStartSecond = 2;
 constexpr std::uint16_t kRefreshSecond = 59;

@@ -17,6 +17,12 @@ constexpr int kAlarmTextWidth = 14;
 constexpr int kChannelCount = 4;
 constexpr int kModeCount = 4;
 
+// The values of Modus.
+constexpr std::uint8_t kModeClock = 1;
+constexpr std::uint8_t kModeAlarm = 2;
+constexpr std::uint8_t kModeSetClock = 3;
+constexpr std::uint8_t kModeAlarmEntry = 4;
+
 #pragma pack(push, 1)
 struct TParameterRecord {
   std::uint8_t Autostart;

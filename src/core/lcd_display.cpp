@@ -7,10 +7,6 @@
 namespace tempolaris {
 namespace {
 
-constexpr std::uint8_t kModeClock = 1;
-constexpr std::uint8_t kModeAlarm = 2;
-constexpr std::uint8_t kModeSetClock = 3;
-constexpr std::uint8_t kModeAlarmEntry = 4;
 constexpr std::size_t kMarkLength = 2;
 
 bool IsChannel(int channel) {

@@ -1,23 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "core/lcd_rows.h"
+#include "device_fixture.h"
 #include "fake/virtual_platform.h"
 
 namespace tempolaris {
 namespace {
 
+using testing::SetAlarm;
 using testing::VirtualDevice;
-
-TAlarmRecord SetAlarm(int hour, int minute, int channel = 1, int text = 0) {
-  TAlarmRecord r = kInitialAlarmRecord;
-  r.TimeSort = hour * 60 + minute;
-  r.Hour = static_cast<std::uint16_t>(hour);
-  r.Minute = static_cast<std::uint16_t>(minute);
-  r.Channel = static_cast<std::uint16_t>(channel);
-  r.TextIndex = static_cast<std::uint16_t>(text);
-  r.IsSet = 1;
-  return r;
-}
 
 TEST(PowerOn, FirstStartShowsThePcTimeAndNoAlarms) {
   VirtualDevice v(CivilTime{2026, 12, 15, 10, 0, 30, 250});

@@ -10,15 +10,12 @@ Usage: alarm_sound_e2e.py PATH_TO_PROGRAM
 import array
 import datetime
 import os
-import shutil
-import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from device_window_e2e import (OWN_BUS_MARK, SKIP, Failure, Session, check,  # noqa: E402
-                               poll, read_settings)
+from device_window_e2e import check, poll, read_settings, run_in_xvfb  # noqa: E402
 
 RATE = 48000  # the player's output: 16-bit stereo at 48 kHz
 FRAME = RATE // 200  # 5 ms
@@ -117,27 +114,7 @@ def hear_alarm(session):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    if shutil.which("Xvfb") is None:
-        print("SKIP: Xvfb is not installed")
-        return SKIP
-    if os.environ.get(OWN_BUS_MARK) != "1":
-        env = dict(os.environ, **{OWN_BUS_MARK: "1"})
-        return subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv,
-                              env=env).returncode
-    session = Session(os.path.abspath(sys.argv[1]))
-    try:
-        session.start_xvfb()
-        hear_alarm(session)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        session.close()
-    print("PASS")
-    return 0
+    return run_in_xvfb(hear_alarm, __doc__)
 
 
 if __name__ == "__main__":

@@ -283,9 +283,11 @@ def second_start(session, first, window, pos, ini):
           f"Last start 1: holds {start}, not the second start ({before:%H:%M:%S})")
 
 
-def main():
+def run_in_xvfb(body, doc):
+    """Runs body(session) against the program named on the command line, in
+    Xvfb on a session bus of its own; returns the exit status."""
     if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
+        print(doc, file=sys.stderr)
         return 2
     if shutil.which("Xvfb") is None:
         print("SKIP: Xvfb is not installed")
@@ -298,9 +300,7 @@ def main():
     session = Session(os.path.abspath(sys.argv[1]))
     try:
         session.start_xvfb()
-        first, window, pos, ini = first_start(session)
-        screen_reader_view(session)
-        second_start(session, first, window, pos, ini)
+        body(session)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
@@ -308,6 +308,16 @@ def main():
         session.close()
     print("PASS")
     return 0
+
+
+def first_and_second_start(session):
+    first, window, pos, ini = first_start(session)
+    screen_reader_view(session)
+    second_start(session, first, window, pos, ini)
+
+
+def main():
+    return run_in_xvfb(first_and_second_start, __doc__)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the program and the floor program and measures both (about 15 minutes).
+# SDL_AUDIODRIVER picks the audio driver (default: dummy, as on a machine
+# without a sound device).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh" --with-test-tools
+cmake -S "$top" -B "$top/build-bench" -DCMAKE_BUILD_TYPE=Release -DTEMPOLARIS_BUILD_TESTS=OFF \
+  -DTEMPOLARIS_BUILD_BENCH=ON
+cmake --build "$top/build-bench" -j"$(nproc)"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+/usr/bin/python3 "$top/bench/measure.py" "$top/build-bench/bin/tempolaris" \
+  "$top/build-bench/bin/bench_floor" "$@"
