@@ -292,8 +292,8 @@ std::string IniDocument::ToFile(std::string_view cp1252) const {
   return encoding_ == IniEncoding::kUtf8 ? Cp1252ToUtf8(cp1252) : std::string(cp1252);
 }
 
-std::string IniDocument::DefaultEol() const {
-  return std::string(crlf_ ? kCrLf : kLf);
+std::string_view IniDocument::DefaultEol() const {
+  return crlf_ ? kCrLf : kLf;
 }
 
 void IniDocument::InsertLine(std::size_t at, std::string text) {
@@ -330,7 +330,10 @@ void IniDocument::WriteString(std::string_view section, std::string_view key,
       InsertLine(lines_.size(), "");
     }
   }
-  InsertLine(lines_.size(), "[" + ToFile(SingleLine(section)) + "]");
+  std::string header(1, '[');
+  header += ToFile(SingleLine(section));
+  header += ']';
+  InsertLine(lines_.size(), std::move(header));
   InsertLine(lines_.size(), key_line);
 }
 

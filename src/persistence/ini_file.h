@@ -54,7 +54,7 @@ class IniDocument {
 
   struct Line {
     std::string text;  // in the file's encoding, without the line end
-    std::string eol;   // "\n", "\r\n" or "" for a last line without one
+    std::string_view eol;  // "\n", "\r\n" or "" (a last line without one); static text
     LineKind kind = LineKind::kOther;
     std::string folded_name;      // section or key name, trimmed and case-folded
     std::size_t value_start = 0;  // for a key: first byte after '='
@@ -67,7 +67,7 @@ class IniDocument {
   std::size_t LastKeyOrHeader(std::size_t header) const;
   void InsertLine(std::size_t at, std::string text);
   std::string ToFile(std::string_view cp1252) const;
-  std::string DefaultEol() const;
+  std::string_view DefaultEol() const;
 
   std::vector<Line> lines_;
   IniEncoding encoding_ = IniEncoding::kCp1252;

@@ -8,10 +8,12 @@
 namespace tempolaris {
 namespace {
 
-// 1024 frames at 48 kHz is a 21 ms buffer: a sound starts within two buffers
-// (under 50 ms), at about 47 wake-ups per second while the device is open.
+// 2048 frames at 48 kHz is a 43 ms buffer: a sound starts on the next buffer,
+// so tones keep their cadence within 50 ms, at about 23 wake-ups per second
+// while the device is open (1024 frames cost twice the idle CPU with the
+// seconds tick on).
 constexpr int kWantedRate = 48000;
-constexpr Uint16 kWantedFrames = 1024;
+constexpr Uint16 kWantedFrames = 2048;
 constexpr Uint8 kWantedChannels = 2;
 constexpr char kAppName[] = "Tempolaris";
 constexpr std::string_view kFileDriver = "disk";
