@@ -53,7 +53,7 @@ class IniDocument {
   enum class LineKind { kOther, kSection, kKey };
 
   struct Line {
-    std::string text;  // in the file's encoding, without the line end
+    std::string text;      // in the file's encoding, without the line end
     std::string_view eol;  // "\n", "\r\n" or "" (a last line without one); static text
     LineKind kind = LineKind::kOther;
     std::string folded_name;      // section or key name, trimmed and case-folded
