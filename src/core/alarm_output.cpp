@@ -8,8 +8,6 @@
 namespace tempolaris {
 namespace {
 
-constexpr int kAlarmSoundCount = 8;
-constexpr int kGongCount = 4;
 constexpr std::uint16_t kMaxAckCount = std::numeric_limits<std::uint16_t>::max();
 
 bool IsChannel(int channel) {

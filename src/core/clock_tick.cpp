@@ -157,8 +157,9 @@ void Device::Timer3Timer() {
 
 void Device::SyncWithPcTime() {
   if ((Modus == kModeClock || Modus == kModeAlarm) && face_.pcTimeSyncChecked) {
+    // One reading, so the parts and the clock agree to the millisecond.
     const CivilTime now = ports_.clock.PcNow();
-    DecodePcTime();
+    TakeDecodedParts(now);
     EncodeCivilTime(now, DeviceTime);
   }
 }

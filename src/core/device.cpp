@@ -76,26 +76,26 @@ void Device::ReportWriteFailure(const WriteResult& result) {
   }
 }
 
-void Device::DecodePcTime() {
-  const CivilTime now = ports_.clock.PcNow();
-  CurYear = now.year;
-  CurMonth = now.month;
-  CurDay = now.day;
-  CurHour = now.hour;
-  CurMin = now.minute;
-  CurSec = now.second;
-  CurMSec = now.msec;
-}
-
-void Device::DecodeDeviceTime() {
-  const CivilTime t = DecodeCivilTime(DeviceTime);
+void Device::TakeDecodedParts(const CivilTime& t) {
   CurYear = t.year;
   CurMonth = t.month;
   CurDay = t.day;
+  TakeTimeOfDay(t);
+}
+
+void Device::TakeTimeOfDay(const CivilTime& t) {
   CurHour = t.hour;
   CurMin = t.minute;
   CurSec = t.second;
   CurMSec = t.msec;
+}
+
+void Device::DecodePcTime() {
+  TakeDecodedParts(ports_.clock.PcNow());
+}
+
+void Device::DecodeDeviceTime() {
+  TakeDecodedParts(DecodeCivilTime(DeviceTime));
 }
 
 // --- Table operations ---
@@ -125,11 +125,7 @@ std::uint8_t Device::PassedOverAlarm() const {
 }
 
 std::uint8_t Device::FindNextAlarm() {
-  const CivilTime t = DecodeCivilTime(DeviceTime);
-  CurHour = t.hour;
-  CurMin = t.minute;
-  CurSec = t.second;
-  CurMSec = t.msec;
+  TakeTimeOfDay(DecodeCivilTime(DeviceTime));
   const std::int32_t now = CurHour * 60 + CurMin;
   return tempolaris::FindNextAlarm(AlarmTable, AlarmCount, now, PassedOverAlarm());
 }

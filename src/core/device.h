@@ -135,8 +135,8 @@ class Device {
   std::string IniFileName;
   std::string DataDir;
 
-  std::array<std::string, 9> AlarmSoundNames;  // 1..8
-  std::array<std::string, 5> GongSoundNames;   // 1..4
+  std::array<std::string, kAlarmSoundCount + 1> AlarmSoundNames;  // 1..8
+  std::array<std::string, kGongCount + 1> GongSoundNames;         // 1..4
 
   // Alarm-entry editor fields that WriteRow1 sets.
   std::uint16_t EditHour = 0, EditMinute = 0;
@@ -157,6 +157,9 @@ class Device {
   void ChooseModeLedColors();
   void DecodePcTime();
   void DecodeDeviceTime();
+  // The decoded parts CurYear .. CurMSec, or only their time of day.
+  void TakeDecodedParts(const CivilTime& t);
+  void TakeTimeOfDay(const CivilTime& t);
   std::uint8_t PassedOverAlarm() const;
 
   // The tick as the timer delivers it: catches up what a stalled event loop
@@ -181,7 +184,6 @@ class Device {
   void SaveAlarmTable();
   void SaveRingingSlotCounter();
   void AlertLedOff(int channel);
-  void SortAndFollow();
 
   Ports ports_;
   DeviceFace face_;

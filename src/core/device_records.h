@@ -16,6 +16,8 @@ constexpr int kAlarmTextCount = 24;
 constexpr int kAlarmTextWidth = 14;
 constexpr int kChannelCount = 4;
 constexpr int kModeCount = 4;
+constexpr int kAlarmSoundCount = 8;  // RSOUND1 .. RSOUND8
+constexpr int kGongCount = 4;        // GONG1 .. GONG4
 
 // The values of Modus.
 constexpr std::uint8_t kModeClock = 1;

@@ -20,7 +20,6 @@ constexpr std::uint8_t kDefaultBkgColor = 2;
 constexpr std::uint8_t kMinAutoQuit = 12;
 constexpr std::uint8_t kMaxAutoQuit = 36;
 constexpr std::uint8_t kDefaultMinIncr = 5;
-constexpr std::uint8_t kAlarmSoundCount = 8;
 constexpr std::uint8_t kFullTableSize = 24;
 constexpr int kLastHour = 23;
 constexpr int kLastMinute = 59;
@@ -55,7 +54,7 @@ void Device::FormCreate() {
   for (int n = 1; n <= kAlarmSoundCount; ++n) {
     AlarmSoundNames[n] = "RSOUND" + std::to_string(n);
   }
-  for (int n = 1; n <= 4; ++n) {
+  for (int n = 1; n <= kGongCount; ++n) {
     GongSoundNames[n] = "GONG" + std::to_string(n);
   }
   face_.versionI = kVersionI;
