@@ -61,22 +61,14 @@ class Session:
         self.config = os.path.join(self.home, ".config")
         runtime = os.path.join(self.home, "run")
         os.mkdir(runtime, 0o700)
-        self.display = self.free_display()
+        self.display = None  # chosen by Xvfb
         self.env = {
             k: v for k, v in os.environ.items()
             if k not in ("QT_QPA_PLATFORM", "APPDATA", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE")
         }
         self.env.update(HOME=self.home, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime,
-                        SDL_AUDIODRIVER="dummy", DISPLAY=self.display,
+                        SDL_AUDIODRIVER="dummy",
                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-
-    @staticmethod
-    def free_display():
-        for n in range(91, 200):
-            if not (os.path.exists(f"/tmp/.X{n}-lock") or
-                    os.path.exists(f"/tmp/.X11-unix/X{n}")):
-                return f":{n}"
-        raise Failure("no free X display number")
 
     def start(self, args, **kwargs):
         # A process group of its own, so ending it ends its children too.
@@ -89,11 +81,19 @@ class Session:
         return proc
 
     def start_xvfb(self):
-        self.start(["Xvfb", self.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"])
-        socket = f"/tmp/.X11-unix/X{self.display[1:]}"
-        poll("Xvfb", lambda: os.path.exists(socket) and self.run(["xdotool", "getmouselocation"],
-                                                                   check=False).returncode == 0,
-             timeout=10)
+        # Xvfb picks a free display itself and reports it, so tests running
+        # side by side never share one.
+        read_end, write_end = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                    "-nolisten", "tcp"], pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as reported:
+            number = reported.readline().strip()
+        check(number.isdigit(), "Xvfb did not report its display")
+        self.display = f":{number}"
+        self.env["DISPLAY"] = self.display
+        poll("Xvfb", lambda: self.run(["xdotool", "getmouselocation"],
+                                      check=False).returncode == 0, timeout=10)
 
     def start_program(self):
         return self.start([self.program], cwd=self.home)
