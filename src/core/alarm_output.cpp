@@ -69,8 +69,8 @@ const std::string& Device::GongSound() const {
 
 void Device::AllChannelLedsOff() {
   for (int k = 1; k <= kChannelCount; ++k) {
-    if (face_.channelLeds[k] == kChannelLedOnColor) {
-      face_.channelLeds[k] = kChannelLedOffColor;
+    if (face_.channel_leds[k] == kChannelLedOnColor) {
+      face_.channel_leds[k] = kChannelLedOffColor;
     }
   }
 }
@@ -78,19 +78,19 @@ void Device::AllChannelLedsOff() {
 void Device::ChannelLedOn(std::uint8_t channel) {
   AllChannelLedsOff();
   if (IsChannel(channel)) {
-    face_.channelLeds[channel] = kChannelLedOnColor;
+    face_.channel_leds[channel] = kChannelLedOnColor;
   }
 }
 
 void Device::ChannelLedOff(std::uint8_t channel) {
   if (IsChannel(channel)) {
-    face_.channelLeds[channel] = kChannelLedOffColor;
+    face_.channel_leds[channel] = kChannelLedOffColor;
   }
 }
 
 void Device::AlertLedOff(int channel) {
-  if (IsChannel(channel) && face_.channelLeds[channel] == kChannelLedAlertColor) {
-    face_.channelLeds[channel] = kChannelLedOffColor;
+  if (IsChannel(channel) && face_.channel_leds[channel] == kChannelLedAlertColor) {
+    face_.channel_leds[channel] = kChannelLedOffColor;
   }
 }
 
@@ -198,16 +198,28 @@ void Device::EndSequenceOutsideAlarmMode(bool count) {
 void Device::SaveAlarmTable() {
   const WriteResult result = ports_.settings.WriteAlarmTable(AlarmTable);
   if (result.ok) {
-    stored_table_ = AlarmTable;
+    RememberStoredTable();
   }
   ReportWriteFailure(result);
 }
 
-// Saves the table as last stored with only this slot's flag and counters
-// changed: records under edit are not saved before their key says so.
+void Device::RememberStoredTable() {
+  stored_table_ = AlarmTable;
+  for (int i = 0; i <= kAlarmSlots; ++i) {
+    stored_slot_[i] = static_cast<std::uint8_t>(i);
+  }
+}
+
+// Saves the table as last stored with only this record's flag and counters
+// changed: records under edit are not saved before their key says so. The
+// record is found where it stood when last stored, whatever sorts came since.
 void Device::SaveRingingSlotCounter() {
+  const std::uint8_t slot = stored_slot_[RingingAlarm];
+  if (slot == 0) {
+    return;
+  }
   const TAlarmRecord& r = AlarmTable[RingingAlarm];
-  TAlarmRecord& stored = stored_table_[RingingAlarm];
+  TAlarmRecord& stored = stored_table_[slot];
   stored.Triggered = r.Triggered;
   stored.HandAckCount = r.HandAckCount;
   stored.AutoAckCount = r.AutoAckCount;
@@ -221,7 +233,7 @@ void Device::Timer_LEDTestTimer() {
   if (std::find(std::begin(kLedTestModeOffSteps), std::end(kLedTestModeOffSteps), LedTestStep) !=
       std::end(kLedTestModeOffSteps)) {
     for (int m = 1; m <= kModeCount; ++m) {
-      face_.modeLeds[m] = ModeLedOffColor;
+      face_.mode_leds[m] = ModeLedOffColor;
     }
     return;
   }
@@ -231,20 +243,20 @@ void Device::Timer_LEDTestTimer() {
     }
     if (s.kind == LedKind::Mode) {
       if (s.off != 0)
-        face_.modeLeds[s.off] = ModeLedOffColor;
-      face_.modeLeds[s.on] = ModeLedOnColor;
+        face_.mode_leds[s.off] = ModeLedOffColor;
+      face_.mode_leds[s.on] = ModeLedOnColor;
     } else {
       if (s.off != 0)
-        face_.channelLeds[s.off] = kChannelLedOffColor;
-      face_.channelLeds[s.on] = kChannelLedAlertColor;
+        face_.channel_leds[s.off] = kChannelLedOffColor;
+      face_.channel_leds[s.on] = kChannelLedAlertColor;
     }
     return;
   }
   if (LedTestStep == kLedTestShowModeStep) {
-    face_.modeLeds[kModeCount] = ModeLedOffColor;
+    face_.mode_leds[kModeCount] = ModeLedOffColor;
     ShowModeLed(Modus);
   } else if (LedTestStep == kLedTestLastStep) {
-    face_.channelLeds[kChannelCount] = kChannelLedOffColor;
+    face_.channel_leds[kChannelCount] = kChannelLedOffColor;
     TimerOf(TimerId::LedTest).Disable();
   }
 }

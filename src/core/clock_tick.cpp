@@ -41,6 +41,9 @@ void Device::ClockTick() {
 // Gongs and alarms that fell inside the gap are not sounded late.
 void Device::JumpDeviceClock(std::int64_t seconds) {
   DeviceTime += seconds * kMsPerSecond;
+  if (FirstPaint) {
+    return;
+  }
   if (Modus < kFirstEditorMode) {
     DecodeDeviceTime();
     WriteRow0(AlarmCount, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec);
@@ -54,6 +57,10 @@ void Device::JumpDeviceClock(std::int64_t seconds) {
 
 void Device::Timer1Timer() {
   DeviceTime += kMsPerSecond;
+  // Before the first paint there is no mode yet: nothing to show or sound.
+  if (FirstPaint) {
+    return;
+  }
   if (Modus < kFirstEditorMode) {
     DecodeDeviceTime();
     WriteRow0(AlarmCount, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec);
@@ -67,9 +74,9 @@ void Device::Timer1Timer() {
         StartSecondsTickHold();
       }
       if (CurHour == kVersionHighlightHour) {
-        face_.versionIIColor = CurMin == 0 && CurSec >= kVersionHighlightSecond
-                                   ? kVersionIIHighlightColor
-                                   : kVersionIIColor;
+        face_.version_ii_color = CurMin == 0 && CurSec >= kVersionHighlightSecond
+                                     ? kVersionIIHighlightColor
+                                     : kVersionIIColor;
       }
     }
   }
@@ -156,7 +163,7 @@ void Device::Timer3Timer() {
 }
 
 void Device::SyncWithPcTime() {
-  if ((Modus == kModeClock || Modus == kModeAlarm) && face_.pcTimeSyncChecked) {
+  if ((Modus == kModeClock || Modus == kModeAlarm) && face_.pc_time_sync_checked) {
     // One reading, so the parts and the clock agree to the millisecond.
     const CivilTime now = ports_.clock.PcNow();
     TakeDecodedParts(now);
@@ -166,8 +173,8 @@ void Device::SyncWithPcTime() {
 
 void Device::Computerzeituebernehmen1Click() {
   DecodePcTime();
-  face_.pcTimeSyncChecked = !face_.pcTimeSyncChecked;
-  if (face_.pcTimeSyncChecked) {
+  face_.pc_time_sync_checked = !face_.pc_time_sync_checked;
+  if (face_.pc_time_sync_checked) {
     DecodePcTime();
     ClockSetByHand = false;
   } else {
@@ -179,7 +186,7 @@ void Device::Computerzeituebernehmen1Click() {
   NextAlarm = FindNextAlarm();
   WriteRow1(NextAlarm);
   WaitMs(kSyncWaitMs);
-  face_.menuPanelVisible = false;
+  face_.menu_panel_visible = false;
 }
 
 void Device::Sekundentickein1Click() {

@@ -1,7 +1,5 @@
 #include "core/device.h"
 
-#include "core/alarm_table.h"
-
 namespace tempolaris {
 namespace {
 
@@ -58,16 +56,8 @@ void Device::OnTimer(TimerId id) {
 }
 
 void Device::OnWindowMoved(int left, int top) {
-  face_.windowLeft = left;
-  face_.windowTop = top;
-}
-
-void Device::OnWindowMinimizedChanged(bool minimized) {
-  const bool restored = face_.minimized && !minimized;
-  face_.minimized = minimized;
-  if (restored) {
-    OnRestoredFromTaskbar();
-  }
+  face_.window_left = left;
+  face_.window_top = top;
 }
 
 void Device::ReportWriteFailure(const WriteResult& result) {
@@ -104,6 +94,10 @@ void Device::DecodeDeviceTime() {
 void Device::SortAlarmTable() {
   const AlarmSlotMoves moves = tempolaris::SortAlarmTable(AlarmTable);
   RingingAlarm = moves[RingingAlarm];
+  AlarmSlotMoves stored_before = stored_slot_;
+  for (int i = 0; i <= kAlarmSlots; ++i) {
+    stored_slot_[moves[i]] = stored_before[i];
+  }
   for (std::uint8_t& pending : pending_alarms_) {
     pending = moves[pending];
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/alarm_table.h"
 #include "core/civil_time.h"
 #include "core/device_face.h"
 #include "core/device_records.h"
@@ -23,6 +24,11 @@ constexpr std::uint32_t kInstanceMessageSecond = 0x0AB7C10C;
 constexpr int kInstanceLockTimeoutMs = 50;
 constexpr std::uint8_t kNoHourSeen = 25;
 constexpr int kNoAlarm = 0;
+// The sender tag of the window itself: the mode in force is entered again.
+constexpr int kReenterMode = 0;
+
+// The field of an LCD row that the cursor bar stands under.
+enum class EditField { None, Channel, Hour, Minute, Second, Day, Month, Year, Text };
 
 class Device {
  public:
@@ -75,12 +81,56 @@ class Device {
   void ChannelLedOff(std::uint8_t channel);
   void Timer_LEDTestTimer();
 
+  // --- Mode keys ---
+  // tag 1..4 is the key of that mode; kReenterMode is the window itself,
+  // which enters the present Modus again without a key changing.
+  void SpeedButton_Uhr_ModusClick(int tag);
+  // The mouse over the key of mode 1..4, and over the bare mode-key panel.
+  void SpeedButton_Uhr_ModusMouseMove(int mode);
+  void Panel2MouseMove();
+
+  // --- Cursor keys and the two editors ---
+  void SelectField(int column, int row);
+  void BeginClockSetting();
+  void BeginAlarmEntry();
+  void BitBtn_Cursor_leftClick();
+  void BitBtn_Cursor_rightClick();
+  void BitBtn_Cursor_upClick();
+  void BitBtn_Cursor_downClick();
+  void Button_AlarmSetClick();
+  void Button_AlarmChooseClick();
+  void Button_AlarmDeleteClick();
+
   // --- Window shell ---
   // Returns after ms of device time; timers and events go on meanwhile.
   void WaitMs(std::uint16_t ms);
+  void Panel_ExitClick();
+  void Button_Application_EndClick();
+  void Button_Application_NoEndClick();
+  // "-" and "in Taskleiste": the device goes to the taskbar.
   void Panel_BackgrClick();
+  void Panel_PopUpClick();
+  void Panel_ProgrammInfoClick();
+  // The mouse over "x", "-" or " i", and over the bare side strip.
+  void Panel_ExitMouseMove();
+  void Panel13MouseMove();
+  // The menu entries that open the other windows.
+  void Bedienung1Click();
+  void ParametereingabeClick();
+  void Alarmparameter1Click();
+  void Alarmtexteeditieren1Click();
+  void Alarmbersicht1Click();
+  // Another window was closed.
+  void OnFormClosed(FormId id);
+  // Escape: closes the exit question, else the menu panel.
+  void OnEscapeKey();
   // The user brought the program back from the taskbar.
   void OnRestoredFromTaskbar();
+  // The desktop asks the window to close: the exit question answers.
+  void OnCloseRequested();
+  // The session ends or a termination signal came: save as "Ja" does, then end
+  // whatever the save says.
+  void OnTerminationRequested();
 
   // --- Window ---
   // The window was moved or minimised by the user or the window manager.
@@ -138,14 +188,20 @@ class Device {
   std::array<std::string, kAlarmSoundCount + 1> AlarmSoundNames;  // 1..8
   std::array<std::string, kGongCount + 1> GongSoundNames;         // 1..4
 
-  // Alarm-entry editor fields that WriteRow1 sets.
+  // The editors of the cursor keys.
+  std::uint8_t CursorCol = 0;
+  std::uint8_t CursorRow = 0;
+  EditField SelectedField = EditField::None;
+  std::string SavedRow0;
+  bool CursorKeyUsed = false;
   std::uint16_t EditHour = 0, EditMinute = 0;
-  std::uint8_t EditChannel = 0, EditTextIndex = 0, EditIndex = 1;
+  std::uint8_t EditChannel = 0, EditIndex = 1;
+  std::int32_t EditTextIndex = 0;
 
  private:
   DeviceTimer& TimerOf(TimerId id) { return timers_[static_cast<int>(id)]; }
   bool DisplayGateOpen() const;
-  bool FormVisible(FormId id) const { return face_.formVisible[static_cast<int>(id)]; }
+  bool FormVisible(FormId id) const { return face_.form_visible[static_cast<int>(id)]; }
   void ReportWriteFailure(const WriteResult& result);
 
   void ChooseDataFolder();
@@ -173,6 +229,30 @@ class Device {
   void StartPendingAlarm();
   void Delay1Timer() { DelayElapsed = true; }
 
+  // Mode keys and editors.
+  void EnableAlarmKeys();
+  void LeaveClockSetting();
+  void DropImpossibleParts();
+  void MoveCursor(int direction);
+  void StepSelectedField(int direction);
+  void MoveClockCursor(int direction);
+  void StepClockField(int step);
+  void FinishClockSetting();
+  std::uint8_t FirstFreeRecord() const;
+  void LeaveAlarmEntry();
+  void AbandonFreshEntry();
+  void MoveAlarmCursor(int direction);
+  void StepAlarmField(int step);
+  void FinishAlarmEntry();
+  void StoreAlarm(TAlarmRecord& r);
+  void ReturnToAlarmMode();
+  void ShowRow1Message(const std::string& message);
+
+  // Window shell.
+  void CloseExitQuestion();
+  void HideMenuForms();
+  void ShowForm(FormId id);
+
   bool SoundReady();
   void PlaySoundCuttingOff(const std::string& name);
   void StartSecondsTickHold();
@@ -183,6 +263,7 @@ class Device {
   void CountAcknowledgement(TAlarmRecord& r) const;
   void SaveAlarmTable();
   void SaveRingingSlotCounter();
+  void RememberStoredTable();
   void AlertLedOff(int channel);
 
   Ports ports_;
@@ -197,8 +278,13 @@ class Device {
   // Alarms whose minute came while another one rang, in the order they fell due.
   std::vector<std::uint8_t> pending_alarms_;
   // The alarm table as last written, so that a count can be saved without
-  // saving records that an editor is still changing.
+  // saving records that an editor is still changing; stored_slot_[i] is where
+  // the record now in slot i stood then (0 for none).
   AlarmTableArray stored_table_{};
+  AlarmSlotMoves stored_slot_{};
+  // The sort key the record of a fresh alarm entry had before the keys changed it.
+  std::int32_t entry_time_sort_ = kInitialTimeSort;
+  bool set_key_busy_ = false;
 };
 
 }  // namespace tempolaris

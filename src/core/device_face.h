@@ -24,8 +24,8 @@ constexpr int kFormCount = static_cast<int>(FormId::Count);
 struct LcdFace {
   std::string row0;  // Windows-1252, one byte per column
   std::string row1;
-  Color textColor = kLcdTextColors[4];
-  Color backgroundColor = kLcdBkgColorsLit[2];
+  Color text_color = kLcdTextColors[4];
+  Color background_color = kLcdBkgColorsLit[2];
 };
 
 struct CursorBar {
@@ -36,31 +36,50 @@ struct CursorBar {
   int height = 4;
 };
 
+// The colours of the side strip's exit button "x".
+struct StripButtonLook {
+  Color fill = kStripButtonInitialColor;
+  Color text = kStripCaptionBlack;
+  friend bool operator==(const StripButtonLook&, const StripButtonLook&) = default;
+};
+
+// Which control the device hands the keyboard focus to; None leaves it where it is.
+enum class FocusTarget { None, ExitNo };
+
 struct DeviceFace {
+  // A mode LED is lit when it shows anything but the off colour of its scheme.
+  bool ModeLedLit(int mode) const { return mode_leds[mode] != mode_led_off_color; }
+  bool ChannelLedLit(int channel) const { return channel_leds[channel] != kChannelLedOffColor; }
+
   LcdFace lcd;
   CursorBar cursor;
   // Mode LEDs by mode number 1..4; element 0 unused.
-  std::array<Color, kModeCount + 1> modeLeds{kModeLedDesignColor, kModeLedDesignColor,
-                                             kModeLedDesignColor, kModeLedDesignColor,
-                                             kModeLedDesignColor};
+  std::array<Color, kModeCount + 1> mode_leds{kModeLedDesignColor, kModeLedDesignColor,
+                                              kModeLedDesignColor, kModeLedDesignColor,
+                                              kModeLedDesignColor};
   // Channel LEDs by channel 1..4; element 0 unused.
-  std::array<Color, kChannelCount + 1> channelLeds{kChannelLedOffColor, kChannelLedOffColor,
-                                                   kChannelLedOffColor, kChannelLedOffColor,
-                                                   kChannelLedOffColor};
-  std::string versionI;   // UTF-8
-  std::string versionII;  // UTF-8
-  Color versionIIColor = kVersionIIColor;
+  std::array<Color, kChannelCount + 1> channel_leds{kChannelLedOffColor, kChannelLedOffColor,
+                                                    kChannelLedOffColor, kChannelLedOffColor,
+                                                    kChannelLedOffColor};
+  std::string version_i;   // UTF-8
+  std::string version_ii;  // UTF-8
+  Color version_ii_color = kVersionIIColor;
+  Color mode_led_off_color = kModeLedOffColorGreen;
   // The pressed mode key, 1..4; 0 none.
-  int pressedModeKey = 1;
-  bool alarmChooseEnabled = true;
-  bool alarmDeleteEnabled = true;
-  bool alarmSetEnabled = true;
-  bool pcTimeSyncChecked = false;  // "Computerzeit übernehmen"
-  bool menuPanelVisible = false;
-  bool exitPanelVisible = false;
-  std::array<bool, kFormCount> formVisible{};
-  int windowLeft = 100;
-  int windowTop = 100;
+  int pressed_mode_key = 1;
+  // Captions of the mode keys by mode 1..4: the hover star or nothing.
+  std::array<std::string, kModeCount + 1> mode_key_captions{};
+  bool alarm_choose_enabled = true;
+  bool alarm_delete_enabled = true;
+  bool alarm_set_enabled = true;
+  bool pc_time_sync_checked = false;  // "Computerzeit übernehmen"
+  bool menu_panel_visible = false;
+  bool exit_panel_visible = false;
+  StripButtonLook exit_button;
+  FocusTarget focus = FocusTarget::None;
+  std::array<bool, kFormCount> form_visible{};
+  int window_left = 100;
+  int window_top = 100;
   bool minimized = false;
 };
 

@@ -154,6 +154,13 @@ constexpr Color kChannelLedOffColor = 0x300953;
 constexpr Color kChannelLedOnColor = 0x0080FF;
 constexpr Color kChannelLedAlertColor = 0x0000FF;
 
+// The side strip's buttons: their first grey, the hover look, the button face.
+constexpr Color kStripButtonInitialColor = 0xA4A0A0;
+constexpr Color kStripButtonHotColor = 0xC0C0C0;
+constexpr Color kStripCaptionHot = 0x0000FF;
+constexpr Color kStripCaptionBlack = 0x000000;
+constexpr Color kButtonFaceColor = 0xF0F0F0;
+
 constexpr Color kVersionIIColor = 0x808080;
 constexpr Color kVersionIIHighlightColor = 0x000000;
 

@@ -1,6 +1,7 @@
 // Bringing the device to life and putting it to rest.
 #include <string>
 
+#include "core/config_folder.h"
 #include "core/device.h"
 #include "core/lcd_rows.h"
 
@@ -23,10 +24,6 @@ constexpr std::uint8_t kDefaultMinIncr = 5;
 constexpr std::uint8_t kFullTableSize = 24;
 constexpr int kLastHour = 23;
 constexpr int kLastMinute = 59;
-
-bool IsAbsolute(const std::string& path) {
-  return !path.empty() && path.front() == '/';
-}
 
 bool IsTableSize(std::uint8_t n) {
   return n == 8 || n == 12 || n == 24;
@@ -57,9 +54,9 @@ void Device::FormCreate() {
   for (int n = 1; n <= kGongCount; ++n) {
     GongSoundNames[n] = "GONG" + std::to_string(n);
   }
-  face_.versionI = kVersionI;
-  face_.versionII = kVersionII;
-  face_.exitPanelVisible = false;
+  face_.version_i = kVersionI;
+  face_.version_ii = kVersionII;
+  face_.exit_panel_visible = false;
 
   ResetState();
   for (int i = 1; i <= kAlarmSlots; ++i) {
@@ -72,8 +69,8 @@ void Device::FormCreate() {
   ports_.settings.SetIniFileName(IniFileName);
   ReportWriteFailure(ports_.settings.WriteLastStart(1, ports_.clock.PcNow()));
   const WindowPosition pos = ports_.settings.LoadWindowPosition();
-  face_.windowLeft = pos.left;
-  face_.windowTop = pos.top;
+  face_.window_left = pos.left;
+  face_.window_top = pos.top;
 
   Params = ports_.settings.ReadParameterRecord();
   ports_.settings.ReadAlarmTexts(AlarmTexts);
@@ -93,13 +90,14 @@ void Device::FormCreate() {
   RepairAlarmSlots();
   AlarmCount = CountSetAlarms();
   SortAlarmTable();
-  stored_table_ = AlarmTable;
+  RememberStoredTable();
   EncodeCivilTime(CivilTime{CurYear, CurMonth, CurDay, 0, 0, 0, 0}, DeviceTime);
 
   TimerOf(TimerId::Cursorblinker).Disable();
   TimerOf(TimerId::Timer3).Disable();
   TimerOf(TimerId::AnzeigeAktualisieren).Disable();
   face_.cursor.visible = false;
+  SelectedField = EditField::None;
   ClockSetByHand = false;
   LastHour = kNoHourSeen;
   WriteRow1(-1);
@@ -125,21 +123,12 @@ void Device::ResetState() {
   DisplayReady = false;
 }
 
-// APPDATA when set, else the XDG configuration folder; never the root.
+// APPDATA when set, else the user's configuration folder; the current folder
+// only when neither can hold it.
 void Device::ChooseDataFolder() {
-  std::string parent = ports_.host.GetEnvVar("APPDATA");
-  if (parent.empty()) {
-    parent = ports_.host.GetEnvVar("XDG_CONFIG_HOME");
-  }
-  if (!IsAbsolute(parent)) {
-    const std::string home = ports_.host.HomeDir();
-    parent = IsAbsolute(home) && home != "/" ? home + "/.config" : std::string();
-  }
-  while (parent.size() > 1 && parent.back() == '/') {
-    parent.pop_back();
-  }
+  const std::string parent = DataFolderParent(ports_.host);
   const std::string folder = parent + "/" + kProductName;
-  if (IsAbsolute(parent) && parent != "/" && ports_.host.MakeFolder(folder)) {
+  if (!parent.empty() && ports_.host.MakeFolder(folder)) {
     DataDir = folder;
   } else {
     DataDir = ports_.host.CurrentDir();
@@ -195,14 +184,14 @@ void Device::SyncAutostartEntry() {
 void Device::FirstPaintSetUp() {
   for (const FormId form : {FormId::AlarmTexts, FormId::StartParams, FormId::Help,
                             FormId::AlarmOverview, FormId::AlarmParams}) {
-    face_.formVisible[static_cast<int>(form)] = false;
+    face_.form_visible[static_cast<int>(form)] = false;
   }
   Modus = Params.StartOpt1 && Params.StartOpt2 ? kModeAlarm : kModeClock;
   PrevModus = Modus;
-  face_.pressedModeKey = Modus;
+  face_.pressed_mode_key = Modus;
   ShowModeLed(Modus);
-  face_.alarmChooseEnabled = face_.alarmDeleteEnabled = face_.alarmSetEnabled = false;
-  face_.pcTimeSyncChecked = Params.StartOpt1 && !ClockSetByHand;
+  face_.alarm_choose_enabled = face_.alarm_delete_enabled = face_.alarm_set_enabled = false;
+  face_.pc_time_sync_checked = Params.StartOpt1 && !ClockSetByHand;
   DisplayReady = true;
   DecodePcTime();
   AlarmCount = CountSetAlarms();
@@ -224,7 +213,7 @@ void Device::SaveAndExit() {
   WriteResult result = ports_.settings.WriteLastStart(2, ports_.clock.PcNow());
   if (result.ok) {
     result = ports_.settings.SaveWindowPosition(
-        WindowPosition{face_.windowLeft, face_.windowTop, kSavedWindowWidth, kSavedWindowHeight,
+        WindowPosition{face_.window_left, face_.window_top, kSavedWindowWidth, kSavedWindowHeight,
                        face_.minimized ? kStateMinimized : kStateNormal});
   }
   if (result.ok) {

@@ -54,6 +54,10 @@ void Device::BlankRow0Count() {
 void Device::WriteRow1(int index) {
   if (index <= 0 || Modus == kModeClock) {
     face_.lcd.row1 = index <= 0 ? kNoAlarmRow : kAlarmModeOffRow;
+    // In alarm entry the parts hold what the proposal decoded, not the clock.
+    if (Modus == kModeAlarmEntry) {
+      DecodeDeviceTime();
+    }
     WriteRow0(0, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec);
     return;
   }
@@ -76,10 +80,10 @@ void Device::WriteRow1(int index) {
 
 void Device::ShowModeLed(std::uint8_t mode) {
   for (int m = 1; m <= kModeCount; ++m) {
-    face_.modeLeds[m] = ModeLedOffColor;
+    face_.mode_leds[m] = ModeLedOffColor;
   }
   if (mode >= 1 && mode <= kModeCount) {
-    face_.modeLeds[mode] = ModeLedOnColor;
+    face_.mode_leds[mode] = ModeLedOnColor;
   }
 }
 
@@ -87,8 +91,8 @@ void Device::ApplyLcdColors() {
   const bool lit = Params.BackLightOn != 0;
   const int text = Params.TextColor >= 1 && Params.TextColor <= 5 ? Params.TextColor : 4;
   const int bkg = Params.BkgColor >= 1 && Params.BkgColor <= 2 ? Params.BkgColor : 2;
-  face_.lcd.textColor = lit ? kLcdTextColors[text] : kLcdTextColorsDim[text];
-  face_.lcd.backgroundColor = lit ? kLcdBkgColorsLit[bkg] : kLcdBkgColors[bkg];
+  face_.lcd.text_color = lit ? kLcdTextColors[text] : kLcdTextColorsDim[text];
+  face_.lcd.background_color = lit ? kLcdBkgColorsLit[bkg] : kLcdBkgColors[bkg];
 }
 
 void Device::PlaceCursor(int column, int width) {
@@ -107,7 +111,7 @@ void Device::ChooseModeLedColors() {
 }
 
 void Device::FormPaint() {
-  face_.menuPanelVisible = false;
+  face_.menu_panel_visible = false;
   ApplyLcdColors();
   ChooseModeLedColors();
   if (FirstPaint) {
@@ -131,23 +135,23 @@ void Device::Timer_CursorblinkerTimer() {
     case kModeClock:
       Mode1BlinkPhase = !Mode1BlinkPhase;
       if (Mode1BlinkPhase) {
-        Color& led = face_.modeLeds[kModeClock];
+        Color& led = face_.mode_leds[kModeClock];
         led = led == ModeLedOffColor ? kModeLedBlinkColor : ModeLedOffColor;
       }
       break;
     case kModeAlarm:
-      face_.modeLeds[kModeAlarmEntry] = ModeLedOffColor;
+      face_.mode_leds[kModeAlarmEntry] = ModeLedOffColor;
       ChannelBlinkColor =
           ChannelBlinkColor == kChannelLedAlertColor ? kChannelLedOffColor : kChannelLedAlertColor;
       if (AlarmRinging && RingingAlarm >= 1 && RingingAlarm <= kAlarmSlots &&
           IsChannel(AlarmTable[RingingAlarm].Channel)) {
-        face_.channelLeds[AlarmTable[RingingAlarm].Channel] = ChannelBlinkColor;
+        face_.channel_leds[AlarmTable[RingingAlarm].Channel] = ChannelBlinkColor;
       }
       break;
     case kModeSetClock:
     case kModeAlarmEntry: {
       face_.cursor.visible = !face_.cursor.visible;
-      Color& led = face_.modeLeds[Modus];
+      Color& led = face_.mode_leds[Modus];
       led = led == ModeLedOffColor ? ModeLedOnColor : ModeLedOffColor;
       break;
     }

@@ -1,8 +1,18 @@
-// The window around the device: the short wait that keeps it alive, and
-// sending it to the taskbar and back.
+// The window around the device: the exit question, the menu panel, the side
+// strip, the other windows, the short wait that keeps it alive, and sending
+// it to the taskbar and back.
 #include "core/device.h"
 
 namespace tempolaris {
+namespace {
+
+constexpr char kConfirmSound[] = "RBtn_OK";
+
+// The windows that the menu opens; the information window is not among them.
+constexpr FormId kMenuForms[] = {FormId::AlarmTexts, FormId::StartParams, FormId::Help,
+                                 FormId::AlarmOverview, FormId::AlarmParams};
+
+}  // namespace
 
 void Device::WaitMs(std::uint16_t ms) {
   DelayElapsed = false;
@@ -16,19 +26,114 @@ void Device::WaitMs(std::uint16_t ms) {
   delay.Disable();
 }
 
+void Device::Panel_ExitClick() {
+  if (face_.exit_panel_visible) {
+    CloseExitQuestion();
+    return;
+  }
+  ExitPanelOpen = true;
+  StartSecondsTickHold();
+  face_.exit_panel_visible = true;
+  face_.focus = FocusTarget::ExitNo;
+}
+
+void Device::CloseExitQuestion() {
+  face_.exit_panel_visible = false;
+  ExitPanelOpen = false;
+  face_.focus = FocusTarget::None;
+}
+
+void Device::Button_Application_EndClick() {
+  SaveAndExit();
+}
+
+void Device::Button_Application_NoEndClick() {
+  ExitPanelOpen = false;
+  StartSecondsTickHold();
+  if (SoundReady()) {
+    PlaySoundCuttingOff(kConfirmSound);
+  }
+  CloseExitQuestion();
+}
+
 void Device::Panel_BackgrClick() {
   if (ExitPanelOpen) {
-    face_.exitPanelVisible = false;
-    ExitPanelOpen = false;
+    CloseExitQuestion();
   }
   ports_.window.RepaintNow();
-  for (const FormId form : {FormId::AlarmTexts, FormId::StartParams, FormId::Help,
-                            FormId::AlarmOverview, FormId::AlarmParams}) {
-    face_.formVisible[static_cast<int>(form)] = false;
-  }
+  HideMenuForms();
   SecondTickOn = Params.StartOpt4 != 0;
   TaskbarState = 2;
   ports_.window.MinimizeToTaskbar();
+}
+
+void Device::HideMenuForms() {
+  for (const FormId form : kMenuForms) {
+    face_.form_visible[static_cast<int>(form)] = false;
+  }
+}
+
+void Device::Panel_PopUpClick() {
+  face_.menu_panel_visible = false;
+  if (ExitPanelOpen) {
+    return;
+  }
+  HideMenuForms();
+  face_.menu_panel_visible = true;
+}
+
+void Device::Panel_ProgrammInfoClick() {
+  if (ExitPanelOpen) {
+    return;
+  }
+  HideMenuForms();
+  face_.form_visible[static_cast<int>(FormId::ProgramInfo)] = true;
+}
+
+void Device::Panel_ExitMouseMove() {
+  face_.exit_button = StripButtonLook{kStripButtonHotColor, kStripCaptionHot};
+}
+
+void Device::Panel13MouseMove() {
+  face_.exit_button = StripButtonLook{kButtonFaceColor, kStripCaptionBlack};
+}
+
+void Device::ShowForm(FormId id) {
+  ports_.window.RepaintNow();
+  face_.form_visible[static_cast<int>(id)] = true;
+}
+
+void Device::Bedienung1Click() {
+  ShowForm(FormId::Help);
+}
+
+void Device::ParametereingabeClick() {
+  ShowForm(FormId::StartParams);
+}
+
+void Device::Alarmparameter1Click() {
+  ShowForm(FormId::AlarmParams);
+}
+
+void Device::Alarmtexteeditieren1Click() {
+  ShowForm(FormId::AlarmTexts);
+}
+
+void Device::Alarmbersicht1Click() {
+  ShowForm(FormId::AlarmOverview);
+}
+
+void Device::OnFormClosed(FormId id) {
+  face_.form_visible[static_cast<int>(id)] = false;
+  face_.menu_panel_visible = false;
+}
+
+void Device::OnEscapeKey() {
+  if (ExitPanelOpen) {
+    CloseExitQuestion();
+  } else {
+    face_.menu_panel_visible = false;
+  }
 }
 
 void Device::OnRestoredFromTaskbar() {
@@ -36,6 +141,36 @@ void Device::OnRestoredFromTaskbar() {
     TaskbarState = 1;
   }
   ports_.window.BringToFront();
+}
+
+// The desktop's close asks the same question as "x", in plain view.
+void Device::OnCloseRequested() {
+  if (face_.minimized) {
+    ports_.window.RestoreFromTaskbar();
+  }
+  if (!ExitPanelOpen) {
+    Panel_ExitClick();
+  }
+}
+
+void Device::OnTerminationRequested() {
+  SaveAndExit();
+  if (!exit_requested_) {
+    ports_.window.Quit();
+  }
+}
+
+// A minimise by the desktop sends the device to the taskbar as "-" does, so
+// that a due alarm brings it back.
+void Device::OnWindowMinimizedChanged(bool minimized) {
+  const bool restored = face_.minimized && !minimized;
+  const bool sent_away = !face_.minimized && minimized;
+  face_.minimized = minimized;
+  if (restored) {
+    OnRestoredFromTaskbar();
+  } else if (sent_away && TaskbarState != 2) {
+    Panel_BackgrClick();
+  }
 }
 
 }  // namespace tempolaris

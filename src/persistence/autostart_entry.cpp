@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <utility>
 
+#include "core/config_folder.h"
+
 namespace tempolaris {
 namespace {
 
 constexpr const char* kAutostartFolder = "/autostart";
 constexpr const char* kEntryFileName = "/Tempolaris.desktop";
-constexpr const char* kConfigHomeVariable = "XDG_CONFIG_HOME";
 constexpr const char* kDefaultConfigFolder = "/.config";
 
 // Characters that keep a special meaning inside a quoted Exec argument.
@@ -73,16 +74,9 @@ std::string DesktopEntryText(const std::string& executable_path) {
 }
 
 std::string DefaultConfigDir(HostPort& host) {
-  const std::string config_home = host.GetEnvVar(kConfigHomeVariable);
-  if (!config_home.empty() && config_home.front() == '/') {
-    return config_home;
-  }
-  std::string home = host.HomeDir();
+  const std::string folder = UserConfigFolder(host);
   // Never the file system's root: without a home the current folder serves.
-  if (home.empty()) {
-    home = host.CurrentDir();
-  }
-  return home + kDefaultConfigFolder;
+  return folder.empty() ? host.CurrentDir() + kDefaultConfigFolder : folder;
 }
 
 AutostartEntry::AutostartEntry(std::string config_dir, std::string executable_path)

@@ -147,8 +147,8 @@ void DeviceWindow::Render() {
 }
 
 void DeviceWindow::RenderLcd(const DeviceFace& face) {
-  const QColor text = ToQColor(face.lcd.textColor);
-  lcd_->SetBackground(ToQColor(face.lcd.backgroundColor));
+  const QColor text = ToQColor(face.lcd.text_color);
+  lcd_->SetBackground(ToQColor(face.lcd.background_color));
   for (int row = 0; row < 2; ++row) {
     lcd_->Row(row).SetText(row == 0 ? face.lcd.row0 : face.lcd.row1);
     lcd_->Row(row).SetColor(text);
@@ -166,36 +166,36 @@ void DeviceWindow::RenderLcd(const DeviceFace& face) {
 
 void DeviceWindow::RenderLeds(const DeviceFace& face) {
   for (int mode = 1; mode <= kModeCount; ++mode) {
-    const Color color = face.modeLeds[mode];
+    const Color color = face.mode_leds[mode];
     modes_->ModeLed(mode).SetState(ToQColor(color), color != device_.ModeLedOffColor);
   }
   for (int channel = 1; channel <= kChannelCount; ++channel) {
-    const Color color = face.channelLeds[channel];
+    const Color color = face.channel_leds[channel];
     ChannelLed(channel).SetState(ToQColor(color), color != kChannelLedOffColor);
   }
 }
 
 void DeviceWindow::RenderKeys(const DeviceFace& face) {
   for (int mode = 1; mode <= kModeCount; ++mode) {
-    modes_->Key(mode).SetLatched(mode == face.pressedModeKey);
+    modes_->Key(mode).SetLatched(mode == face.pressed_mode_key);
   }
-  alarm_choose_->setEnabled(face.alarmChooseEnabled);
-  alarm_delete_->setEnabled(face.alarmDeleteEnabled);
-  alarm_set_->setEnabled(face.alarmSetEnabled);
+  alarm_choose_->setEnabled(face.alarm_choose_enabled);
+  alarm_delete_->setEnabled(face.alarm_delete_enabled);
+  alarm_set_->setEnabled(face.alarm_set_enabled);
 }
 
 void DeviceWindow::RenderLabels(const DeviceFace& face) {
-  if (SetTextIfChanged(*version_i_, QString::fromStdString(face.versionI))) {
+  if (SetTextIfChanged(*version_i_, QString::fromStdString(face.version_i))) {
     version_i_->adjustSize();
   }
-  SetTextIfChanged(*version_ii_, QString::fromStdString(face.versionII));
-  SetTextColor(*version_ii_, ToQColor(face.versionIIColor));
+  SetTextIfChanged(*version_ii_, QString::fromStdString(face.version_ii));
+  SetTextColor(*version_ii_, ToQColor(face.version_ii_color));
 }
 
 // The face's position is applied only when the device changes it, so the
 // window never fights a move that is under way.
 void DeviceWindow::RenderPosition(const DeviceFace& face) {
-  const QPoint wanted(face.windowLeft, face.windowTop);
+  const QPoint wanted(face.window_left, face.window_top);
   if (applied_face_position_ == wanted) {
     return;
   }

@@ -47,7 +47,7 @@ TEST_F(AlarmOutput, SequenceAcknowledgesItselfAfterAnzAutoQuitTones) {
   EXPECT_FALSE(d().AlarmTable[1].Triggered);
   EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 1);
   EXPECT_EQ(d().AlarmTable[1].HandAckCount, 0);
-  EXPECT_EQ(d().Face().channelLeds[2], kChannelLedOffColor);
+  EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOffColor);
   EXPECT_EQ(AlarmTableWrites(), 1u);
   EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1) << "saved at once";
   EXPECT_EQ(v.sound.events.back(), (SoundEvent{Step(23), "RSOUND6"})) << "the last tone plays out";
@@ -61,9 +61,9 @@ TEST_F(AlarmOutput, SequenceAcknowledgesItselfAfterAnzAutoQuitTones) {
 TEST_F(AlarmOutput, RingingChannelLedFlashesEvery300ms) {
   StartInAlarmMode();
   RunUntil(kStart + 300);
-  const Color first = d().Face().channelLeds[2];
+  const Color first = d().Face().channel_leds[2];
   RunUntil(kStart + 600);
-  const Color second = d().Face().channelLeds[2];
+  const Color second = d().Face().channel_leds[2];
   EXPECT_NE(first, second);
   EXPECT_TRUE(first == kChannelLedAlertColor || second == kChannelLedAlertColor);
   EXPECT_TRUE(first == kChannelLedOffColor || second == kChannelLedOffColor);
@@ -278,20 +278,20 @@ TEST_F(AlarmOutput, ChannelLedOperationsRespectTheAlertColour) {
   StartInAlarmMode();
   RunUntil(5000);  // the LED test is over
   d().ChannelLedOn(2);
-  EXPECT_EQ(d().Face().channelLeds[2], kChannelLedOnColor);
-  d().MutableFace().channelLeds[4] = kChannelLedAlertColor;
+  EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOnColor);
+  d().MutableFace().channel_leds[4] = kChannelLedAlertColor;
   d().ChannelLedOn(3);
-  EXPECT_EQ(d().Face().channelLeds[2], kChannelLedOffColor);
-  EXPECT_EQ(d().Face().channelLeds[3], kChannelLedOnColor);
+  EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOffColor);
+  EXPECT_EQ(d().Face().channel_leds[3], kChannelLedOnColor);
   d().AllChannelLedsOff();
-  EXPECT_EQ(d().Face().channelLeds[3], kChannelLedOffColor);
-  EXPECT_EQ(d().Face().channelLeds[4], kChannelLedAlertColor) << "only lit LEDs go dark";
+  EXPECT_EQ(d().Face().channel_leds[3], kChannelLedOffColor);
+  EXPECT_EQ(d().Face().channel_leds[4], kChannelLedAlertColor) << "only lit LEDs go dark";
   d().ChannelLedOff(4);
-  EXPECT_EQ(d().Face().channelLeds[4], kChannelLedOffColor);
+  EXPECT_EQ(d().Face().channel_leds[4], kChannelLedOffColor);
   d().ChannelLedOn(9);
   d().ChannelLedOff(0);
   for (int k = 1; k <= 4; ++k) {
-    EXPECT_EQ(d().Face().channelLeds[k], kChannelLedOffColor);
+    EXPECT_EQ(d().Face().channel_leds[k], kChannelLedOffColor);
   }
 }
 
@@ -323,8 +323,8 @@ TEST_F(AlarmOutput, LedTestRunsItsThirtyThreeSteps) {
     RunUntil(99 * e.step);
     EXPECT_EQ(d().LedTestStep, e.step);
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(d().Face().modeLeds[i + 1], e.mode[i]) << "step " << e.step << " mode " << i + 1;
-      EXPECT_EQ(d().Face().channelLeds[i + 1], e.channel[i])
+      EXPECT_EQ(d().Face().mode_leds[i + 1], e.mode[i]) << "step " << e.step << " mode " << i + 1;
+      EXPECT_EQ(d().Face().channel_leds[i + 1], e.channel[i])
           << "step " << e.step << " channel " << i + 1;
     }
   }

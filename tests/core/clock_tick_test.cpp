@@ -185,7 +185,7 @@ TEST_F(ClockTick, RefreshChoosesTheNextAlarmNearSecondNine) {
 
 TEST_F(ClockTick, FollowsThePcClockWhileCoupled) {
   StartInAlarmMode();
-  ASSERT_TRUE(d().Face().pcTimeSyncChecked);
+  ASSERT_TRUE(d().Face().pc_time_sync_checked);
   v.clock.StepPcClock(3600000);  // the PC moved to daylight saving time
   RunUntil(At(10, 1, 8));
   EXPECT_EQ(v.Row0().substr(3, 8), "10:01:08");
@@ -195,18 +195,18 @@ TEST_F(ClockTick, FollowsThePcClockWhileCoupled) {
 
 TEST_F(ClockTick, ComputerzeitUebernehmenCouplesAndUncouples) {
   v.PowerOn();
-  EXPECT_FALSE(d().Face().pcTimeSyncChecked);
+  EXPECT_FALSE(d().Face().pc_time_sync_checked);
   v.clock.StepPcClock(120000);
-  d().MutableFace().menuPanelVisible = true;
+  d().MutableFace().menu_panel_visible = true;
   const std::int64_t before = v.scheduler.Now();
   d().Computerzeituebernehmen1Click();
   EXPECT_EQ(v.scheduler.Now() - before, 600) << "waits 600 ms with the clock running";
-  EXPECT_TRUE(d().Face().pcTimeSyncChecked);
-  EXPECT_FALSE(d().Face().menuPanelVisible);
+  EXPECT_TRUE(d().Face().pc_time_sync_checked);
+  EXPECT_FALSE(d().Face().menu_panel_visible);
   EXPECT_EQ(v.Row0(), "   10:02:30   15.12.2026");
 
   d().Computerzeituebernehmen1Click();
-  EXPECT_FALSE(d().Face().pcTimeSyncChecked);
+  EXPECT_FALSE(d().Face().pc_time_sync_checked);
   EXPECT_EQ(v.Row0(), "   00:00:01   15.12.2026")
       << "00:00:00 of today, to be set by hand; one tick ran during the wait";
 }
@@ -229,7 +229,7 @@ TEST_F(ClockTick, LongGapMovesTheClockInOneStep) {
   v.memory_settings.table[1] = SetAlarm(10, 30);
   v.memory_settings.table[2] = SetAlarm(13, 0);
   StartInAlarmMode();
-  d().MutableFace().pcTimeSyncChecked = false;
+  d().MutableFace().pc_time_sync_checked = false;
   RunUntil(At(10, 0, 40));
   EXPECT_EQ(d().NextAlarm, 1);
   const std::size_t sounds_before = v.sound.events.size();
@@ -251,9 +251,9 @@ TEST_F(ClockTick, VersionLabelDarkensOnlyAtTheStartOfHour20) {
   VirtualDevice dev(CivilTime{2026, 12, 15, 19, 59, 50, 0});
   dev.PowerOn();
   dev.AdvanceBy(9000);
-  EXPECT_EQ(dev.device->Face().versionIIColor, kVersionIIColor);
+  EXPECT_EQ(dev.device->Face().version_ii_color, kVersionIIColor);
   dev.AdvanceBy(1000);  // 20:00:00: a change of hour, but second 0
-  EXPECT_EQ(dev.device->Face().versionIIColor, kVersionIIColor);
+  EXPECT_EQ(dev.device->Face().version_ii_color, kVersionIIColor);
 }
 
 TEST_F(ClockTick, NestedWaitsEndTogetherAtTheEndOfTheInnermost) {

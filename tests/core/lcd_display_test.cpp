@@ -13,7 +13,7 @@ class LcdTest : public ::testing::Test {
   void SetUp() override { v.PowerOn(); }
   Device& d() { return *v.device; }
   void Show(FormId form, bool visible) {
-    d().MutableFace().formVisible[static_cast<int>(form)] = visible;
+    d().MutableFace().form_visible[static_cast<int>(form)] = visible;
   }
   VirtualDevice v;
 };
@@ -159,8 +159,8 @@ TEST_F(LcdTest, ColoursFollowBacklightTextAndBackground) {
     d().Params.BkgColor = c.bkg;
     d().Params.BackLightOn = c.backlight;
     d().ApplyLcdColors();
-    EXPECT_EQ(d().Face().lcd.textColor, c.text_color) << int(c.text) << int(c.bkg);
-    EXPECT_EQ(d().Face().lcd.backgroundColor, c.bkg_color) << int(c.text) << int(c.bkg);
+    EXPECT_EQ(d().Face().lcd.text_color, c.text_color) << int(c.text) << int(c.bkg);
+    EXPECT_EQ(d().Face().lcd.background_color, c.bkg_color) << int(c.text) << int(c.bkg);
   }
 }
 
@@ -169,43 +169,43 @@ TEST_F(LcdTest, BackLightTogglesAndTwicePressedRestores) {
   d().Params.BkgColor = 1;
   d().FormPaint();
   const LcdFace lit = d().Face().lcd;
-  const Color mode_led = d().Face().modeLeds[1];
+  const Color mode_led = d().Face().mode_leds[1];
   d().Button_BackLightClick();
   EXPECT_EQ(d().Params.BackLightOn, 0);
-  EXPECT_EQ(d().Face().lcd.textColor, 0xC1C1C0u);
-  EXPECT_EQ(d().Face().lcd.backgroundColor, 0x274F00u);
-  EXPECT_EQ(d().Face().modeLeds[1], mode_led) << "mode LEDs do not follow the backlight";
+  EXPECT_EQ(d().Face().lcd.text_color, 0xC1C1C0u);
+  EXPECT_EQ(d().Face().lcd.background_color, 0x274F00u);
+  EXPECT_EQ(d().Face().mode_leds[1], mode_led) << "mode LEDs do not follow the backlight";
   EXPECT_EQ(v.window.repaints, 1);
   d().Button_BackLightClick();
-  EXPECT_EQ(d().Face().lcd.textColor, lit.textColor);
-  EXPECT_EQ(d().Face().lcd.backgroundColor, lit.backgroundColor);
+  EXPECT_EQ(d().Face().lcd.text_color, lit.text_color);
+  EXPECT_EQ(d().Face().lcd.background_color, lit.background_color);
 }
 
 TEST_F(LcdTest, PaintChoosesModeLedColoursFromTheBackground) {
   d().Params.BkgColor = 1;
   d().FormPaint();
   d().ShowModeLed(2);
-  EXPECT_EQ(d().Face().modeLeds[2], 0x00FF00u);
-  EXPECT_EQ(d().Face().modeLeds[1], 0x1E4638u);
+  EXPECT_EQ(d().Face().mode_leds[2], 0x00FF00u);
+  EXPECT_EQ(d().Face().mode_leds[1], 0x1E4638u);
   d().Params.BkgColor = 2;
   d().FormPaint();
-  EXPECT_EQ(d().Face().modeLeds[2], 0x00FF00u) << "LEDs keep their colour until set again";
+  EXPECT_EQ(d().Face().mode_leds[2], 0x00FF00u) << "LEDs keep their colour until set again";
   d().ShowModeLed(2);
-  EXPECT_EQ(d().Face().modeLeds[2], 0xFF8080u);
-  EXPECT_EQ(d().Face().modeLeds[1], 0x640000u);
+  EXPECT_EQ(d().Face().mode_leds[2], 0xFF8080u);
+  EXPECT_EQ(d().Face().mode_leds[1], 0x640000u);
   d().ShowModeLed(0);
   for (int m = 1; m <= 4; ++m) {
-    EXPECT_EQ(d().Face().modeLeds[m], 0x640000u);
+    EXPECT_EQ(d().Face().mode_leds[m], 0x640000u);
   }
 }
 
 TEST_F(LcdTest, PaintHidesTheMenuAndRestoresTheSecondsTick) {
-  d().MutableFace().menuPanelVisible = true;
+  d().MutableFace().menu_panel_visible = true;
   d().SecondTickSaved = true;
   d().SecondTickOn = false;
   Show(FormId::Help, true);
   d().FormPaint();
-  EXPECT_FALSE(d().Face().menuPanelVisible);
+  EXPECT_FALSE(d().Face().menu_panel_visible);
   EXPECT_FALSE(d().SecondTickOn) << "not while the help window is open";
   Show(FormId::Help, false);
   Show(FormId::ProgramInfo, true);
@@ -218,7 +218,7 @@ TEST_F(LcdTest, ClockModeLedBlinksEvery600ms) {
   std::vector<Color> seen;
   for (int i = 0; i < 8; ++i) {
     d().Timer_CursorblinkerTimer();
-    seen.push_back(d().Face().modeLeds[1]);
+    seen.push_back(d().Face().mode_leds[1]);
   }
   const Color dark = kModeLedOffColorBlue, yellow = kModeLedBlinkColor;
   EXPECT_EQ(seen, (std::vector<Color>{dark, dark, yellow, yellow, dark, dark, yellow, yellow}));
@@ -231,28 +231,28 @@ TEST_F(LcdTest, EditorModesBlinkCursorAndTheirLedTogether) {
     d().MutableFace().cursor.visible = true;
     d().Timer_CursorblinkerTimer();
     EXPECT_FALSE(d().Face().cursor.visible);
-    EXPECT_EQ(d().Face().modeLeds[mode], kModeLedOffColorBlue);
+    EXPECT_EQ(d().Face().mode_leds[mode], kModeLedOffColorBlue);
     d().Timer_CursorblinkerTimer();
     EXPECT_TRUE(d().Face().cursor.visible);
-    EXPECT_EQ(d().Face().modeLeds[mode], kModeLedOnColorBlue);
+    EXPECT_EQ(d().Face().mode_leds[mode], kModeLedOnColorBlue);
   }
 }
 
 TEST_F(LcdTest, AlarmModeFlashesTheRingingChannelAndDarkensTheEntryLed) {
   d().Modus = 2;
-  d().MutableFace().modeLeds[4] = kModeLedOnColorBlue;
+  d().MutableFace().mode_leds[4] = kModeLedOnColorBlue;
   d().AlarmTable[2].Channel = 3;
   d().RingingAlarm = 2;
   d().AlarmRinging = true;
   d().Timer_CursorblinkerTimer();
-  EXPECT_EQ(d().Face().modeLeds[4], kModeLedOffColorBlue);
-  EXPECT_EQ(d().Face().channelLeds[3], kChannelLedAlertColor);
+  EXPECT_EQ(d().Face().mode_leds[4], kModeLedOffColorBlue);
+  EXPECT_EQ(d().Face().channel_leds[3], kChannelLedAlertColor);
   d().Timer_CursorblinkerTimer();
-  EXPECT_EQ(d().Face().channelLeds[3], kChannelLedOffColor);
+  EXPECT_EQ(d().Face().channel_leds[3], kChannelLedOffColor);
   d().AlarmTable[2].Channel = 0;
   d().Timer_CursorblinkerTimer();
   for (int k = 1; k <= 4; ++k) {
-    EXPECT_NE(d().Face().channelLeds[k], kChannelLedAlertColor) << "channel 0 has no LED";
+    EXPECT_NE(d().Face().channel_leds[k], kChannelLedAlertColor) << "channel 0 has no LED";
   }
 }
 

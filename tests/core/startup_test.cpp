@@ -25,17 +25,17 @@ TEST(PowerOn, FirstStartShowsThePcTimeAndNoAlarms) {
   EXPECT_EQ(d.Modus, 1);
   EXPECT_EQ(v.Row0(), "   10:00:30   15.12.2026");
   EXPECT_EQ(v.Row1(), "  Keine Alarme          ");
-  EXPECT_EQ(d.Face().pressedModeKey, 1);
-  EXPECT_FALSE(d.Face().alarmSetEnabled);
-  EXPECT_FALSE(d.Face().pcTimeSyncChecked);
+  EXPECT_EQ(d.Face().pressed_mode_key, 1);
+  EXPECT_FALSE(d.Face().alarm_set_enabled);
+  EXPECT_FALSE(d.Face().pc_time_sync_checked);
   EXPECT_EQ(DecodeCivilTime(d.DeviceTime), (CivilTime{2026, 12, 15, 10, 0, 30, 0}))
       << "the device clock takes the PC time without its milliseconds";
 
-  EXPECT_EQ(d.Face().lcd.textColor, 0xFFFFFFu);
-  EXPECT_EQ(d.Face().lcd.backgroundColor, 0xFF8080u);
-  EXPECT_EQ(d.Face().modeLeds[1], kModeLedOnColorBlue);
+  EXPECT_EQ(d.Face().lcd.text_color, 0xFFFFFFu);
+  EXPECT_EQ(d.Face().lcd.background_color, 0xFF8080u);
+  EXPECT_EQ(d.Face().mode_leds[1], kModeLedOnColorBlue);
   for (int m = 2; m <= 4; ++m) {
-    EXPECT_EQ(d.Face().modeLeds[m], kModeLedOffColorBlue) << m;
+    EXPECT_EQ(d.Face().mode_leds[m], kModeLedOffColorBlue) << m;
   }
   EXPECT_TRUE(v.scheduler.Armed(TimerId::Timer1));
   EXPECT_TRUE(v.scheduler.Armed(TimerId::LedTest));
@@ -93,9 +93,9 @@ TEST(PowerOn, StartModeNeedsBothStartOptions) {
     v.PowerOn();
     EXPECT_EQ(v.device->Modus, c.modus) << c.opt1 << c.opt2;
     EXPECT_EQ(v.device->PrevModus, c.modus);
-    EXPECT_EQ(v.device->Face().pressedModeKey, c.modus);
-    EXPECT_EQ(v.device->Face().modeLeds[c.modus], kModeLedOnColorBlue);
-    EXPECT_EQ(v.device->Face().pcTimeSyncChecked, c.synced);
+    EXPECT_EQ(v.device->Face().pressed_mode_key, c.modus);
+    EXPECT_EQ(v.device->Face().mode_leds[c.modus], kModeLedOnColorBlue);
+    EXPECT_EQ(v.device->Face().pc_time_sync_checked, c.synced);
   }
 }
 
@@ -270,7 +270,7 @@ TEST(PowerOn, RefusedFirstWriteShowsOneErrorAndTheDeviceRunsOn) {
   ASSERT_EQ(v.window.errors.size(), 1u);
   EXPECT_NE(v.window.errors[0].find("/home/anna/.config/Tempolaris/Tempolaris.ini"),
             std::string::npos);
-  EXPECT_EQ(v.device->Face().lcd.backgroundColor, kLcdBkgColorsLit[1]) << "what it read is used";
+  EXPECT_EQ(v.device->Face().lcd.background_color, kLcdBkgColorsLit[1]) << "what it read is used";
   EXPECT_EQ(v.Row0(), "   10:00:30   15.12.2026");
   v.AdvanceBy(2000);
   EXPECT_EQ(v.Row0(), "   10:00:32   15.12.2026");
@@ -305,8 +305,8 @@ TEST(PowerOn, PlacesTheWindowAtTheStoredPosition) {
   v.memory_settings.position.left = 321;
   v.memory_settings.position.top = 45;
   v.PowerOn();
-  EXPECT_EQ(v.device->Face().windowLeft, 321);
-  EXPECT_EQ(v.device->Face().windowTop, 45);
+  EXPECT_EQ(v.device->Face().window_left, 321);
+  EXPECT_EQ(v.device->Face().window_top, 45);
 }
 
 TEST(SaveAndExit, WritesEverythingInOrderThenEnds) {

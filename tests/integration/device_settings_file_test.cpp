@@ -48,7 +48,7 @@ TEST_F(DeviceWithSettingsFile, FileWrittenOnWindowsStartsTheDeviceAsSaved) {
   v.PowerOn();
   EXPECT_EQ(v.device->Modus, 2);
   EXPECT_EQ(v.device->Params.BackLightOn, 0);
-  EXPECT_EQ(v.device->Face().lcd.backgroundColor, kLcdBkgColors[1]);
+  EXPECT_EQ(v.device->Face().lcd.background_color, kLcdBkgColors[1]);
   EXPECT_EQ(v.Row1(), "   08:00 Tablette 1") << "values are read without surrounding blanks";
   EXPECT_EQ(v.Row0(), "01 07:59:58   15.12.2026");
   EXPECT_EQ(v.device->AlarmTable[1].Triggered, 0) << "a saved Triggered no longer blocks it";
@@ -102,8 +102,8 @@ TEST_F(DeviceWithSettingsFile, SaveAndExitWritesAllGroupsAndStartsTheSameNextTim
   EXPECT_EQ(next.Row1(),
             "   09:15 Fr\xFChst\xFC"
             "ck");
-  EXPECT_EQ(next.device->Face().windowLeft, 300);
-  EXPECT_EQ(next.device->Face().windowTop, 200);
+  EXPECT_EQ(next.device->Face().window_left, 300);
+  EXPECT_EQ(next.device->Face().window_top, 200);
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ TEST_F(DeviceWindowTest, RowsShowTheirWindows1252TextAsUnicodeToEyesAndScreenRea
 }
 
 TEST_F(DeviceWindowTest, LcdColoursAndCursorBarFollowTheFace) {
-  Face().lcd.textColor = 0xFFFFFF;
-  Face().lcd.backgroundColor = 0xFF8080;  // blue LCD, lit
+  Face().lcd.text_color = 0xFFFFFF;
+  Face().lcd.background_color = 0xFF8080;  // blue LCD, lit
   Face().cursor = CursorBar{true, 88, 101, 29, 4};
   window.Render();
 
@@ -79,7 +79,7 @@ TEST_F(DeviceWindowTest, LcdColoursAndCursorBarFollowTheFace) {
   EXPECT_EQ(window.Cursor().geometry(), QRect(88, 101, 29, 4));
   EXPECT_EQ(window.Cursor().palette().color(QPalette::Window), QColor(255, 255, 255));
 
-  Face().lcd.textColor = 0x008000;
+  Face().lcd.text_color = 0x008000;
   Face().cursor.visible = false;
   window.Render();
   EXPECT_EQ(Row(1).Color(), QColor(0, 128, 0));
@@ -88,9 +88,9 @@ TEST_F(DeviceWindowTest, LcdColoursAndCursorBarFollowTheFace) {
 
 TEST_F(DeviceWindowTest, LedsShowTheirColourAndTellScreenReadersWhetherTheyAreLit) {
   device.ModeLedOffColor = kModeLedOffColorBlue;
-  Face().modeLeds = {0, kModeLedOnColorBlue, kModeLedOffColorBlue, kModeLedBlinkColor,
+  Face().mode_leds = {0, kModeLedOnColorBlue, kModeLedOffColorBlue, kModeLedBlinkColor,
                      kModeLedOffColorBlue};
-  Face().channelLeds = {0, kChannelLedOffColor, kChannelLedAlertColor, kChannelLedOnColor,
+  Face().channel_leds = {0, kChannelLedOffColor, kChannelLedAlertColor, kChannelLedOnColor,
                         kChannelLedOffColor};
   window.Render();
 
@@ -121,7 +121,7 @@ TEST_F(DeviceWindowTest, LedsShowTheirColourAndTellScreenReadersWhetherTheyAreLi
 TEST_F(DeviceWindowTest, KeysCarryTheirCaptionsAndTheFacesPressedAndEnabledStates) {
   // In turn, so each key is released again; 0 is no key down.
   for (int pressed : {3, 2, 0, 4}) {
-    Face().pressedModeKey = pressed;
+    Face().pressed_mode_key = pressed;
     window.Render();
     for (int mode = 1; mode <= kModeCount; ++mode) {
       EXPECT_EQ(window.Modes().Key(mode).isChecked(), mode == pressed)
@@ -129,9 +129,9 @@ TEST_F(DeviceWindowTest, KeysCarryTheirCaptionsAndTheFacesPressedAndEnabledState
     }
   }
 
-  Face().alarmChooseEnabled = false;
-  Face().alarmDeleteEnabled = true;
-  Face().alarmSetEnabled = false;
+  Face().alarm_choose_enabled = false;
+  Face().alarm_delete_enabled = true;
+  Face().alarm_set_enabled = false;
   window.Render();
   EXPECT_FALSE(window.AlarmChooseKey().isEnabled());
   EXPECT_TRUE(window.AlarmDeleteKey().isEnabled());
@@ -154,9 +154,9 @@ TEST_F(DeviceWindowTest, KeysCarryTheirCaptionsAndTheFacesPressedAndEnabledState
 }
 
 TEST_F(DeviceWindowTest, AModeKeyDoesNotLatchOnItsOwn) {
-  Face().pressedModeKey = 1;
+  Face().pressed_mode_key = 1;
   ShowAndWait();
-  Face().pressedModeKey = 1;
+  Face().pressed_mode_key = 1;
   window.Render();
 
   QTest::mouseClick(&window.Modes().Key(2), Qt::LeftButton);
@@ -165,9 +165,9 @@ TEST_F(DeviceWindowTest, AModeKeyDoesNotLatchOnItsOwn) {
 }
 
 TEST_F(DeviceWindowTest, VersionLabelsShowTheFacesTexts) {
-  Face().versionI = "Version 1.0 – Test";
-  Face().versionII = "Kontakt: ä@example.org";
-  Face().versionIIColor = 0x000000;
+  Face().version_i = "Version 1.0 – Test";
+  Face().version_ii = "Kontakt: ä@example.org";
+  Face().version_ii_color = 0x000000;
   window.Render();
 
   EXPECT_EQ(window.VersionI().text(), QStringLiteral("Version 1.0 – Test"));
@@ -196,16 +196,16 @@ TEST_F(StartedDeviceWindowTest, FirstExposureRunsTheFirstPaintAndShowsItsRows) {
 }
 
 TEST_F(StartedDeviceWindowTest, OnlyExposureCountsAsAPaintOfTheDevice) {
-  Face().menuPanelVisible = true;  // every paint of the device hides it
+  Face().menu_panel_visible = true;  // every paint of the device hides it
   window.update();
   window.Lcd().Row(0).repaint();
   QCoreApplication::processEvents();
-  EXPECT_TRUE(device.Face().menuPanelVisible);
+  EXPECT_TRUE(device.Face().menu_panel_visible);
 
   window.hide();
   QCoreApplication::processEvents();
   ShowAndWait();
-  EXPECT_FALSE(device.Face().menuPanelVisible);
+  EXPECT_FALSE(device.Face().menu_panel_visible);
 }
 
 TEST_F(StartedDeviceWindowTest, ChannelLedClickPlaysThatChannelsSound) {
@@ -238,8 +238,8 @@ TEST_F(StartedDeviceWindowTest, DraggingThePlateMovesTheWindowButDraggingTheLcdD
   QTest::mouseMove(&window, plate + QPoint(30, 12));
   QTest::mouseRelease(&window, Qt::LeftButton, {}, plate + QPoint(30, 12));
   EXPECT_EQ(window.pos(), start + QPoint(30, 12));
-  EXPECT_EQ(device.Face().windowLeft, window.x());
-  EXPECT_EQ(device.Face().windowTop, window.y());
+  EXPECT_EQ(device.Face().window_left, window.x());
+  EXPECT_EQ(device.Face().window_top, window.y());
 
   const QPoint moved = window.pos();
   LcdPanel& lcd = window.Lcd();
@@ -251,19 +251,19 @@ TEST_F(StartedDeviceWindowTest, DraggingThePlateMovesTheWindowButDraggingTheLcdD
 
 TEST_F(DeviceWindowTest, StoredPositionOffEveryScreenIsMovedOntoOneAndReported) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  Face().windowLeft = screen.right() + 4000;
-  Face().windowTop = screen.top() - 3000;
+  Face().window_left = screen.right() + 4000;
+  Face().window_top = screen.top() - 3000;
   window.Render();
   ShowAndWait();
 
   EXPECT_EQ(window.pos(), QPoint(screen.right() + 1 - window.width(), screen.top()));
-  EXPECT_EQ(device.Face().windowLeft, window.x());
-  EXPECT_EQ(device.Face().windowTop, window.y());
+  EXPECT_EQ(device.Face().window_left, window.x());
+  EXPECT_EQ(device.Face().window_top, window.y());
 }
 
 TEST_F(DeviceWindowTest, StoredPositionOnAScreenIsKept) {
-  Face().windowLeft = 30;
-  Face().windowTop = 40;
+  Face().window_left = 30;
+  Face().window_top = 40;
   window.Render();
   ShowAndWait();
   EXPECT_EQ(window.pos(), QPoint(30, 40));
