@@ -108,6 +108,7 @@ void Device::ChooseModeLedColors() {
     ModeLedOnColor = kModeLedOnColorBlue;
     ModeLedOffColor = kModeLedOffColorBlue;
   }
+  face_.mode_led_off_color = ModeLedOffColor;
 }
 
 void Device::FormPaint() {
