@@ -158,12 +158,12 @@ FileReadResult PosixFileStore::Read(const std::string& path) {
   FileReadResult result;
   const int error = calls_.ReadAll(path, result.bytes);
   if (error == 0) {
-    result.status = FileReadResult::Status::kOk;
+    result.status = FileReadResult::Status::Ok;
   } else if (error == ENOENT || error == ENOTDIR) {
-    result.status = FileReadResult::Status::kMissing;
+    result.status = FileReadResult::Status::Missing;
     result.bytes.clear();
   } else {
-    result.status = FileReadResult::Status::kError;
+    result.status = FileReadResult::Status::Error;
     result.bytes.clear();
     result.reason = DescribeSystemError(error);
   }

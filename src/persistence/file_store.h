@@ -11,10 +11,10 @@
 namespace tempolaris {
 
 struct FileReadResult {
-  enum class Status { kOk, kMissing, kError };
-  Status status = Status::kMissing;
+  enum class Status { Ok, Missing, Error };
+  Status status = Status::Missing;
   std::string bytes;
-  std::string reason;  // set for kError
+  std::string reason;  // set for Error
 };
 
 struct FileWriteResult {

@@ -140,10 +140,10 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
   IniDocument doc;
   if (bytes.starts_with(kUtf8Bom) && IsValidUtf8(bytes)) {
     doc.utf8_bom_ = true;
-    doc.encoding_ = IniEncoding::kUtf8;
+    doc.encoding_ = IniEncoding::Utf8;
     bytes.remove_prefix(kUtf8Bom.size());
   } else if (HasNonAscii(bytes) && IsValidUtf8(bytes)) {
-    doc.encoding_ = IniEncoding::kUtf8;
+    doc.encoding_ = IniEncoding::Utf8;
   }
   while (!bytes.empty()) {
     Line line;
@@ -177,7 +177,7 @@ std::string IniDocument::Serialize() const {
 }
 
 void IniDocument::Classify(Line& line) const {
-  line.kind = LineKind::kOther;
+  line.kind = LineKind::Other;
   line.folded_name.clear();
   line.value_start = 0;
   const std::string_view trimmed = Trim(line.text);
@@ -187,7 +187,7 @@ void IniDocument::Classify(Line& line) const {
     if (close == std::string_view::npos) {
       return;
     }
-    line.kind = LineKind::kSection;
+    line.kind = LineKind::Section;
     name = trimmed.substr(1, close - 1);
   } else if (trimmed.starts_with(';') || trimmed.starts_with('#')) {
     return;
@@ -197,11 +197,11 @@ void IniDocument::Classify(Line& line) const {
     if (equals == std::string_view::npos || Trim(text.substr(0, equals)).empty()) {
       return;
     }
-    line.kind = LineKind::kKey;
+    line.kind = LineKind::Key;
     line.value_start = equals + 1;
     name = text.substr(0, equals);
   }
-  if (encoding_ == IniEncoding::kCp1252) {
+  if (encoding_ == IniEncoding::Cp1252) {
     line.folded_name = FoldName(name);
     return;
   }
@@ -215,7 +215,7 @@ void IniDocument::Classify(Line& line) const {
 
 std::optional<std::size_t> IniDocument::FindSection(std::string_view folded_section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == LineKind::kSection && lines_[i].folded_name == folded_section) {
+    if (lines_[i].kind == LineKind::Section && lines_[i].folded_name == folded_section) {
       return i;
     }
   }
@@ -227,9 +227,9 @@ std::optional<std::size_t> IniDocument::FindKey(std::string_view folded_section,
   bool in_section = false;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
-    if (line.kind == LineKind::kSection) {
+    if (line.kind == LineKind::Section) {
       in_section = line.folded_name == folded_section;
-    } else if (in_section && line.kind == LineKind::kKey && line.folded_name == folded_key) {
+    } else if (in_section && line.kind == LineKind::Key && line.folded_name == folded_key) {
       return i;
     }
   }
@@ -239,10 +239,10 @@ std::optional<std::size_t> IniDocument::FindKey(std::string_view folded_section,
 std::size_t IniDocument::LastKeyOrHeader(std::size_t header) const {
   std::size_t last = header;
   for (std::size_t i = header + 1; i < lines_.size(); ++i) {
-    if (lines_[i].kind == LineKind::kSection) {
+    if (lines_[i].kind == LineKind::Section) {
       break;
     }
-    if (lines_[i].kind == LineKind::kKey) {
+    if (lines_[i].kind == LineKind::Key) {
       last = i;
     }
   }
@@ -261,7 +261,7 @@ std::optional<std::string> IniDocument::Find(std::string_view section, std::stri
   }
   const Line& line = lines_[*index];
   const std::string_view raw = Trim(std::string_view(line.text).substr(line.value_start));
-  std::string value = encoding_ == IniEncoding::kUtf8 ? Utf8ToCp1252(raw) : std::string(raw);
+  std::string value = encoding_ == IniEncoding::Utf8 ? Utf8ToCp1252(raw) : std::string(raw);
   if (value.size() > kMaxValueLength) {
     value.resize(kMaxValueLength);
   }
@@ -289,7 +289,7 @@ bool IniDocument::ReadBool(std::string_view section, std::string_view key,
 }
 
 std::string IniDocument::ToFile(std::string_view cp1252) const {
-  return encoding_ == IniEncoding::kUtf8 ? Cp1252ToUtf8(cp1252) : std::string(cp1252);
+  return encoding_ == IniEncoding::Utf8 ? Cp1252ToUtf8(cp1252) : std::string(cp1252);
 }
 
 std::string_view IniDocument::DefaultEol() const {

@@ -19,7 +19,7 @@
 
 namespace tempolaris {
 
-enum class IniEncoding { kCp1252, kUtf8 };
+enum class IniEncoding { Cp1252, Utf8 };
 
 class IniDocument {
  public:
@@ -50,12 +50,12 @@ class IniDocument {
   void WriteBool(std::string_view section, std::string_view key, bool value);
 
  private:
-  enum class LineKind { kOther, kSection, kKey };
+  enum class LineKind { Other, Section, Key };
 
   struct Line {
     std::string text;      // in the file's encoding, without the line end
     std::string_view eol;  // "\n", "\r\n" or "" (a last line without one); static text
-    LineKind kind = LineKind::kOther;
+    LineKind kind = LineKind::Other;
     std::string folded_name;      // section or key name, trimmed and case-folded
     std::size_t value_start = 0;  // for a key: first byte after '='
   };
@@ -70,7 +70,7 @@ class IniDocument {
   std::string_view DefaultEol() const;
 
   std::vector<Line> lines_;
-  IniEncoding encoding_ = IniEncoding::kCp1252;
+  IniEncoding encoding_ = IniEncoding::Cp1252;
   bool utf8_bom_ = false;
   bool crlf_ = false;
 };

@@ -17,7 +17,7 @@ constexpr const char* kAlarmTextKeyPrefix = "AlarmText";
 constexpr std::int32_t kByteMax = std::numeric_limits<std::uint8_t>::max();
 constexpr std::int32_t kWordMax = std::numeric_limits<std::uint16_t>::max();
 
-enum class ValueKind { kInt, kBool };
+enum class ValueKind { Int, Bool };
 
 struct ParameterKey {
   const char* key;
@@ -28,33 +28,33 @@ struct ParameterKey {
 // Read and written in this order. The four "Reserve" entries share one key,
 // so the file keeps only the last write, BackLightOn.
 constexpr std::array<ParameterKey, 24> kParameterKeys{{
-    {"Start-Option1    ", &TParameterRecord::StartOpt1, ValueKind::kBool},
-    {"Start-Option2    ", &TParameterRecord::StartOpt2, ValueKind::kBool},
-    {"Start-Option3    ", &TParameterRecord::StartOpt3, ValueKind::kBool},
-    {"Start-Option4    ", &TParameterRecord::StartOpt4, ValueKind::kBool},
-    {"Stundengong ein  ", &TParameterRecord::Stundengong, ValueKind::kInt},
-    {"Reserve          ", &TParameterRecord::KeyClickOn, ValueKind::kInt},
-    {"Reserve          ", &TParameterRecord::Reserve7, ValueKind::kInt},
-    {"Reserve          ", &TParameterRecord::Reserve8, ValueKind::kInt},
-    {"Reserve          ", &TParameterRecord::BackLightOn, ValueKind::kBool},
-    {"Altxt-Anzahl     ", &TParameterRecord::Altxt_anz, ValueKind::kInt},
-    {"Alarme-Anzahl    ", &TParameterRecord::Alarm_anz, ValueKind::kInt},
-    {"Al-Autoqu-Anz    ", &TParameterRecord::AnzAutoQuit, ValueKind::kInt},
-    {"Minuten-Increment", &TParameterRecord::Min_Incr, ValueKind::kInt},
-    {"LCD-Txt-Color    ", &TParameterRecord::TextColor, ValueKind::kInt},
-    {"LCD-Bkg-Color    ", &TParameterRecord::BkgColor, ValueKind::kInt},
-    {"Autostart        ", &TParameterRecord::Autostart, ValueKind::kBool},
-    {"Kanal1-WAV-Index ", &TParameterRecord::Audio_K1, ValueKind::kInt},
-    {"Kanal2-WAV-Index ", &TParameterRecord::Audio_K2, ValueKind::kInt},
-    {"Kanal3-WAV-Index ", &TParameterRecord::Audio_K3, ValueKind::kInt},
-    {"Kanal4-WAV-Index ", &TParameterRecord::Audio_K4, ValueKind::kInt},
-    {"Kanal1-Alarm     ", &TParameterRecord::Alarm_K1, ValueKind::kBool},
-    {"Kanal2-Alarm     ", &TParameterRecord::Alarm_K2, ValueKind::kBool},
-    {"Kanal3-Alarm     ", &TParameterRecord::Alarm_K3, ValueKind::kBool},
-    {"Kanal4-Alarm     ", &TParameterRecord::Alarm_K4, ValueKind::kBool},
+    {"Start-Option1    ", &TParameterRecord::StartOpt1, ValueKind::Bool},
+    {"Start-Option2    ", &TParameterRecord::StartOpt2, ValueKind::Bool},
+    {"Start-Option3    ", &TParameterRecord::StartOpt3, ValueKind::Bool},
+    {"Start-Option4    ", &TParameterRecord::StartOpt4, ValueKind::Bool},
+    {"Stundengong ein  ", &TParameterRecord::Stundengong, ValueKind::Int},
+    {"Reserve          ", &TParameterRecord::KeyClickOn, ValueKind::Int},
+    {"Reserve          ", &TParameterRecord::Reserve7, ValueKind::Int},
+    {"Reserve          ", &TParameterRecord::Reserve8, ValueKind::Int},
+    {"Reserve          ", &TParameterRecord::BackLightOn, ValueKind::Bool},
+    {"Altxt-Anzahl     ", &TParameterRecord::Altxt_anz, ValueKind::Int},
+    {"Alarme-Anzahl    ", &TParameterRecord::Alarm_anz, ValueKind::Int},
+    {"Al-Autoqu-Anz    ", &TParameterRecord::AnzAutoQuit, ValueKind::Int},
+    {"Minuten-Increment", &TParameterRecord::Min_Incr, ValueKind::Int},
+    {"LCD-Txt-Color    ", &TParameterRecord::TextColor, ValueKind::Int},
+    {"LCD-Bkg-Color    ", &TParameterRecord::BkgColor, ValueKind::Int},
+    {"Autostart        ", &TParameterRecord::Autostart, ValueKind::Bool},
+    {"Kanal1-WAV-Index ", &TParameterRecord::Audio_K1, ValueKind::Int},
+    {"Kanal2-WAV-Index ", &TParameterRecord::Audio_K2, ValueKind::Int},
+    {"Kanal3-WAV-Index ", &TParameterRecord::Audio_K3, ValueKind::Int},
+    {"Kanal4-WAV-Index ", &TParameterRecord::Audio_K4, ValueKind::Int},
+    {"Kanal1-Alarm     ", &TParameterRecord::Alarm_K1, ValueKind::Bool},
+    {"Kanal2-Alarm     ", &TParameterRecord::Alarm_K2, ValueKind::Bool},
+    {"Kanal3-Alarm     ", &TParameterRecord::Alarm_K3, ValueKind::Bool},
+    {"Kanal4-Alarm     ", &TParameterRecord::Alarm_K4, ValueKind::Bool},
 }};
 
-enum class AlarmFieldKind { kTimeSort, kWord, kFlag };
+enum class AlarmFieldKind { TimeSort, Word, Flag };
 
 struct AlarmKey {
   const char* key;
@@ -64,15 +64,15 @@ struct AlarmKey {
 };
 
 constexpr AlarmKey Word(const char* key, std::uint16_t TAlarmRecord::*field) {
-  return {key, AlarmFieldKind::kWord, field, nullptr};
+  return {key, AlarmFieldKind::Word, field, nullptr};
 }
 constexpr AlarmKey Flag(const char* key, std::uint8_t TAlarmRecord::*field) {
-  return {key, AlarmFieldKind::kFlag, nullptr, field};
+  return {key, AlarmFieldKind::Flag, nullptr, field};
 }
 
 // "Alarm ausgel\xF6st" holds o-umlaut as the Windows-1252 byte 0xF6.
 constexpr std::array<AlarmKey, 13> kAlarmKeys{{
-    {"Time-Sortierung", AlarmFieldKind::kTimeSort, nullptr, nullptr},
+    {"Time-Sortierung", AlarmFieldKind::TimeSort, nullptr, nullptr},
     Word("Alarm ist aktiv", &TAlarmRecord::Active),
     Word("Alarm-Kanal    ", &TAlarmRecord::Channel),
     Word("Alarm-Stunde   ", &TAlarmRecord::Hour),
@@ -125,14 +125,14 @@ std::int32_t ReadInRange(const IniDocument& doc, const std::string& section, con
 void ReadAlarmRecord(const IniDocument& doc, const std::string& section, TAlarmRecord& record) {
   for (const AlarmKey& k : kAlarmKeys) {
     switch (k.kind) {
-      case AlarmFieldKind::kTimeSort:
+      case AlarmFieldKind::TimeSort:
         record.TimeSort = doc.ReadInteger(section, k.key, kInitialAlarmRecord.TimeSort);
         break;
-      case AlarmFieldKind::kWord:
+      case AlarmFieldKind::Word:
         record.*k.word = static_cast<std::uint16_t>(
             ReadInRange(doc, section, k.key, kInitialAlarmRecord.*k.word, kWordMax));
         break;
-      case AlarmFieldKind::kFlag:
+      case AlarmFieldKind::Flag:
         record.*k.flag = doc.ReadBool(section, k.key, kInitialAlarmRecord.*k.flag != 0) ? 1 : 0;
         break;
     }
@@ -142,13 +142,13 @@ void ReadAlarmRecord(const IniDocument& doc, const std::string& section, TAlarmR
 void WriteAlarmRecord(IniDocument& doc, const std::string& section, const TAlarmRecord& record) {
   for (const AlarmKey& k : kAlarmKeys) {
     switch (k.kind) {
-      case AlarmFieldKind::kTimeSort:
+      case AlarmFieldKind::TimeSort:
         doc.WriteInteger(section, k.key, record.TimeSort);
         break;
-      case AlarmFieldKind::kWord:
+      case AlarmFieldKind::Word:
         doc.WriteInteger(section, k.key, record.*k.word);
         break;
-      case AlarmFieldKind::kFlag:
+      case AlarmFieldKind::Flag:
         doc.WriteBool(section, k.key, record.*k.flag != 0);
         break;
     }
@@ -168,8 +168,7 @@ void SettingsFile::SetIniFileName(const std::string& path) {
 
 IniDocument SettingsFile::Load() {
   const FileReadResult read = store_.Read(ini_file_name_);
-  return read.status == FileReadResult::Status::kOk ? IniDocument::Parse(read.bytes)
-                                                    : IniDocument();
+  return read.status == FileReadResult::Status::Ok ? IniDocument::Parse(read.bytes) : IniDocument();
 }
 
 WriteResult SettingsFile::Refused(const std::string& reason) const {
@@ -182,12 +181,12 @@ WriteResult SettingsFile::Update(const std::function<void(IniDocument&)>& apply)
     return Refused("Es ist kein Dateiname festgelegt");
   }
   const FileReadResult read = store_.Read(ini_file_name_);
-  if (read.status == FileReadResult::Status::kError) {
+  if (read.status == FileReadResult::Status::Error) {
     // Writing without the old content would throw away everything else in it.
     return Refused("sie ist nicht lesbar (" + read.reason + ")");
   }
   IniDocument doc =
-      read.status == FileReadResult::Status::kOk ? IniDocument::Parse(read.bytes) : IniDocument();
+      read.status == FileReadResult::Status::Ok ? IniDocument::Parse(read.bytes) : IniDocument();
   apply(doc);
   const FileWriteResult written = store_.WriteAtomically(ini_file_name_, doc.Serialize());
   return written.ok ? WriteResult{} : Refused(written.reason);
@@ -226,7 +225,7 @@ TParameterRecord SettingsFile::ReadParameterRecord() {
   TParameterRecord params = kDefaultParameters;
   for (const ParameterKey& k : kParameterKeys) {
     const std::uint8_t default_value = kDefaultParameters.*k.field;
-    if (k.kind == ValueKind::kBool) {
+    if (k.kind == ValueKind::Bool) {
       params.*k.field = doc.ReadBool(kParameterSection, k.key, default_value != 0) ? 1 : 0;
     } else {
       params.*k.field = static_cast<std::uint8_t>(
@@ -239,7 +238,7 @@ TParameterRecord SettingsFile::ReadParameterRecord() {
 WriteResult SettingsFile::WriteParameterRecord(const TParameterRecord& params) {
   return Update([&](IniDocument& doc) {
     for (const ParameterKey& k : kParameterKeys) {
-      if (k.kind == ValueKind::kBool) {
+      if (k.kind == ValueKind::Bool) {
         doc.WriteBool(kParameterSection, k.key, params.*k.field != 0);
       } else {
         doc.WriteInteger(kParameterSection, k.key, params.*k.field);

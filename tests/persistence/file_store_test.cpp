@@ -132,19 +132,19 @@ TEST_F(AtomicWrite, ATemporaryNameInUseIsNotTouched) {
 }
 
 TEST_F(AtomicWrite, ReadTellsMissingFromUnreadable) {
-  EXPECT_EQ(store_.Read(target_).status, FileReadResult::Status::kMissing);
-  EXPECT_EQ(store_.Read(folder_.File("kein/ordner.ini")).status, FileReadResult::Status::kMissing);
+  EXPECT_EQ(store_.Read(target_).status, FileReadResult::Status::Missing);
+  EXPECT_EQ(store_.Read(folder_.File("kein/ordner.ini")).status, FileReadResult::Status::Missing);
   WriteBytes(target_, kOld);
   const FileReadResult ok = store_.Read(target_);
-  EXPECT_EQ(ok.status, FileReadResult::Status::kOk);
+  EXPECT_EQ(ok.status, FileReadResult::Status::Ok);
   EXPECT_EQ(ok.bytes, kOld);
   const FileReadResult folder = store_.Read(folder_.path());
-  EXPECT_EQ(folder.status, FileReadResult::Status::kError);
+  EXPECT_EQ(folder.status, FileReadResult::Status::Error);
   EXPECT_EQ(folder.reason, "Der Pfad ist ein Ordner");
   calls_.step = FailingStep::kRead;
   calls_.error = EACCES;
   const FileReadResult refused = store_.Read(target_);
-  EXPECT_EQ(refused.status, FileReadResult::Status::kError);
+  EXPECT_EQ(refused.status, FileReadResult::Status::Error);
   EXPECT_EQ(refused.reason, "Keine Berechtigung");
 }
 

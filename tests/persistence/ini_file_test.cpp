@@ -192,7 +192,7 @@ TEST(IniWrite, EachWriteReplacesTheValue) {
 
 TEST(IniWrite, AnAsciiFileIsWrittenInWindows1252) {
   IniDocument doc = IniDocument::Parse("[A]\nx=1\n");
-  EXPECT_EQ(doc.encoding(), IniEncoding::kCp1252);
+  EXPECT_EQ(doc.encoding(), IniEncoding::Cp1252);
   doc.WriteString("A", kAusgeloestCp1252, kFruehstueckCp1252);
   EXPECT_EQ(doc.Serialize(), "[A]\nx=1\n" + kAusgeloestCp1252 + "=" + kFruehstueckCp1252 + "\n");
 }
@@ -205,7 +205,7 @@ TEST(IniWrite, AHandEditedUtf8FileStaysUtf8AndLosesNothing) {
       "AlarmText01=" +
       kFruehstueckUtf8 + "\n";
   IniDocument doc = IniDocument::Parse(original);
-  ASSERT_EQ(doc.encoding(), IniEncoding::kUtf8);
+  ASSERT_EQ(doc.encoding(), IniEncoding::Utf8);
   doc.WriteString("Alarm-Texte", "AlarmText02", "Tier f\xFCttern");
   doc.WriteBool("Alarm-Parameter01", kAusgeloestCp1252, true);
   EXPECT_EQ(doc.Serialize(), original +
