@@ -9,22 +9,22 @@
 
 namespace tempolaris::testing {
 
-enum class FailingStep { kNone, kCheckWritable, kCreate, kWrite, kSync, kClose, kRename, kRead };
+enum class FailingStep { None, CheckWritable, Create, Write, Sync, Close, Rename, Read };
 
 class FaultyCalls : public SystemCalls {
  public:
-  FailingStep step = FailingStep::kNone;
+  FailingStep step = FailingStep::None;
   int error = EIO;
 
   int CheckWritable(const std::string& path) override {
-    return step == FailingStep::kCheckWritable ? error : SystemCalls::CheckWritable(path);
+    return step == FailingStep::CheckWritable ? error : SystemCalls::CheckWritable(path);
   }
   int CreateNew(const std::string& path, int& fd) override {
-    return step == FailingStep::kCreate ? error : SystemCalls::CreateNew(path, fd);
+    return step == FailingStep::Create ? error : SystemCalls::CreateNew(path, fd);
   }
   // A disk that fills up: the first write gets half of its bytes, the next one fails.
   int Write(int fd, const char* data, std::size_t size, std::size_t& written) override {
-    if (step != FailingStep::kWrite) {
+    if (step != FailingStep::Write) {
       return SystemCalls::Write(fd, data, size, written);
     }
     if (wrote_part_) {
@@ -34,16 +34,16 @@ class FaultyCalls : public SystemCalls {
     wrote_part_ = true;
     return SystemCalls::Write(fd, data, size / 2, written);
   }
-  int Sync(int fd) override { return step == FailingStep::kSync ? error : SystemCalls::Sync(fd); }
+  int Sync(int fd) override { return step == FailingStep::Sync ? error : SystemCalls::Sync(fd); }
   int Close(int fd) override {
     const int result = SystemCalls::Close(fd);
-    return step == FailingStep::kClose ? error : result;
+    return step == FailingStep::Close ? error : result;
   }
   int Rename(const std::string& from, const std::string& to) override {
-    return step == FailingStep::kRename ? error : SystemCalls::Rename(from, to);
+    return step == FailingStep::Rename ? error : SystemCalls::Rename(from, to);
   }
   int ReadAll(const std::string& path, std::string& bytes) override {
-    return step == FailingStep::kRead ? error : SystemCalls::ReadAll(path, bytes);
+    return step == FailingStep::Read ? error : SystemCalls::ReadAll(path, bytes);
   }
 
  private:

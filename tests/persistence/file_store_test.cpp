@@ -96,14 +96,14 @@ TEST_P(RefusedWrite, LeavesTheOldFileByteIdenticalAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, RefusedWrite,
     ::testing::Values(
-        FailureCase{"read-only target", FailingStep::kCheckWritable, EACCES, "Keine Berechtigung"},
-        FailureCase{"temporary file refused", FailingStep::kCreate, EACCES, "Keine Berechtigung"},
-        FailureCase{"disk full after a short write", FailingStep::kWrite, ENOSPC,
+        FailureCase{"read-only target", FailingStep::CheckWritable, EACCES, "Keine Berechtigung"},
+        FailureCase{"temporary file refused", FailingStep::Create, EACCES, "Keine Berechtigung"},
+        FailureCase{"disk full after a short write", FailingStep::Write, ENOSPC,
                     "Auf dem Datentr\xC3\xA4ger ist kein Platz mehr frei"},
-        FailureCase{"flush fails", FailingStep::kSync, EIO, "Ein-/Ausgabefehler"},
-        FailureCase{"close fails", FailingStep::kClose, EDQUOT,
+        FailureCase{"flush fails", FailingStep::Sync, EIO, "Ein-/Ausgabefehler"},
+        FailureCase{"close fails", FailingStep::Close, EDQUOT,
                     "Das Speicherkontingent ist ersch\xC3\xB6pft"},
-        FailureCase{"rename refused", FailingStep::kRename, EROFS,
+        FailureCase{"rename refused", FailingStep::Rename, EROFS,
                     "Das Dateisystem ist schreibgesch\xC3\xBCtzt"}),
     testing::ByWhat());
 
@@ -124,7 +124,7 @@ TEST_F(AtomicWrite, AReadOnlyFileStaysRefused) {
 TEST_F(AtomicWrite, ATemporaryNameInUseIsNotTouched) {
   WriteBytes(target_, kOld);
   // Every name the store tries already exists: it must give up, not overwrite.
-  calls_.step = FailingStep::kCreate;
+  calls_.step = FailingStep::Create;
   calls_.error = EEXIST;
   const FileWriteResult result = store_.WriteAtomically(target_, kNew);
   EXPECT_FALSE(result.ok);
@@ -141,7 +141,7 @@ TEST_F(AtomicWrite, ReadTellsMissingFromUnreadable) {
   const FileReadResult folder = store_.Read(folder_.path());
   EXPECT_EQ(folder.status, FileReadResult::Status::Error);
   EXPECT_EQ(folder.reason, "Der Pfad ist ein Ordner");
-  calls_.step = FailingStep::kRead;
+  calls_.step = FailingStep::Read;
   calls_.error = EACCES;
   const FileReadResult refused = store_.Read(target_);
   EXPECT_EQ(refused.status, FileReadResult::Status::Error);

@@ -357,18 +357,18 @@ TEST_P(RefusedSettingsWrite, NamesTheFileAndLeavesItByteIdentical) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, RefusedSettingsWrite,
     ::testing::Values(
-        RefusalCase{"read-only file", FailingStep::kCheckWritable, EACCES, "Keine Berechtigung"},
-        RefusalCase{"temporary file refused", FailingStep::kCreate, EACCES, "Keine Berechtigung"},
-        RefusalCase{"disk full", FailingStep::kWrite, ENOSPC,
+        RefusalCase{"read-only file", FailingStep::CheckWritable, EACCES, "Keine Berechtigung"},
+        RefusalCase{"temporary file refused", FailingStep::Create, EACCES, "Keine Berechtigung"},
+        RefusalCase{"disk full", FailingStep::Write, ENOSPC,
                     "Auf dem Datentr\xC3\xA4ger ist kein Platz mehr frei"},
-        RefusalCase{"rename refused", FailingStep::kRename, EPERM, "Keine Berechtigung"},
-        RefusalCase{"old file unreadable", FailingStep::kRead, EACCES,
+        RefusalCase{"rename refused", FailingStep::Rename, EPERM, "Keine Berechtigung"},
+        RefusalCase{"old file unreadable", FailingStep::Read, EACCES,
                     "sie ist nicht lesbar (Keine Berechtigung)"}),
     testing::ByWhat());
 
 TEST_F(SettingsFileTest, AnUnreadableFileReadsAsDefaults) {
   WriteBytes(path_, "[Parameter-Record]\nMinuten-Increment=15\n");
-  calls_.step = FailingStep::kRead;
+  calls_.step = FailingStep::Read;
   calls_.error = EACCES;
   EXPECT_EQ(settings_.ReadParameterRecord().Min_Incr, 5);
 }
