@@ -25,8 +25,8 @@ const std::string kBackRow =
     "ck            ";
 
 const char kNoRecordError[] =
-    "Es ist kein Alarm in Bearbeitung: alle Alarmpl\xC3\xA4tze sind belegt und keiner ist "
-    "f\xC3\xA4llig. Mit \xE2\x80\x9E"
+    "Es ist kein Alarm in Bearbeitung. Mit \xE2\x80\x9E"
+    "Alarmeingabe\xE2\x80\x9C beginnen Sie einen neuen, mit \xE2\x80\x9E"
     "Auswahl\xE2\x80\x9C w\xC3\xA4hlen Sie einen gespeicherten Alarm.";
 const char kNoChannelError[] =
     "In Zeile 2 steht kein Alarm mit Kanal, daher kann der Cursor nicht weiter.";
