@@ -15,10 +15,14 @@ constexpr int kMonthsPerYear = 12;
 constexpr int kFirstYear = 2006;
 constexpr int kLastYear = 2100;
 
-// Downwards the year stops at the first one; upwards it starts over there.
+// Downwards the year stops at the first one; upwards it starts over there
+// only past the last, so a PC year before the first still counts up.
 int StepYear(int year, int step) {
   const int stepped = year + step;
-  return stepped > kLastYear || stepped < kFirstYear ? kFirstYear : stepped;
+  if (step > 0) {
+    return stepped > kLastYear ? kFirstYear : stepped;
+  }
+  return stepped < kFirstYear ? kFirstYear : stepped;
 }
 
 }  // namespace

@@ -19,10 +19,6 @@ class AlarmOutput : public RunningDevice {
     v.memory_settings.table[1] = SetAlarm(10, 2, 2, 3);
     v.memory_settings.table[2] = SetAlarm(10, 30, 1);
   }
-  std::size_t AlarmTableWrites() const {
-    return std::count(v.memory_settings.writes.begin(), v.memory_settings.writes.end(),
-                      "Alarm-Parameter");
-  }
 };
 
 TEST_F(AlarmOutput, SequenceAcknowledgesItselfAfterAnzAutoQuitTones) {

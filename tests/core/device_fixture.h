@@ -1,6 +1,7 @@
 // Shared set-up for tests of the running device.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,26 @@ inline TAlarmRecord SetAlarm(int hour, int minute, int channel = 1, int text = 0
   return r;
 }
 
+// The front-panel keys, pressed as a user presses them.
+struct Keys {
+  Device& d;
+  void Mode(int mode) { d.SpeedButton_Uhr_ModusClick(mode); }
+  void Left(int times = 1) { Repeat(times, &Device::BitBtn_Cursor_leftClick); }
+  void Right(int times = 1) { Repeat(times, &Device::BitBtn_Cursor_rightClick); }
+  void Up(int times = 1) { Repeat(times, &Device::BitBtn_Cursor_upClick); }
+  void Down(int times = 1) { Repeat(times, &Device::BitBtn_Cursor_downClick); }
+  void Ok() { d.Button_AlarmSetClick(); }
+  void Choose() { d.Button_AlarmChooseClick(); }
+  void Delete() { d.Button_AlarmDeleteClick(); }
+
+ private:
+  void Repeat(int times, void (Device::*key)()) {
+    for (int i = 0; i < times; ++i) {
+      (d.*key)();
+    }
+  }
+};
+
 // A device that starts in alarm mode at 10:00:30 (virtual time 0); device
 // second s of that day falls at virtual (s - 36030) * 1000 ms.
 class RunningDevice : public ::testing::Test {
@@ -33,6 +54,11 @@ class RunningDevice : public ::testing::Test {
   }
   void RunUntil(std::int64_t when) { v.AdvanceBy(when - v.scheduler.Now()); }
   Device& d() { return *v.device; }
+  Keys keys() { return Keys{d()}; }
+  std::size_t AlarmTableWrites() const {
+    return static_cast<std::size_t>(std::count(v.memory_settings.writes.begin(),
+                                               v.memory_settings.writes.end(), "Alarm-Parameter"));
+  }
   std::vector<std::int64_t> PlayTimes(const std::string& name) const {
     std::vector<std::int64_t> times;
     for (const SoundEvent& e : v.sound.Plays(name)) {
