@@ -84,7 +84,7 @@ TEST_F(AlarmOutput, KeyStopsTheToneAtOnceAndCountsByHand) {
 TEST_F(AlarmOutput, KeyOutsideAlarmModeDoesNothing) {
   StartInAlarmMode();
   RunUntil(kStart + 2000);
-  d().Modus = 1;
+  keys().Mode(kModeClock);
   d().BitBtn_QuittierungClick();
   EXPECT_TRUE(d().AlarmRinging);
   EXPECT_EQ(AlarmTableWrites(), 0u);
@@ -132,21 +132,29 @@ TEST_F(AlarmOutput, SilentWithoutASoundDeviceButEndsAsUsual) {
   EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 1);
 }
 
+// Clock setting keeps both rows still, so anything the end of the sequence
+// wrote there would show.
 TEST_F(AlarmOutput, ModeChangedWhileRingingStillEndsTheSequence) {
   StartInAlarmMode();
-  RunUntil(kStart + 3000);
-  const std::string row0 = v.Row0();
-  d().Modus = 1;
+  RunUntil(kStart + 2100);
+  ASSERT_EQ(d().Face().channel_leds[2], kChannelLedAlertColor);
+  keys().Mode(kModeSetClock);
+  const std::string row0 = v.Row0(), row1 = v.Row1();
+  RunUntil(Step(23) - 1);
+  ASSERT_TRUE(d().AlarmRinging);
+  EXPECT_EQ(d().Face().channel_leds[2], kChannelLedAlertColor) << "no blinking outside alarm mode";
   RunUntil(Step(23));
   EXPECT_EQ(PlayTimes("RSOUND6").size(), 12u) << "the tones go on to the end";
   EXPECT_FALSE(d().AlarmRinging);
   EXPECT_FALSE(d().AlarmTable[1].Triggered);
   EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 1);
   EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1);
-  EXPECT_EQ(v.Row1(), "   10:02 Kaffee") << "rows are left alone outside alarm mode";
-  EXPECT_TRUE(v.scheduler.Armed(TimerId::Cursorblinker));
+  EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOffColor) << "its alert LED goes dark";
+  EXPECT_EQ(v.Row0(), row0) << "rows are left alone outside alarm mode";
+  EXPECT_EQ(v.Row1(), row1);
+  EXPECT_EQ(d().Modus, kModeSetClock);
 
-  d().Modus = 2;  // back to alarm mode: the next alarm still rings
+  keys().Mode(kModeAlarm);  // back to alarm mode: the next alarm still rings
   RunUntil(At(10, 30, 1));
   EXPECT_TRUE(d().AlarmRinging);
   EXPECT_EQ(d().RingingAlarm, 2);
@@ -155,9 +163,12 @@ TEST_F(AlarmOutput, ModeChangedWhileRingingStillEndsTheSequence) {
 TEST_F(AlarmOutput, SelfAcknowledgementInAlarmEntrySavesOnlyTheCounter) {
   StartInAlarmMode();
   RunUntil(kStart + 3000);
-  d().Modus = 4;
-  // The editor changes a record in place before it is stored.
-  d().AlarmTable[2].Hour = 11;
+  keys().Mode(kModeAlarmEntry);
+  keys().Choose();
+  keys().Choose();
+  ASSERT_EQ(d().EditIndex, 2);
+  keys().Right();
+  keys().Up();  // the stored 10:30 becomes 11:30, not yet stored again
   const std::string row1 = v.Row1();
   RunUntil(Step(23));
   EXPECT_FALSE(d().AlarmRinging);
@@ -165,6 +176,30 @@ TEST_F(AlarmOutput, SelfAcknowledgementInAlarmEntrySavesOnlyTheCounter) {
   EXPECT_EQ(v.memory_settings.table[2].Hour, 10) << "the record under edit is not saved";
   EXPECT_EQ(d().AlarmTable[2].Hour, 11) << "nor reverted";
   EXPECT_EQ(v.Row1(), row1);
+}
+
+// A store sorts the ringing alarm to another slot and its write is refused:
+// the counter must still reach the ringing alarm's record in the file.
+TEST_F(AlarmOutput, CounterFollowsItsRecordThroughASortAndARefusedWrite) {
+  StartInAlarmMode();
+  RunUntil(kStart + 3000);
+  keys().Mode(kModeAlarmEntry);
+  keys().Right();
+  keys().Down(2);  // a fresh alarm at 08:05 sorts first
+  keys().Right(2);
+  keys().Up();
+  v.memory_settings.refuse_writes = true;
+  keys().Ok();
+  ASSERT_EQ(v.window.errors.size(), 1u);
+  ASSERT_EQ(d().RingingAlarm, 2) << "the ringing alarm moved to slot 2";
+  v.memory_settings.refuse_writes = false;
+  RunUntil(Step(23));
+  EXPECT_FALSE(d().AlarmRinging);
+  EXPECT_EQ(v.memory_settings.table[1].Hour, 10);
+  EXPECT_EQ(v.memory_settings.table[1].Minute, 2);
+  EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1);
+  EXPECT_EQ(v.memory_settings.table[2].Minute, 30);
+  EXPECT_EQ(v.memory_settings.table[2].AutoAckCount, 0) << "not the 10:30 alarm's record";
 }
 
 TEST_F(AlarmOutput, AlarmDueWhileAnotherRingsStartsWhenItEnds) {
@@ -201,12 +236,18 @@ TEST_F(AlarmOutput, AlarmDueWhileAnotherRingsStartsAfterTheKey) {
 TEST_F(AlarmOutput, SequenceOfADeletedRecordEndsQuietly) {
   StartInAlarmMode();
   RunUntil(kStart + 2000);
-  d().AlarmTable[1] = kDeletedAlarmRecord;  // deleted while it rang
+  keys().Mode(kModeAlarmEntry);
+  keys().Choose();
+  ASSERT_EQ(d().EditIndex, 1);
+  keys().Delete();  // deleted while it rings
   RunUntil(kStart + 3000);
   EXPECT_FALSE(d().AlarmRinging);
-  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 0);
-  EXPECT_EQ(d().AlarmTable[1].HandAckCount, 0);
+  for (int i = 1; i <= kAlarmSlots; ++i) {
+    EXPECT_EQ(d().AlarmTable[i].AutoAckCount + d().AlarmTable[i].HandAckCount, 0) << i;
+  }
   EXPECT_FALSE(v.scheduler.Armed(TimerId::AlarmInterval));
+  RunUntil(Step(30));
+  EXPECT_EQ(PlayTimes("RSOUND6").size(), 1u) << "only the tone before the delete";
 }
 
 TEST_F(AlarmOutput, AlarmFetchesTheWindowFromTheTaskbarAndSendsItBack) {
@@ -271,11 +312,12 @@ TEST_F(AlarmOutput, ChannelLedClickWithoutDeviceStillHolds) {
 }
 
 TEST_F(AlarmOutput, ChannelLedOperationsRespectTheAlertColour) {
+  v.memory_settings.table[1].Channel = 4;
   StartInAlarmMode();
-  RunUntil(5000);  // the LED test is over
+  RunUntil(kStart + 300);  // the ringing channel 4 flashes
+  ASSERT_EQ(d().Face().channel_leds[4], kChannelLedAlertColor);
   d().ChannelLedOn(2);
   EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOnColor);
-  d().MutableFace().channel_leds[4] = kChannelLedAlertColor;
   d().ChannelLedOn(3);
   EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOffColor);
   EXPECT_EQ(d().Face().channel_leds[3], kChannelLedOnColor);
