@@ -197,7 +197,7 @@ TEST_F(ClockTick, ComputerzeitUebernehmenCouplesAndUncouples) {
   v.PowerOn();
   EXPECT_FALSE(d().Face().pc_time_sync_checked);
   v.clock.StepPcClock(120000);
-  d().MutableFace().menu_panel_visible = true;
+  d().Panel_PopUpClick();
   const std::int64_t before = v.scheduler.Now();
   d().Computerzeituebernehmen1Click();
   EXPECT_EQ(v.scheduler.Now() - before, 600) << "waits 600 ms with the clock running";
@@ -228,8 +228,8 @@ TEST_F(ClockTick, LongGapMovesTheClockInOneStep) {
   v.memory_settings.params.StartOpt3 = 1;
   v.memory_settings.table[1] = SetAlarm(10, 30);
   v.memory_settings.table[2] = SetAlarm(13, 0);
-  StartInAlarmMode();
-  d().MutableFace().pc_time_sync_checked = false;
+  v.PowerOn();
+  d().SpeedButton_Uhr_ModusClick(kModeAlarm);  // alarm mode, not following the PC
   RunUntil(At(10, 0, 40));
   EXPECT_EQ(d().NextAlarm, 1);
   const std::size_t sounds_before = v.sound.events.size();

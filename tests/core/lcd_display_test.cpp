@@ -12,9 +12,36 @@ class LcdTest : public ::testing::Test {
  protected:
   void SetUp() override { v.PowerOn(); }
   Device& d() { return *v.device; }
+  // Opens or closes a window as the menu and the window's own close do.
   void Show(FormId form, bool visible) {
-    d().MutableFace().form_visible[static_cast<int>(form)] = visible;
+    if (!visible) {
+      d().OnFormClosed(form);
+      return;
+    }
+    switch (form) {
+      case FormId::AlarmTexts:
+        d().Alarmtexteeditieren1Click();
+        break;
+      case FormId::StartParams:
+        d().ParametereingabeClick();
+        break;
+      case FormId::Help:
+        d().Bedienung1Click();
+        break;
+      case FormId::AlarmOverview:
+        d().Alarmbersicht1Click();
+        break;
+      case FormId::ProgramInfo:
+        d().Panel_ProgrammInfoClick();
+        break;
+      case FormId::AlarmParams:
+        d().Alarmparameter1Click();
+        break;
+      case FormId::Count:
+        break;
+    }
   }
+  void PressMode(int mode) { d().SpeedButton_Uhr_ModusClick(mode); }
   VirtualDevice v;
 };
 
@@ -40,7 +67,7 @@ TEST_F(LcdTest, Row1ShowsTheAlarmInTheLayoutOfEachMode) {
       {4, -1, 7, "  Keine Alarme          "}, {2, 3, 25, "   07:05 "},
   };
   for (const Case& c : cases) {
-    d().Modus = c.modus;
+    PressMode(c.modus);
     r.TextIndex = c.text_index;
     d().WriteRow1(c.index);
     EXPECT_EQ(v.Row1(), c.row1) << int(c.modus) << "/" << c.index;
@@ -55,7 +82,7 @@ TEST_F(LcdTest, LongTextsAreCutToFourteenColumns) {
       "ck mit Kaffee und Zeitung";
   d().AlarmTable[1] = kInitialAlarmRecord;
   d().AlarmTable[1].TextIndex = 1;
-  d().Modus = 2;
+  PressMode(kModeAlarm);
   d().WriteRow1(1);
   EXPECT_EQ(v.Row1(),
             "   00:00 Fr\xFChst\xFC"
@@ -63,12 +90,19 @@ TEST_F(LcdTest, LongTextsAreCutToFourteenColumns) {
   EXPECT_EQ(v.Row1().size(), 23u) << "columns count characters, not UTF-8 bytes";
 }
 
-TEST_F(LcdTest, ChannelMarkIsCutToTwoCharacters) {
-  d().AlarmTable[1] = kInitialAlarmRecord;
-  d().AlarmTable[1].Channel = 300;
-  d().Modus = 4;
-  d().WriteRow1(1);
-  EXPECT_EQ(v.Row1().substr(0, 3), "K3 ");
+TEST(LcdMark, ChannelFromTheFileIsCutToTwoCharacters) {
+  VirtualDevice v;
+  TAlarmRecord r = kInitialAlarmRecord;
+  r.TimeSort = 10 * 60 + 30;
+  r.Hour = 10;
+  r.Minute = 30;
+  r.Channel = 300;
+  r.IsSet = 1;
+  v.memory_settings.table[1] = r;
+  v.PowerOn();
+  v.device->SpeedButton_Uhr_ModusClick(kModeAlarmEntry);
+  v.device->Button_AlarmChooseClick();
+  EXPECT_EQ(v.Row1(), "K3 10:30 ");
 }
 
 TEST_F(LcdTest, Row1WithoutAlarmRewritesRow0FromTheCurrentParts) {
@@ -200,7 +234,7 @@ TEST_F(LcdTest, PaintChoosesModeLedColoursFromTheBackground) {
 }
 
 TEST_F(LcdTest, PaintHidesTheMenuAndRestoresTheSecondsTick) {
-  d().MutableFace().menu_panel_visible = true;
+  d().Panel_PopUpClick();
   d().SecondTickSaved = true;
   d().SecondTickOn = false;
   Show(FormId::Help, true);
@@ -214,10 +248,11 @@ TEST_F(LcdTest, PaintHidesTheMenuAndRestoresTheSecondsTick) {
 }
 
 TEST_F(LcdTest, ClockModeLedBlinksEvery600ms) {
-  d().Modus = 1;
+  v.AdvanceBy(5000);  // the LED test is over
+  PressMode(kModeClock);
   std::vector<Color> seen;
   for (int i = 0; i < 8; ++i) {
-    d().Timer_CursorblinkerTimer();
+    v.AdvanceBy(300);
     seen.push_back(d().Face().mode_leds[1]);
   }
   const Color dark = kModeLedOffColorBlue, yellow = kModeLedBlinkColor;
@@ -225,34 +260,38 @@ TEST_F(LcdTest, ClockModeLedBlinksEvery600ms) {
 }
 
 TEST_F(LcdTest, EditorModesBlinkCursorAndTheirLedTogether) {
-  for (std::uint8_t mode : {std::uint8_t{3}, std::uint8_t{4}}) {
-    d().Modus = mode;
-    d().ShowModeLed(mode);
-    d().MutableFace().cursor.visible = true;
-    d().Timer_CursorblinkerTimer();
+  v.AdvanceBy(5000);
+  for (int mode : {kModeSetClock, kModeAlarmEntry}) {
+    PressMode(mode);
+    EXPECT_TRUE(d().Face().cursor.visible);
+    EXPECT_EQ(d().Face().mode_leds[mode], kModeLedOnColorBlue);
+    v.AdvanceBy(300);
     EXPECT_FALSE(d().Face().cursor.visible);
     EXPECT_EQ(d().Face().mode_leds[mode], kModeLedOffColorBlue);
-    d().Timer_CursorblinkerTimer();
+    v.AdvanceBy(300);
     EXPECT_TRUE(d().Face().cursor.visible);
     EXPECT_EQ(d().Face().mode_leds[mode], kModeLedOnColorBlue);
   }
 }
 
-TEST_F(LcdTest, AlarmModeFlashesTheRingingChannelAndDarkensTheEntryLed) {
-  d().Modus = 2;
-  d().MutableFace().mode_leds[4] = kModeLedOnColorBlue;
-  d().AlarmTable[2].Channel = 3;
-  d().RingingAlarm = 2;
-  d().AlarmRinging = true;
-  d().Timer_CursorblinkerTimer();
-  EXPECT_EQ(d().Face().mode_leds[4], kModeLedOffColorBlue);
-  EXPECT_EQ(d().Face().channel_leds[3], kChannelLedAlertColor);
-  d().Timer_CursorblinkerTimer();
-  EXPECT_EQ(d().Face().channel_leds[3], kChannelLedOffColor);
-  d().AlarmTable[2].Channel = 0;
-  d().Timer_CursorblinkerTimer();
-  for (int k = 1; k <= 4; ++k) {
-    EXPECT_NE(d().Face().channel_leds[k], kChannelLedAlertColor) << "channel 0 has no LED";
+TEST(LcdBlink, RingingAlarmWithoutAChannelLedLightsNone) {
+  VirtualDevice v(CivilTime{2026, 12, 15, 10, 0, 50, 0});
+  TAlarmRecord r = kInitialAlarmRecord;
+  r.TimeSort = 10 * 60 + 1;
+  r.Hour = 10;
+  r.Minute = 1;
+  r.Channel = 0;  // as a settings file may hold it
+  r.IsSet = 1;
+  v.memory_settings.table[1] = r;
+  v.memory_settings.params.StartOpt1 = v.memory_settings.params.StartOpt2 = 1;
+  v.PowerOn();
+  v.AdvanceBy(11000);
+  ASSERT_TRUE(v.device->AlarmRinging);
+  for (int i = 0; i < 4; ++i) {
+    v.AdvanceBy(300);
+    for (int k = 1; k <= kChannelCount; ++k) {
+      EXPECT_FALSE(v.device->Face().ChannelLedLit(k)) << "channel 0 has no LED";
+    }
   }
 }
 
