@@ -222,6 +222,8 @@ void Device::ReturnToAlarmMode() {
   face_.lcd.row1 = kBackRow;
   WaitMs(kMessageWaitMs);
   Modus = kModeAlarm;
+  // Alarm entry ends here without a mode key, so its proposal's parts go too.
+  DecodeDeviceTime();
   CursorKeyUsed = false;
   face_.mode_leds[kModeAlarm] = ModeLedOnColor;
   face_.pressed_mode_key = kModeAlarm;

@@ -401,5 +401,17 @@ TEST_F(AlarmEntry, LeavingByAModeKeyKeepsTheDeviceClock) {
   }
 }
 
+// "OK" with no cursor key leaves alarm entry without a mode key; a mode key
+// right after it must not bring back the time decoded for the proposal.
+TEST_F(AlarmEntry, ModeKeyRightAfterGoingBackKeepsTheDeviceClock) {
+  v.PowerOn();
+  keys().Mode(kModeAlarmEntry);
+  v.AdvanceBy(3 * 60000 + 500);
+  keys().Ok();  // back to alarm mode at 10:03:31.5
+  keys().Mode(kModeClock);
+  EXPECT_EQ(v.Row0(), "   10:03:31   15.12.2026");
+  EXPECT_EQ(FormatRow0(0, DecodeCivilTime(d().DeviceTime)), "   10:03:31   15.12.2026");
+}
+
 }  // namespace
 }  // namespace tempolaris::testing

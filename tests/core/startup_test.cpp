@@ -45,6 +45,27 @@ TEST(PowerOn, FirstStartShowsThePcTimeAndNoAlarms) {
   EXPECT_FALSE(d.EndRequested());
 }
 
+// A window shown late: the ticks before its first paint only move the clock.
+TEST(PowerOn, TicksBeforeTheFirstPaintOnlyAdvanceTheClock) {
+  VirtualDevice v(CivilTime{2026, 12, 15, 9, 59, 58, 0});
+  v.memory_settings.params.StartOpt3 = 1;
+  v.memory_settings.table[1] = SetAlarm(10, 0);
+  v.memory_settings.params.StartOpt1 = v.memory_settings.params.StartOpt2 = 1;
+  v.device->FormCreate();
+  const DeviceTimeMs created = v.device->DeviceTime;
+  v.AdvanceBy(4000);  // past 10:00:00 and the alarm's start seconds
+  EXPECT_EQ(v.device->DeviceTime - created, 4000);
+  EXPECT_EQ(v.Row0(), "");
+  EXPECT_EQ(v.device->Modus, 0);
+  EXPECT_TRUE(v.sound.events.empty()) << "no tick, no gong";
+  EXPECT_FALSE(v.device->AlarmRinging);
+  v.device->FormPaint();
+  EXPECT_EQ(v.Row0(), "01 10:00:02   15.12.2026");
+  v.AdvanceBy(1000);
+  EXPECT_EQ(v.Row0(), "01 10:00:03   15.12.2026");
+  EXPECT_EQ(v.sound.Plays("GONG1").size(), 1u) << "the first tick after the paint";
+}
+
 TEST(PowerOn, ChoosesTheDataFolder) {
   struct Case {
     const char* name;

@@ -84,12 +84,20 @@ TEST_F(DeviceWithSettingsFile, SaveAndExitWritesAllGroupsAndStartsTheSameNextTim
   v.PowerOn();
   v.device->Params.StartOpt1 = 1;
   v.device->Params.StartOpt2 = 1;
-  v.device->AlarmTable[1] = kInitialAlarmRecord;
-  v.device->AlarmTable[1].Hour = 9;
-  v.device->AlarmTable[1].Minute = 15;
-  v.device->AlarmTable[1].TimeSort = 9 * 60 + 15;
-  v.device->AlarmTable[1].IsSet = 1;
-  v.device->AlarmTable[1].TextIndex = 1;
+  // 09:15 with the first text, entered by the keys; at 07:59 07:00 is proposed.
+  Device& d = *v.device;
+  d.SpeedButton_Uhr_ModusClick(kModeAlarmEntry);
+  d.BitBtn_Cursor_rightClick();
+  d.BitBtn_Cursor_upClick();
+  d.BitBtn_Cursor_upClick();
+  d.BitBtn_Cursor_rightClick();
+  for (int i = 0; i < 3; ++i) {
+    d.BitBtn_Cursor_upClick();
+  }
+  d.BitBtn_Cursor_rightClick();
+  d.BitBtn_Cursor_upClick();
+  d.Button_AlarmSetClick();
+  ASSERT_EQ(d.AlarmCount, 1);
   v.device->OnWindowMoved(300, 200);
   v.device->SaveAndExit();
   ASSERT_TRUE(v.window.quit);
