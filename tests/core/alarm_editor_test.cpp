@@ -316,10 +316,12 @@ TEST_F(AlarmEntry, DeleteDownToNoAlarmThenEditsAreRefused) {
   EXPECT_EQ(AlarmTableWrites(), 2u);
 
   const AlarmTableArray table = d().AlarmTable;
+  keys().Right();
+  EXPECT_EQ(d().CursorCol, 0) << "no channel digit to move from";
   keys().Up();
   keys().Down();
   keys().Ok();
-  EXPECT_EQ(v.window.errors.size(), 3u);
+  EXPECT_EQ(v.window.errors.size(), 4u);
   EXPECT_EQ(std::memcmp(&table, &d().AlarmTable, sizeof table), 0) << "no record changed";
   EXPECT_EQ(AlarmTableWrites(), 2u);
   EXPECT_EQ(d().Modus, kModeAlarmEntry);
@@ -399,6 +401,36 @@ TEST_F(AlarmEntry, LeavingByAModeKeyKeepsTheDeviceClock) {
     EXPECT_EQ(FormatRow0(0, DecodeCivilTime(dev.device->DeviceTime)), "   10:03:30   15.12.2026")
         << key;
   }
+}
+
+TEST_F(AlarmEntry, FullTableShowsTheNextAlarmForEditing) {
+  v.memory_settings.params.Alarm_anz = 8;
+  for (int i = 1; i <= 8; ++i) {
+    v.memory_settings.table[i] = SetAlarm(10 + i, 0, 1, i);
+  }
+  Enter();
+  EXPECT_EQ(d().EditIndex, 1);
+  EXPECT_EQ(v.Row1(),
+            "K1 11:00 Fr\xFChst\xFC"
+            "ck");
+  keys().Delete();
+  EXPECT_EQ(v.Row1(), "K1 12:00 Mittag");
+  EXPECT_EQ(d().EditIndex, 1);
+  EXPECT_EQ(d().AlarmCount, 7);
+}
+
+TEST_F(AlarmEntry, ChannelZeroFromTheFileStepsUpOnly) {
+  TAlarmRecord r = SetAlarm(10, 30, 1, 3);
+  r.Channel = 0;
+  v.memory_settings.table[1] = r;
+  Enter();
+  keys().Choose();
+  ASSERT_EQ(v.Row1(), "K0 10:30 Kaffee");
+  keys().Down();
+  EXPECT_EQ(v.window.errors.size(), 1u);
+  EXPECT_EQ(v.Row1(), "K0 10:30 Kaffee");
+  keys().Up();
+  EXPECT_EQ(v.Row1(), "K1 10:30 Kaffee");
 }
 
 // "OK" with no cursor key leaves alarm entry without a mode key; a mode key
