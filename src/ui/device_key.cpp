@@ -17,6 +17,8 @@ DeviceKey::DeviceKey(const QString& caption, const QFont& font, const QColor& ca
     : QPushButton(caption, parent), caption_color_(caption_color) {
   setFont(font);
   setAccessibleName(caption);
+  // The keyboard reaches the device through its shortcuts, never by focus.
+  setFocusPolicy(Qt::NoFocus);
 }
 
 void DeviceKey::paintEvent(QPaintEvent*) {

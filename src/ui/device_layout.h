@@ -56,7 +56,39 @@ inline constexpr QRect kAlarmSetRect{420, 176, 62, 24};
 inline constexpr QPoint kVersionIPos{28, 203};
 inline constexpr QRect kVersionIIRect{265, 204, 232, 14};
 
-// Room kept free on the plate for the cursor keys.
-inline constexpr QRect kCursorKeyArea{512, 140, 134, 70};
+// The cursor keys: left, right, up, down.
+inline constexpr QRect kCursorLeftRect{512, 152, 26, 50};
+inline constexpr QRect kCursorRightRect{620, 152, 26, 50};
+inline constexpr QRect kCursorUpRect{554, 140, 50, 26};
+inline constexpr QRect kCursorDownRect{555, 184, 50, 26};
+// The dish the four keys sit in: their bounding rectangle.
+inline constexpr QRect kCursorPadRect{512, 140, 134, 70};
+
+// The side strip; only its left part lies inside the window. Its buttons are
+// in strip coordinates.
+inline constexpr QRect kSideStripRect{669, 8, 24, 101};
+inline constexpr QRect kStripExitRect{2, -1, 14, 14};
+inline constexpr QRect kStripTaskbarRect{2, 15, 14, 14};
+inline constexpr QRect kStripPopUpRect{2, 54, 14, 16};
+inline constexpr QRect kStripInfoRect{2, 74, 14, 16};
+
+// The exit question and the menu panel share one place, over the mode keys
+// and the cursor keys. What lies on them is in panel coordinates.
+inline constexpr QRect kShellPanelRect{496, 16, 160, 198};
+inline constexpr unsigned kShellPanelColor = 0x554940;
+inline constexpr QPoint kExitLine1Pos{20, 12};
+inline constexpr QPoint kExitLine2Pos{44, 34};
+inline constexpr QPoint kExitLine3Pos{40, 56};
+inline constexpr QRect kExitYesRect{30, 92, 99, 23};
+inline constexpr QRect kExitNoRect{29, 124, 100, 23};
+inline constexpr QRect kExitTaskbarRect{29, 156, 100, 23};
+inline constexpr std::array<QRect, 6> kMenuButtonRects{{
+    {14, 11, 131, 22},
+    {13, 40, 132, 22},
+    {13, 69, 132, 22},
+    {13, 99, 132, 22},
+    {13, 130, 132, 22},
+    {13, 161, 132, 22},
+}};
 
 }  // namespace tempolaris::ui

@@ -1,9 +1,11 @@
 #include "ui/device_window.h"
 
 #include <QCloseEvent>
-
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 
 #include "core/cp1252_text.h"
@@ -26,6 +28,8 @@ constexpr int kVersionPx = 11;
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kCaptionBlack(0, 0, 0);
 constexpr Color kQuittierungCaption = 0x0000B0;
+// How long a key pressed from the keyboard shows pressed.
+constexpr int kKeyboardPressMs = 120;
 
 void SetTextColor(QLabel& label, const QColor& color) {
   QPalette palette = label.palette();
@@ -62,6 +66,8 @@ DeviceWindow::DeviceWindow(Device& device, QWidget* parent)
   setFont(PixelFont("Arial", kFacePx));
   setFixedSize(kWindowSize);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The window itself holds the focus, so its shortcuts reach the keys.
+  setFocusPolicy(Qt::StrongFocus);
 
   lcd_ = new LcdPanel(this);
   // Created after the LCD, so it lies in front of it.
@@ -72,11 +78,30 @@ DeviceWindow::DeviceWindow(Device& device, QWidget* parent)
   modes_ = new ModePanel(this);
   BuildChannelLeds();
   BuildKeys();
+  BuildCursorKeys();
   BuildVersionLabels();
+  // Created last, so the panels lie over the mode keys and the cursor keys.
+  BuildShell();
+  WireModePanel();
+  BuildShortcuts();
 
   // The window's exposure, not each repaint, counts as a paint of the device.
   create();
   windowHandle()->installEventFilter(this);
+}
+
+void DeviceWindow::Dispatch(const std::function<void()>& handler) {
+  handler();
+  Render();
+}
+
+std::function<void()> DeviceWindow::Call(void (Device::*handler)()) {
+  return [this, handler] { Dispatch([this, handler] { (device_.*handler)(); }); };
+}
+
+void DeviceWindow::Bind(QAbstractButton* button, std::function<void()> handler) {
+  connect(button, &QAbstractButton::clicked, this,
+          [this, handler = std::move(handler)] { Dispatch(handler); });
 }
 
 void DeviceWindow::BuildChannelLeds() {
@@ -84,10 +109,8 @@ void DeviceWindow::BuildChannelLeds() {
     const QString name = QStringLiteral("K %1").arg(channel);
     auto* led = new Led(QStringLiteral("LED ") + name, this);
     led->move(kChannelLedPos[channel - 1]);
-    led->SetOnClick([this, channel] {
-      device_.Panel_LED_KClick(channel);
-      Render();
-    });
+    led->SetOnClick(
+        [this, channel] { Dispatch([this, channel] { device_.Panel_LED_KClick(channel); }); });
     channel_leds_[channel - 1] = led;
 
     auto* label = new QLabel(name, this);
@@ -105,25 +128,46 @@ void DeviceWindow::BuildKeys() {
   quittierung_ = new DeviceKey(QStringLiteral("Alarm Quittieren"), key_font,
                                ToQColor(kQuittierungCaption), this);
   quittierung_->setGeometry(kQuittierungRect);
-  connect(quittierung_, &QPushButton::clicked, this, [this] {
-    device_.BitBtn_QuittierungClick();
-    Render();
-  });
-
   backlight_ = new DeviceKey(QStringLiteral("BackLight"),
                              PixelFont("Arial", kBackLightPx, /*bold=*/true), kCaptionBlack, this);
   backlight_->setGeometry(kBackLightRect);
-  connect(backlight_, &QPushButton::clicked, this, [this] {
-    device_.Button_BackLightClick();
-    Render();
-  });
-
   alarm_choose_ = new DeviceKey(QStringLiteral("Auswahl"), key_font, kCaptionBlack, this);
   alarm_choose_->setGeometry(kAlarmChooseRect);
   alarm_delete_ = new DeviceKey(QStringLiteral("Löschen"), key_font, kCaptionBlack, this);
   alarm_delete_->setGeometry(kAlarmDeleteRect);
   alarm_set_ = new DeviceKey(QStringLiteral("OK"), key_font, kCaptionBlack, this);
   alarm_set_->setGeometry(kAlarmSetRect);
+
+  Bind(quittierung_, Call(&Device::BitBtn_QuittierungClick));
+  Bind(backlight_, Call(&Device::Button_BackLightClick));
+  Bind(alarm_choose_, Call(&Device::Button_AlarmChooseClick));
+  Bind(alarm_delete_, Call(&Device::Button_AlarmDeleteClick));
+  Bind(alarm_set_, Call(&Device::Button_AlarmSetClick));
+  for (const ModeRow& row : kModeRows) {
+    Bind(&modes_->Key(row.mode),
+         [this, mode = row.mode] { device_.SpeedButton_Uhr_ModusClick(mode); });
+  }
+}
+
+void DeviceWindow::BuildCursorKeys() {
+  struct CursorKeySpec {
+    ArrowDirection direction;
+    const char* name;
+    QRect rect;
+    void (Device::*handler)();
+  };
+  const CursorKeySpec specs[] = {
+      {ArrowDirection::Left, "Cursor links", kCursorLeftRect, &Device::BitBtn_Cursor_leftClick},
+      {ArrowDirection::Right, "Cursor rechts", kCursorRightRect, &Device::BitBtn_Cursor_rightClick},
+      {ArrowDirection::Up, "Cursor hoch", kCursorUpRect, &Device::BitBtn_Cursor_upClick},
+      {ArrowDirection::Down, "Cursor runter", kCursorDownRect, &Device::BitBtn_Cursor_downClick},
+  };
+  for (const CursorKeySpec& spec : specs) {
+    auto* key = new CursorKey(spec.direction, QString::fromUtf8(spec.name), this);
+    key->setGeometry(spec.rect);
+    Bind(key, [this, handler = spec.handler] { (device_.*handler)(); });
+    cursor_keys_[static_cast<int>(spec.direction)] = key;
+  }
 }
 
 void DeviceWindow::BuildVersionLabels() {
@@ -137,12 +181,149 @@ void DeviceWindow::BuildVersionLabels() {
   version_ii_->setGeometry(kVersionIIRect);
 }
 
+void DeviceWindow::BuildShell() {
+  strip_ = new SideStrip(this);
+  Bind(&strip_->ExitButton(), [this] { device_.Panel_ExitClick(); });
+  Bind(&strip_->TaskbarButton(), [this] { device_.Panel_BackgrClick(); });
+  Bind(&strip_->PopUpButton(), [this] { device_.Panel_PopUpClick(); });
+  Bind(&strip_->InfoButton(), [this] { device_.Panel_ProgrammInfoClick(); });
+  // The information window comes with the other windows.
+  strip_->SetInfoEnabled(false);
+  strip_->SetOnButtonHover(Call(&Device::Panel_ExitMouseMove));
+  strip_->SetOnSurfaceHover(Call(&Device::Panel13MouseMove));
+  strip_->SetOnMenuRequest([this](QPoint global) { OpenPopup(global); });
+  lcd_->SetOnMenuRequest([this](QPoint global) { OpenPopup(global); });
+
+  menu_panel_ = new MenuPanel(this);
+  const std::pair<MenuButton, void (Device::*)()> menu_buttons[] = {
+      {MenuButton::Help, &Device::Bedienung1Click},
+      {MenuButton::StartParams, &Device::ParametereingabeClick},
+      {MenuButton::AlarmParams, &Device::Alarmparameter1Click},
+      {MenuButton::AlarmTexts, &Device::Alarmtexteeditieren1Click},
+      {MenuButton::AlarmOverview, &Device::Alarmbersicht1Click},
+      {MenuButton::PcTime, &Device::Computerzeituebernehmen1Click},
+  };
+  for (const auto& [which, handler] : menu_buttons) {
+    Bind(&menu_panel_->Button(which), [this, handler] { (device_.*handler)(); });
+    // The windows these open come later; until then their buttons say so.
+    menu_panel_->Button(which).setEnabled(which == MenuButton::PcTime);
+  }
+
+  // Created after the menu panel, so the question lies on top of it.
+  exit_panel_ = new ExitPanel(this);
+  Bind(&exit_panel_->YesButton(), [this] { device_.Button_Application_EndClick(); });
+  Bind(&exit_panel_->NoButton(), [this] { device_.Button_Application_NoEndClick(); });
+  Bind(&exit_panel_->TaskbarButton(), [this] { device_.Panel_BackgrClick(); });
+
+  popup_ = new PopupMenu(this);
+  const std::pair<PopupItem, void (Device::*)()> popup_items[] = {
+      {PopupItem::Help, &Device::Bedienung1Click},
+      {PopupItem::StartParams, &Device::ParametereingabeClick},
+      {PopupItem::AlarmParams, &Device::Alarmparameter1Click},
+      {PopupItem::AlarmTexts, &Device::Alarmtexteeditieren1Click},
+      {PopupItem::AlarmOverview, &Device::Alarmbersicht1Click},
+      {PopupItem::SecondTickOn, &Device::Sekundentickein1Click},
+      {PopupItem::SecondTickOff, &Device::Sekundentickaus1Click},
+      {PopupItem::PcTimeSync, &Device::Computerzeituebernehmen1Click},
+  };
+  for (const auto& [which, handler] : popup_items) {
+    QAction& item = popup_->Item(which);
+    connect(&item, &QAction::triggered, this, Call(handler));
+  }
+  for (const PopupItem window_item :
+       {PopupItem::Help, PopupItem::StartParams, PopupItem::AlarmParams, PopupItem::AlarmTexts,
+        PopupItem::AlarmOverview}) {
+    popup_->Item(window_item).setEnabled(false);
+  }
+}
+
+void DeviceWindow::WireModePanel() {
+  modes_->SetOnKeyHover([this](int mode) {
+    Dispatch([this, mode] { device_.SpeedButton_Uhr_ModusMouseMove(mode); });
+  });
+  modes_->SetOnSurfaceHover(Call(&Device::Panel2MouseMove));
+}
+
+// Each shortcut runs the very handler its key's click runs.
+void DeviceWindow::BuildShortcuts() {
+  AddShortcut(
+      Qt::Key_Left, cursor_keys_[static_cast<int>(ArrowDirection::Left)],
+      [this] { device_.BitBtn_Cursor_leftClick(); }, QStringLiteral("Pfeil links"));
+  AddShortcut(
+      Qt::Key_Right, cursor_keys_[static_cast<int>(ArrowDirection::Right)],
+      [this] { device_.BitBtn_Cursor_rightClick(); }, QStringLiteral("Pfeil rechts"));
+  AddShortcut(
+      Qt::Key_Up, cursor_keys_[static_cast<int>(ArrowDirection::Up)],
+      [this] { device_.BitBtn_Cursor_upClick(); }, QStringLiteral("Pfeil hoch"));
+  AddShortcut(
+      Qt::Key_Down, cursor_keys_[static_cast<int>(ArrowDirection::Down)],
+      [this] { device_.BitBtn_Cursor_downClick(); }, QStringLiteral("Pfeil runter"));
+  AddShortcut(
+      Qt::Key_Return, alarm_set_, [this] { device_.Button_AlarmSetClick(); },
+      QStringLiteral("Eingabe"));
+  AddShortcut(
+      Qt::Key_Space, quittierung_, [this] { device_.BitBtn_QuittierungClick(); },
+      QStringLiteral("Leertaste"));
+  // The digits count the mode keys from the top, as the user sees them.
+  int digit = 1;
+  for (const ModeRow& row : kModeRows) {
+    AddShortcut(
+        Qt::Key_0 + digit, &modes_->Key(row.mode),
+        [this, mode = row.mode] { device_.SpeedButton_Uhr_ModusClick(mode); },
+        QString::number(digit));
+    ++digit;
+  }
+}
+
+void DeviceWindow::AddShortcut(int qt_key, QAbstractButton* button, std::function<void()> handler,
+                               const QString& key_name) {
+  const QString description = QStringLiteral("Taste: ") + key_name;
+  button->setAccessibleDescription(description);
+  button->setToolTip(description);
+  shortcuts_.push_back({qt_key, button, std::move(handler)});
+}
+
+// The key shows pressed while its handler runs and a moment after, as if a
+// finger had pressed it.
+void DeviceWindow::PressFromKeyboard(const Shortcut& shortcut) {
+  QAbstractButton* button = shortcut.button;
+  if (!button->isEnabled() || !button->isVisibleTo(this)) {
+    return;
+  }
+  button->setDown(true);
+  button->repaint();
+  Dispatch(shortcut.handler);
+  QTimer::singleShot(kKeyboardPressMs, button, [button] { button->setDown(false); });
+}
+
+void DeviceWindow::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers != Qt::NoModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    Dispatch([this] { device_.OnEscapeKey(); });
+    return;
+  }
+  // The keypad's Enter is the same key as Return to the user.
+  const int key = event->key() == Qt::Key_Enter ? Qt::Key_Return : event->key();
+  for (const Shortcut& shortcut : shortcuts_) {
+    if (shortcut.qt_key == key) {
+      PressFromKeyboard(shortcut);
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void DeviceWindow::Render() {
   const DeviceFace& face = device_.Face();
   RenderLcd(face);
   RenderLeds(face);
   RenderKeys(face);
   RenderLabels(face);
+  RenderShell(face);
   RenderPosition(face);
 }
 
@@ -166,18 +347,21 @@ void DeviceWindow::RenderLcd(const DeviceFace& face) {
 
 void DeviceWindow::RenderLeds(const DeviceFace& face) {
   for (int mode = 1; mode <= kModeCount; ++mode) {
-    const Color color = face.mode_leds[mode];
-    modes_->ModeLed(mode).SetState(ToQColor(color), color != device_.ModeLedOffColor);
+    modes_->ModeLed(mode).SetState(ToQColor(face.mode_leds[mode]), face.ModeLedLit(mode));
   }
   for (int channel = 1; channel <= kChannelCount; ++channel) {
-    const Color color = face.channel_leds[channel];
-    ChannelLed(channel).SetState(ToQColor(color), color != kChannelLedOffColor);
+    ChannelLed(channel).SetState(ToQColor(face.channel_leds[channel]), face.ChannelLedLit(channel));
   }
 }
 
 void DeviceWindow::RenderKeys(const DeviceFace& face) {
   for (int mode = 1; mode <= kModeCount; ++mode) {
-    modes_->Key(mode).SetLatched(mode == face.pressed_mode_key);
+    ModeKey& key = modes_->Key(mode);
+    key.SetLatched(mode == face.pressed_mode_key);
+    const QString caption = QString::fromStdString(face.mode_key_captions[mode]);
+    if (key.text() != caption) {
+      key.setText(caption);
+    }
   }
   alarm_choose_->setEnabled(face.alarm_choose_enabled);
   alarm_delete_->setEnabled(face.alarm_delete_enabled);
@@ -190,6 +374,32 @@ void DeviceWindow::RenderLabels(const DeviceFace& face) {
   }
   SetTextIfChanged(*version_ii_, QString::fromStdString(face.version_ii));
   SetTextColor(*version_ii_, ToQColor(face.version_ii_color));
+}
+
+void DeviceWindow::RenderShell(const DeviceFace& face) {
+  strip_->ExitButton().SetLook(ToQColor(face.exit_button.fill), ToQColor(face.exit_button.text));
+  popup_->Item(PopupItem::PcTimeSync).setChecked(face.pc_time_sync_checked);
+
+  for (auto [panel, visible] : {std::pair<QWidget*, bool>{menu_panel_, face.menu_panel_visible},
+                                std::pair<QWidget*, bool>{exit_panel_, face.exit_panel_visible}}) {
+    if (panel->isVisibleTo(this) == visible) {
+      continue;
+    }
+    const bool held_focus = panel->isAncestorOf(focusWidget());
+    panel->setVisible(visible);
+    // The keyboard goes back to the device's shortcuts, not to whatever Qt
+    // finds next.
+    if (held_focus) {
+      setFocus(Qt::OtherFocusReason);
+    }
+  }
+
+  if (face.focus != applied_focus_) {
+    applied_focus_ = face.focus;
+    if (face.focus == FocusTarget::ExitNo) {
+      exit_panel_->NoButton().setFocus(Qt::OtherFocusReason);
+    }
+  }
 }
 
 // The face's position is applied only when the device changes it, so the
@@ -207,13 +417,15 @@ void DeviceWindow::RenderPosition(const DeviceFace& face) {
 }
 
 void DeviceWindow::OnTimer(TimerId id) {
-  device_.OnTimer(id);
-  Render();
+  Dispatch([this, id] { device_.OnTimer(id); });
 }
 
 void DeviceWindow::OnInstanceMessage(std::uint32_t first, std::uint32_t second) {
-  device_.SingleInstanceMessage(first, second);
-  Render();
+  Dispatch([this, first, second] { device_.SingleInstanceMessage(first, second); });
+}
+
+void DeviceWindow::OnTerminationRequested() {
+  Dispatch([this] { device_.OnTerminationRequested(); });
 }
 
 void DeviceWindow::RepaintLcdNow() {
@@ -222,9 +434,21 @@ void DeviceWindow::RepaintLcdNow() {
   cursor_->repaint();
 }
 
-void DeviceWindow::OnExposed() {
-  device_.FormPaint();
-  Render();
+void DeviceWindow::PaintOfTheDevice() {
+  Dispatch([this] { device_.FormPaint(); });
+}
+
+// Showing the window is a paint of the device, exposed or not: the device's
+// first paint must not wait for a compositor that never exposes it.
+void DeviceWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  show_counted_ = true;
+  PaintOfTheDevice();
+}
+
+void DeviceWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  show_counted_ = false;
 }
 
 bool DeviceWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -233,7 +457,11 @@ bool DeviceWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool became_exposed = now_exposed && !exposed_;
     exposed_ = now_exposed;
     if (became_exposed) {
-      OnExposed();
+      if (show_counted_) {
+        show_counted_ = false;
+      } else {
+        PaintOfTheDevice();
+      }
     }
   }
   return QWidget::eventFilter(watched, event);
@@ -248,22 +476,48 @@ void DeviceWindow::paintEvent(QPaintEvent*) {
   painter.drawPixmap(0, 0, plate_);
 }
 
-// Dragging the bare plate moves the window, as a caption bar would.
+// The plate is every point no control covers; labels are printed on it.
+// Presses that a child passed on arrive here too, and do not count.
+bool DeviceWindow::IsBarePlate(const QPoint& pos) const {
+  const QWidget* hit = childAt(pos);
+  return hit == nullptr || (qobject_cast<const QLabel*>(hit) && hit->parentWidget() == this);
+}
+
+void DeviceWindow::OpenPopup(const QPoint& global_pos) {
+  popup_->popup(global_pos);
+}
+
+// Dragging the bare plate moves the window, as a caption bar would. The
+// window manager is asked first; where none answers, the window follows the
+// mouse by itself. Either way the same place results.
 void DeviceWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
+  const QPoint at = event->position().toPoint();
+  if (!IsBarePlate(at)) {
     QWidget::mousePressEvent(event);
     return;
   }
   event->accept();
-  if (windowHandle() && windowHandle()->startSystemMove()) {
+  if (event->button() == Qt::RightButton) {
+    if (childAt(at) == nullptr) {
+      OpenPopup(event->globalPosition().toPoint());
+    }
+    return;
+  }
+  if (event->button() != Qt::LeftButton) {
     return;
   }
   drag_offset_ = event->globalPosition().toPoint() - pos();
+  if (windowHandle()) {
+    windowHandle()->startSystemMove();
+  }
 }
 
 void DeviceWindow::mouseMoveEvent(QMouseEvent* event) {
   if (drag_offset_ && (event->buttons() & Qt::LeftButton)) {
-    move(event->globalPosition().toPoint() - *drag_offset_);
+    const QPoint target = event->globalPosition().toPoint() - *drag_offset_;
+    if (target != pos()) {
+      move(target);
+    }
   }
 }
 
@@ -273,25 +527,29 @@ void DeviceWindow::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-void DeviceWindow::moveEvent(QMoveEvent* event) {
-  QWidget::moveEvent(event);
-  device_.OnWindowMoved(x(), y());
-  Render();
+// The menu key of the keyboard opens the popup menu over the LCD.
+void DeviceWindow::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    OpenPopup(lcd_->mapToGlobal(lcd_->rect().center()));
+  }
 }
 
-// Closed by the desktop: save as the device's own exit does. A refused save
-// keeps the window open, so the user sees why and loses nothing.
+void DeviceWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  Dispatch([this] { device_.OnWindowMoved(x(), y()); });
+}
+
+// Closed by the desktop: the device asks its exit question instead, unless
+// it has already saved and asked to end.
 void DeviceWindow::closeEvent(QCloseEvent* event) {
-  device_.SaveAndExit();
-  Render();
+  Dispatch([this] { device_.OnCloseRequested(); });
   event->setAccepted(device_.ExitRequested());
 }
 
 void DeviceWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {
-    device_.OnWindowMinimizedChanged(isMinimized());
-    Render();
+    Dispatch([this] { device_.OnWindowMinimizedChanged(isMinimized()); });
   }
 }
 

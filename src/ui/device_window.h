@@ -1,20 +1,29 @@
 // The device's window: a frameless face that forwards each user and timer
 // event to the Device and then projects the Device's face onto its
-// controls. It decides nothing about the device itself.
+// controls. It decides nothing about the device itself: every event runs
+// one handler of the device and then one Render().
 #pragma once
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/device.h"
+#include "ui/cursor_key.h"
 #include "ui/device_key.h"
+#include "ui/exit_panel.h"
 #include "ui/lcd_panel.h"
 #include "ui/led.h"
+#include "ui/menu_panel.h"
 #include "ui/mode_panel.h"
+#include "ui/popup_menu.h"
+#include "ui/side_strip.h"
 
 namespace tempolaris::ui {
 
@@ -28,6 +37,7 @@ class DeviceWindow : public QWidget {
   // Events from outside the window, forwarded and rendered.
   void OnTimer(TimerId id);
   void OnInstanceMessage(std::uint32_t first, std::uint32_t second);
+  void OnTerminationRequested();
   // Renders and repaints the LCD before returning.
   void RepaintLcdNow();
 
@@ -41,28 +51,63 @@ class DeviceWindow : public QWidget {
   DeviceKey& AlarmChooseKey() { return *alarm_choose_; }
   DeviceKey& AlarmDeleteKey() { return *alarm_delete_; }
   DeviceKey& AlarmSetKey() { return *alarm_set_; }
+  CursorKey& CursorKeyTo(ArrowDirection direction) {
+    return *cursor_keys_[static_cast<int>(direction)];
+  }
+  SideStrip& Strip() { return *strip_; }
+  ExitPanel& ExitQuestion() { return *exit_panel_; }
+  MenuPanel& Menu() { return *menu_panel_; }
+  PopupMenu& Popup() { return *popup_; }
   const QLabel& VersionI() const { return *version_i_; }
   const QLabel& VersionII() const { return *version_ii_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // A key of the keyboard that presses a key of the device.
+  struct Shortcut {
+    int qt_key;
+    QAbstractButton* button;
+    std::function<void()> handler;
+  };
+
+  // The one event path: the handler, then one render.
+  void Dispatch(const std::function<void()>& handler);
+  // A device handler as a slot that dispatches it.
+  std::function<void()> Call(void (Device::*handler)());
+  void Bind(QAbstractButton* button, std::function<void()> handler);
+  void AddShortcut(int qt_key, QAbstractButton* button, std::function<void()> handler,
+                   const QString& key_name);
+  void PressFromKeyboard(const Shortcut& shortcut);
+
   void BuildChannelLeds();
   void BuildKeys();
+  void BuildCursorKeys();
   void BuildVersionLabels();
-  void OnExposed();
+  void BuildShell();
+  void BuildShortcuts();
+  void WireModePanel();
+  void PaintOfTheDevice();
+  bool IsBarePlate(const QPoint& pos) const;
+  void OpenPopup(const QPoint& global_pos);
+
   void RenderLcd(const DeviceFace& face);
   void RenderLeds(const DeviceFace& face);
   void RenderKeys(const DeviceFace& face);
   void RenderLabels(const DeviceFace& face);
+  void RenderShell(const DeviceFace& face);
   void RenderPosition(const DeviceFace& face);
 
   Device& device_;
@@ -75,11 +120,20 @@ class DeviceWindow : public QWidget {
   DeviceKey* alarm_choose_ = nullptr;
   DeviceKey* alarm_delete_ = nullptr;
   DeviceKey* alarm_set_ = nullptr;
+  std::array<CursorKey*, 4> cursor_keys_{};
   QLabel* version_i_ = nullptr;
   QLabel* version_ii_ = nullptr;
+  SideStrip* strip_ = nullptr;
+  MenuPanel* menu_panel_ = nullptr;
+  ExitPanel* exit_panel_ = nullptr;
+  PopupMenu* popup_ = nullptr;
+  std::vector<Shortcut> shortcuts_;
 
   QPixmap plate_;
   bool exposed_ = false;
+  // A show already counted as the paint that its first exposure would be.
+  bool show_counted_ = false;
+  FocusTarget applied_focus_ = FocusTarget::None;
   std::optional<QPoint> applied_face_position_;
   std::optional<QPoint> drag_offset_;
 };

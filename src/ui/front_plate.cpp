@@ -229,7 +229,7 @@ void PaintContactPlate(QPainter& p) {
 void PaintCursorPad(QPainter& p) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF pad = QRectF(kCursorKeyArea).adjusted(-3, -3, 3, 3);
+  const QRectF pad = QRectF(kCursorPadRect).adjusted(-3, -3, 3, 3);
   QLinearGradient dish(pad.topLeft(), pad.bottomLeft());
   dish.setColorAt(0, QColor(0x5E, 0x69, 0x76));
   dish.setColorAt(1, QColor(0x86, 0x92, 0xA0));

@@ -12,6 +12,9 @@ LcdPanel::LcdPanel(QWidget* parent) : QWidget(parent), row0_(this), row1_(this) 
   setGeometry(kLcdBkgRect);
   row0_.setGeometry(kRow0Rect);
   row1_.setGeometry(kRow1Rect);
+  for (LcdRow* row : {&row0_, &row1_}) {
+    row->setToolTip(QStringLiteral("Click right"));
+  }
   setAccessibleName(QStringLiteral("Anzeige"));
 }
 
@@ -27,8 +30,13 @@ void LcdPanel::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), background_);
 }
 
+// The rows pass their presses on to here.
 void LcdPanel::mousePressEvent(QMouseEvent* event) {
   event->accept();
+  const QWidget* hit = childAt(event->position().toPoint());
+  if (event->button() == Qt::RightButton && (hit == &row0_ || hit == &row1_) && on_menu_request_) {
+    on_menu_request_(event->globalPosition().toPoint());
+  }
 }
 
 }  // namespace tempolaris::ui

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QWidget>
+#include <functional>
 
 #include "ui/lcd_row.h"
 
@@ -16,6 +17,10 @@ class LcdPanel : public QWidget {
   LcdRow& Row(int index) { return index == 0 ? row0_ : row1_; }
   const LcdRow& Row(int index) const { return index == 0 ? row0_ : row1_; }
   void SetBackground(const QColor& color);
+  // A right click on either row, at this global position.
+  void SetOnMenuRequest(std::function<void(QPoint)> on_request) {
+    on_menu_request_ = std::move(on_request);
+  }
   const QColor& Background() const { return background_; }
 
  protected:
@@ -26,6 +31,7 @@ class LcdPanel : public QWidget {
   LcdRow row0_;
   LcdRow row1_;
   QColor background_;
+  std::function<void(QPoint)> on_menu_request_;
 };
 
 }  // namespace tempolaris::ui

@@ -1,5 +1,6 @@
 #include "ui/mode_key.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "ui/device_fonts.h"
@@ -18,6 +19,17 @@ ModeKey::ModeKey(const QString& accessible_name, QWidget* parent) : QAbstractBut
   resize(kModeKeySize);
   setFont(PixelFont("Arial", kCaptionPx));
   setAccessibleName(accessible_name);
+  setMouseTracking(true);
+  // The keyboard reaches the device through its shortcuts, never by focus.
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void ModeKey::mouseMoveEvent(QMouseEvent* event) {
+  QAbstractButton::mouseMoveEvent(event);
+  if (event->buttons() == Qt::NoButton && on_hover_) {
+    event->accept();
+    on_hover_();
+  }
 }
 
 void ModeKey::SetLatched(bool latched) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <functional>
 
 namespace tempolaris::ui {
 
@@ -11,10 +12,16 @@ class ModeKey : public QAbstractButton {
   ModeKey(const QString& accessible_name, QWidget* parent);
 
   void SetLatched(bool latched);
+  // The mouse moving over the key, with no button held.
+  void SetOnHover(std::function<void()> on_hover) { on_hover_ = std::move(on_hover); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void nextCheckState() override {}
+
+ private:
+  std::function<void()> on_hover_;
 };
 
 }  // namespace tempolaris::ui

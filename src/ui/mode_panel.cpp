@@ -15,8 +15,26 @@ constexpr int kLabelPx = 13;
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 }  // namespace
 
+namespace {
+// The frames around keys and LEDs are painted on the panel but are not its
+// bare surface.
+constexpr int kFrameDepth = 2;
+
+bool OnAFrame(const QPoint& pos) {
+  for (const ModeRow& row : kModeRows) {
+    for (const QRect& seat : {QRect(row.keyPos, kModeKeySize), QRect(row.ledPos, kLedSize)}) {
+      if (seat.adjusted(-kFrameDepth, -kFrameDepth, kFrameDepth, kFrameDepth).contains(pos)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+}  // namespace
+
 ModePanel::ModePanel(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
   setGeometry(kModePanelRect);
   for (const ModeRow& row : kModeRows) {
     const QString label = QString::fromLatin1(row.label);
@@ -44,13 +62,28 @@ void ModePanel::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), ToQColor(kModePanelColor));
   PaintRaisedEdge(painter, rect());
   for (const ModeRow& row : kModeRows) {
-    PaintLoweredFrame(painter, QRect(row.keyPos, kModeKeySize));
-    PaintLoweredFrame(painter, QRect(row.ledPos, kLedSize));
+    PaintLoweredFrame(painter, QRect(row.keyPos, kModeKeySize), kFrameDepth);
+    PaintLoweredFrame(painter, QRect(row.ledPos, kLedSize), kFrameDepth);
   }
 }
 
 void ModePanel::mousePressEvent(QMouseEvent* event) {
   event->accept();
+}
+
+void ModePanel::SetOnKeyHover(std::function<void(int mode)> on_hover) {
+  for (const ModeRow& row : kModeRows) {
+    Key(row.mode).SetOnHover([on_hover, mode = row.mode] { on_hover(mode); });
+  }
+}
+
+// Labels and LEDs do not track the mouse, so their moves never arrive here.
+void ModePanel::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (event->buttons() == Qt::NoButton && childAt(pos) == nullptr && !OnAFrame(pos) &&
+      on_surface_hover_) {
+    on_surface_hover_();
+  }
 }
 
 }  // namespace tempolaris::ui

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <array>
-#include <memory>
+#include <functional>
 
 #include "ui/led.h"
 #include "ui/mode_key.h"
@@ -22,9 +22,16 @@ class ModePanel : public QWidget {
   Led& ModeLed(int mode) { return *leds_[Index(mode)]; }
   const Led& ModeLed(int mode) const { return *leds_[Index(mode)]; }
 
+  // The mouse over the key of a mode, and over the bare panel surface.
+  void SetOnKeyHover(std::function<void(int mode)> on_hover);
+  void SetOnSurfaceHover(std::function<void()> on_hover) {
+    on_surface_hover_ = std::move(on_hover);
+  }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   static int Index(int mode) { return mode - 1; }
@@ -32,6 +39,7 @@ class ModePanel : public QWidget {
   std::array<ModeKey*, 4> keys_{};
   std::array<QLabel*, 4> labels_{};
   std::array<Led*, 4> leds_{};
+  std::function<void()> on_surface_hover_;
 };
 
 }  // namespace tempolaris::ui

@@ -2,113 +2,70 @@
 // of its events reaches.
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTest>
 #include <algorithm>
 
-#include "fake/virtual_platform.h"
-#include "ui/device_window.h"
+#include "device_window_fixture.h"
+#include "ui/qt_color.h"
 
 namespace tempolaris::ui {
 namespace {
 
-using testing::FakeHost;
-using testing::FakeInstance;
-using testing::MemorySettings;
-using testing::RecordingAutostart;
-using testing::RecordingSound;
-using testing::RecordingWindow;
-using testing::VirtualClock;
-using testing::VirtualScheduler;
-
-QString AccessibleText(QWidget& widget, QAccessible::Text which) {
-  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&widget);
-  return iface ? iface->text(which) : QStringLiteral("<no interface>");
-}
-
-QString AccessibleName(QWidget& widget) {
-  return AccessibleText(widget, QAccessible::Name);
-}
-
-class DeviceWindowTest : public ::testing::Test {
- protected:
-  VirtualScheduler scheduler;
-  VirtualClock clock{scheduler};
-  RecordingSound sound{scheduler};
-  MemorySettings settings;
-  RecordingAutostart autostart;
-  FakeHost host;
-  FakeInstance instance;
-  RecordingWindow window_port{scheduler};
-  Device device{Ports{scheduler, clock, sound, settings, autostart, host, instance, window_port}};
-  DeviceWindow window{device};
-
-  DeviceFace& Face() { return device.MutableFace(); }
-  LcdRow& Row(int index) { return window.Lcd().Row(index); }
-
-  void ShowAndWait() {
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  }
-};
-
-TEST_F(DeviceWindowTest, RowsShowTheirWindows1252TextAsUnicodeToEyesAndScreenReaders) {
+TEST(LcdRowTest, ShowsWindows1252TextAsUnicodeToEyesAndScreenReaders) {
+  LcdRow row(nullptr);
   // 0xFC is ü and 0x80 the euro sign: Latin-1 would get the second wrong.
-  Face().lcd.row0 = "   07:05:09   15.12.2026";
-  Face().lcd.row1 = "   07:05 Fr\xFCh \x80 5     ";
-  window.Render();
-
-  EXPECT_EQ(Row(0).Text(), QStringLiteral("   07:05:09   15.12.2026"));
-  EXPECT_EQ(Row(1).Text(), QStringLiteral("   07:05 Früh € 5     "));
-  EXPECT_EQ(AccessibleName(Row(0)), Row(0).Text());
-  EXPECT_EQ(AccessibleName(Row(1)), Row(1).Text());
+  row.SetText("   07:05 Fr\xFCh \x80 5     ");
+  EXPECT_EQ(row.Text(), QStringLiteral("   07:05 Früh € 5     "));
+  EXPECT_EQ(AccessibleName(row), row.Text());
 }
 
-TEST_F(DeviceWindowTest, LcdColoursAndCursorBarFollowTheFace) {
-  Face().lcd.text_color = 0xFFFFFF;
-  Face().lcd.background_color = 0xFF8080;  // blue LCD, lit
-  Face().cursor = CursorBar{true, 88, 101, 29, 4};
-  window.Render();
-
-  EXPECT_EQ(window.Lcd().Background(), QColor(128, 128, 255));
-  EXPECT_EQ(Row(0).Color(), QColor(255, 255, 255));
-  EXPECT_EQ(Row(1).Color(), QColor(255, 255, 255));
-  EXPECT_TRUE(window.Cursor().isVisibleTo(&window));
-  EXPECT_EQ(window.Cursor().geometry(), QRect(88, 101, 29, 4));
-  EXPECT_EQ(window.Cursor().palette().color(QPalette::Window), QColor(255, 255, 255));
-
-  Face().lcd.text_color = 0x008000;
-  Face().cursor.visible = false;
-  window.Render();
-  EXPECT_EQ(Row(1).Color(), QColor(0, 128, 0));
+TEST_F(StartedDeviceWindowTest, RowsColoursAndCursorBarFollowTheFace) {
+  auto expect_lcd_as_face = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(Row(0).Text(), QString::fromStdString(Face().lcd.row0));
+    EXPECT_EQ(Row(1).Text(), QString::fromStdString(Face().lcd.row1));
+    EXPECT_EQ(AccessibleName(Row(0)), Row(0).Text());
+    const QColor text = ToQColor(Face().lcd.text_color);
+    EXPECT_EQ(Row(0).Color(), text);
+    EXPECT_EQ(Row(1).Color(), text);
+    EXPECT_EQ(window.Lcd().Background(), ToQColor(Face().lcd.background_color));
+    const CursorBar& bar = Face().cursor;
+    EXPECT_EQ(window.Cursor().isVisibleTo(&window), bar.visible);
+    EXPECT_EQ(window.Cursor().geometry(), QRect(bar.left, bar.top, bar.width, bar.height));
+    EXPECT_EQ(window.Cursor().palette().color(QPalette::Window), text);
+  };
+  expect_lcd_as_face("clock mode");
   EXPECT_FALSE(window.Cursor().isVisibleTo(&window));
+
+  Click(window.Modes().Key(3));  // clock setting: the bar stands under the hour
+  expect_lcd_as_face("clock setting");
+  EXPECT_TRUE(window.Cursor().isVisibleTo(&window));
+
+  Click(window.BackLightKey());
+  expect_lcd_as_face("back light off");
 }
 
-TEST_F(DeviceWindowTest, LedsShowTheirColourAndTellScreenReadersWhetherTheyAreLit) {
-  device.ModeLedOffColor = kModeLedOffColorBlue;
-  Face().mode_leds = {0, kModeLedOnColorBlue, kModeLedOffColorBlue, kModeLedBlinkColor,
-                     kModeLedOffColorBlue};
-  Face().channel_leds = {0, kChannelLedOffColor, kChannelLedAlertColor, kChannelLedOnColor,
-                        kChannelLedOffColor};
-  window.Render();
-
+TEST_F(StartedDeviceWindowTest, LedsAreLitAsTheFaceSaysAndTellScreenReaders) {
+  // The default blue scheme: a green-scheme comparison would call every dark LED lit.
+  Click(window.Modes().Key(2));
   struct Expected {
     Led& led;
     const char* name;
     QColor color;
     const char* state;
   };
+  const QColor mode_dark(0, 0, 100);
+  const QColor channel_dark(0x53, 0x09, 0x30);
   const Expected cases[] = {
-      {window.Modes().ModeLed(1), "LED Uhrenbetrieb", QColor(128, 128, 255), "an"},
-      {window.Modes().ModeLed(2), "LED Alarmbetrieb", QColor(0, 0, 100), "aus"},
-      {window.Modes().ModeLed(3), "LED Uhr  stellen", QColor(255, 255, 0), "an"},
-      {window.Modes().ModeLed(4), "LED Alarmeingabe", QColor(0, 0, 100), "aus"},
-      {window.ChannelLed(1), "LED K 1", QColor(0x53, 0x09, 0x30), "aus"},
-      {window.ChannelLed(2), "LED K 2", QColor(255, 0, 0), "an"},
-      {window.ChannelLed(3), "LED K 3", QColor(255, 128, 0), "an"},
-      {window.ChannelLed(4), "LED K 4", QColor(0x53, 0x09, 0x30), "aus"},
+      {window.Modes().ModeLed(1), "LED Uhrenbetrieb", mode_dark, "aus"},
+      {window.Modes().ModeLed(2), "LED Alarmbetrieb", QColor(128, 128, 255), "an"},
+      {window.Modes().ModeLed(3), "LED Uhr  stellen", mode_dark, "aus"},
+      {window.Modes().ModeLed(4), "LED Alarmeingabe", mode_dark, "aus"},
+      {window.ChannelLed(1), "LED K 1", channel_dark, "aus"},
+      {window.ChannelLed(2), "LED K 2", channel_dark, "aus"},
+      {window.ChannelLed(3), "LED K 3", channel_dark, "aus"},
+      {window.ChannelLed(4), "LED K 4", channel_dark, "aus"},
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,27 +73,44 @@ TEST_F(DeviceWindowTest, LedsShowTheirColourAndTellScreenReadersWhetherTheyAreLi
     EXPECT_EQ(c.led.Color(), c.color);
     EXPECT_EQ(AccessibleText(c.led, QAccessible::Description), QString::fromUtf8(c.state));
   }
+
+  // Alarm entry lights the channel of the entry under edit.
+  Click(window.Modes().Key(4));
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
+    SCOPED_TRACE(channel);
+    EXPECT_EQ(window.ChannelLed(channel).Lit(), Face().ChannelLedLit(channel));
+    EXPECT_EQ(window.ChannelLed(channel).Color(), ToQColor(Face().channel_leds[channel]));
+  }
 }
 
-TEST_F(DeviceWindowTest, KeysCarryTheirCaptionsAndTheFacesPressedAndEnabledStates) {
-  // In turn, so each key is released again; 0 is no key down.
-  for (int pressed : {3, 2, 0, 4}) {
-    Face().pressed_mode_key = pressed;
-    window.Render();
+TEST_F(StartedDeviceWindowTest, ModeKeysLatchAsTheDeviceSaysAndAlarmKeysFollowTheMode) {
+  struct Step {
+    int mode;
+    bool alarm_keys_enabled;
+  };
+  for (const Step& step : {Step{3, false}, Step{4, true}, Step{2, false}, Step{1, false}}) {
+    SCOPED_TRACE(step.mode);
+    Click(window.Modes().Key(step.mode));
+    EXPECT_EQ(device.Modus, step.mode);
     for (int mode = 1; mode <= kModeCount; ++mode) {
-      EXPECT_EQ(window.Modes().Key(mode).isChecked(), mode == pressed)
-          << "mode " << mode << " with key " << pressed << " down";
+      EXPECT_EQ(window.Modes().Key(mode).isChecked(), mode == step.mode) << "key " << mode;
     }
+    EXPECT_EQ(window.AlarmChooseKey().isEnabled(), step.alarm_keys_enabled);
+    EXPECT_EQ(window.AlarmDeleteKey().isEnabled(), step.alarm_keys_enabled);
   }
-
-  Face().alarm_choose_enabled = false;
-  Face().alarm_delete_enabled = true;
-  Face().alarm_set_enabled = false;
-  window.Render();
+  // Clock setting enables "OK" and leaves the other two as they were.
+  Click(window.Modes().Key(3));
+  EXPECT_TRUE(window.AlarmSetKey().isEnabled());
   EXPECT_FALSE(window.AlarmChooseKey().isEnabled());
-  EXPECT_TRUE(window.AlarmDeleteKey().isEnabled());
-  EXPECT_FALSE(window.AlarmSetKey().isEnabled());
+}
 
+TEST_F(StartedDeviceWindowTest, TheKeyAlreadyDownStaysDownWhenClickedAgain) {
+  ASSERT_TRUE(window.Modes().Key(1).isChecked());
+  Click(window.Modes().Key(1));
+  EXPECT_TRUE(window.Modes().Key(1).isChecked());
+}
+
+TEST_F(DeviceWindowTest, EveryKeyIsAPushButtonNamedAsOnTheDevice) {
   const std::pair<QWidget*, const char*> names[] = {
       {&window.QuittierungKey(), "Alarm Quittieren"},
       {&window.BackLightKey(), "BackLight"},
@@ -147,125 +121,156 @@ TEST_F(DeviceWindowTest, KeysCarryTheirCaptionsAndTheFacesPressedAndEnabledState
       {&window.Modes().Key(2), "Alarmbetrieb"},
       {&window.Modes().Key(3), "Uhr  stellen"},
       {&window.Modes().Key(4), "Alarmeingabe"},
+      {&window.CursorKeyTo(ArrowDirection::Left), "Cursor links"},
+      {&window.CursorKeyTo(ArrowDirection::Right), "Cursor rechts"},
+      {&window.CursorKeyTo(ArrowDirection::Up), "Cursor hoch"},
+      {&window.CursorKeyTo(ArrowDirection::Down), "Cursor runter"},
+      {&window.Strip().ExitButton(), "Alarmuhr aus"},
+      {&window.Strip().TaskbarButton(), "Uhr bei Seite stellen"},
+      {&window.Strip().PopUpButton(), "Popup-Menü"},
+      {&window.Strip().InfoButton(), "Programminformation"},
   };
   for (const auto& [key, name] : names) {
+    SCOPED_TRACE(name);
     EXPECT_EQ(AccessibleName(*key), QString::fromUtf8(name));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(key);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_TRUE(iface->role() == QAccessible::Button || iface->role() == QAccessible::CheckBox);
   }
 }
 
-TEST_F(DeviceWindowTest, AModeKeyDoesNotLatchOnItsOwn) {
-  Face().pressed_mode_key = 1;
-  ShowAndWait();
-  Face().pressed_mode_key = 1;
-  window.Render();
+TEST_F(DeviceWindowTest, VersionLabelsShowTheFacesTextsAndDarkenAtTheHighlightMoment) {
+  // The first tick of the hour shortly before its 58th second darkens the contact line.
+  clock.SetPcStart(CivilTime{2026, 12, 15, 20, 0, 57, 500});
+  Start();
+  EXPECT_EQ(window.VersionI().text(), QString::fromStdString(Face().version_i));
+  EXPECT_EQ(window.VersionII().text(), QString::fromStdString(Face().version_ii));
+  EXPECT_FALSE(window.VersionII().text().isEmpty());
+  EXPECT_EQ(window.VersionII().palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
 
-  QTest::mouseClick(&window.Modes().Key(2), Qt::LeftButton);
-  EXPECT_FALSE(window.Modes().Key(2).isChecked());
-  EXPECT_TRUE(window.Modes().Key(1).isChecked());
-}
-
-TEST_F(DeviceWindowTest, VersionLabelsShowTheFacesTexts) {
-  Face().version_i = "Version 1.0 – Test";
-  Face().version_ii = "Kontakt: ä@example.org";
-  Face().version_ii_color = 0x000000;
-  window.Render();
-
-  EXPECT_EQ(window.VersionI().text(), QStringLiteral("Version 1.0 – Test"));
-  EXPECT_EQ(window.VersionII().text(), QStringLiteral("Kontakt: ä@example.org"));
+  scheduler.AdvanceBy(1000);
   EXPECT_EQ(window.VersionII().palette().color(QPalette::WindowText), QColor(0, 0, 0));
 }
 
-// Events reach the device only through the window; after each, the window
-// shows the outcome.
-class StartedDeviceWindowTest : public DeviceWindowTest {
- protected:
-  void SetUp() override {
-    device.FormCreate();
-    window.Render();
-    ShowAndWait();
-  }
-};
-
-TEST_F(StartedDeviceWindowTest, FirstExposureRunsTheFirstPaintAndShowsItsRows) {
+TEST_F(DeviceWindowTest, ShowingTheWindowRunsTheFirstPaintEvenBeforeItIsExposed) {
+  device.FormCreate();
+  window.Render();
+  ASSERT_TRUE(device.FirstPaint);
+  window.show();  // no wait: the offscreen window is exposed only later
   EXPECT_FALSE(device.FirstPaint);
   EXPECT_EQ(device.Modus, 1);
   EXPECT_EQ(Row(1).Text(), QStringLiteral("  Keine Alarme          "));
-  EXPECT_EQ(Row(0).Text(), QString::fromStdString(device.Face().lcd.row0));
-  EXPECT_FALSE(Row(0).Text().trimmed().isEmpty());
   EXPECT_TRUE(window.Modes().Key(1).isChecked());
 }
 
-TEST_F(StartedDeviceWindowTest, OnlyExposureCountsAsAPaintOfTheDevice) {
-  Face().menu_panel_visible = true;  // every paint of the device hides it
+TEST_F(StartedDeviceWindowTest, ShowsAndExposuresCountAsPaintsOfTheDeviceButRepaintsDoNot) {
+  Click(window.Strip().PopUpButton());
+  ASSERT_TRUE(window.Menu().isVisible());
+  // Every paint of the device hides the menu panel.
   window.update();
   window.Lcd().Row(0).repaint();
   QCoreApplication::processEvents();
-  EXPECT_TRUE(device.Face().menu_panel_visible);
+  EXPECT_TRUE(window.Menu().isVisible());
 
   window.hide();
   QCoreApplication::processEvents();
-  ShowAndWait();
-  EXPECT_FALSE(device.Face().menu_panel_visible);
+  window.show();
+  EXPECT_FALSE(window.Menu().isVisibleTo(&window));
 }
 
 TEST_F(StartedDeviceWindowTest, ChannelLedClickPlaysThatChannelsSound) {
-  QTest::mouseClick(&window.ChannelLed(2), Qt::LeftButton);
+  Click(window.ChannelLed(2));
   ASSERT_FALSE(sound.events.empty());
   EXPECT_EQ(sound.events.back().what, "RSOUND2");
 }
 
-TEST_F(StartedDeviceWindowTest, BackLightKeyDimsTheLcdAndRepaintsIt) {
+TEST_F(StartedDeviceWindowTest, BackLightKeyDimsTheLcdAndLightsItAgain) {
   const QColor lit = window.Lcd().Background();
-  QTest::mouseClick(&window.BackLightKey(), Qt::LeftButton);
+  Click(window.BackLightKey());
   EXPECT_EQ(device.Params.BackLightOn, 0);
   EXPECT_EQ(window.Lcd().Background(), QColor(0x00, 0x30, 0xA8));  // 0xA83000, blue unlit
-  QTest::mouseClick(&window.BackLightKey(), Qt::LeftButton);
+  Click(window.BackLightKey());
   EXPECT_EQ(window.Lcd().Background(), lit);
 }
 
 TEST_F(StartedDeviceWindowTest, QuittierungKeyReachesTheAcknowledgement) {
-  device.Modus = 2;  // the key acts only in alarm mode
+  Click(window.Modes().Key(2));  // the key acts only in alarm mode
   settings.writes.clear();
-  QTest::mouseClick(&window.QuittierungKey(), Qt::LeftButton);
+  Click(window.QuittierungKey());
   EXPECT_NE(std::find(settings.writes.begin(), settings.writes.end(), "Alarm-Parameter"),
             settings.writes.end());
 }
 
-TEST_F(StartedDeviceWindowTest, DraggingThePlateMovesTheWindowButDraggingTheLcdDoesNot) {
+TEST_F(StartedDeviceWindowTest, CursorKeysStepTheClockInClockSetting) {
+  Click(window.Modes().Key(3));
+  const QString before = Row(0).Text();
+  Click(window.CursorKeyTo(ArrowDirection::Up));
+  EXPECT_NE(Row(0).Text(), before);
+  Click(window.CursorKeyTo(ArrowDirection::Down));
+  EXPECT_EQ(Row(0).Text(), before);
+
+  const int bar_left = window.Cursor().x();
+  Click(window.CursorKeyTo(ArrowDirection::Right));
+  EXPECT_GT(window.Cursor().x(), bar_left);
+  Click(window.CursorKeyTo(ArrowDirection::Left));
+  EXPECT_EQ(window.Cursor().x(), bar_left);
+}
+
+TEST_F(DeviceWindowTest, ChooseAndDeleteKeysReachTheAlarmEntry) {
+  TAlarmRecord alarm{};
+  alarm.TimeSort = 7 * 60 + 5;
+  alarm.Active = 1;
+  alarm.Channel = 1;
+  alarm.Hour = 7;
+  alarm.Minute = 5;
+  alarm.IsSet = 1;
+  settings.table[1] = alarm;
+  Start();
+  Click(window.Modes().Key(4));
+  Click(window.AlarmChooseKey());
+  EXPECT_TRUE(Row(1).Text().contains(QStringLiteral("07:05"))) << Row(1).Text().toStdString();
+  Click(window.AlarmDeleteKey());
+  EXPECT_EQ(device.CountSetAlarms(), 0);
+}
+
+TEST_F(StartedDeviceWindowTest, DraggingTheBarePlateMovesTheWindowButDraggingAControlDoesNot) {
   const QPoint start = window.pos();
   const QPoint plate(20, 160);  // bare plate left of the name band
   QTest::mousePress(&window, Qt::LeftButton, {}, plate);
   QTest::mouseMove(&window, plate + QPoint(30, 12));
   QTest::mouseRelease(&window, Qt::LeftButton, {}, plate + QPoint(30, 12));
   EXPECT_EQ(window.pos(), start + QPoint(30, 12));
-  EXPECT_EQ(device.Face().window_left, window.x());
-  EXPECT_EQ(device.Face().window_top, window.y());
+  EXPECT_EQ(Face().window_left, window.x());
+  EXPECT_EQ(Face().window_top, window.y());
 
   const QPoint moved = window.pos();
-  LcdPanel& lcd = window.Lcd();
-  QTest::mousePress(&lcd, Qt::LeftButton, {}, QPoint(200, 30));
-  QTest::mouseMove(&lcd, QPoint(230, 45));
-  QTest::mouseRelease(&lcd, Qt::LeftButton, {}, QPoint(230, 45));
-  EXPECT_EQ(window.pos(), moved);
+  QWidget* controls[] = {&window.Lcd(), &window.Modes(), &window.Strip(), &window.AlarmSetKey(),
+                         &window.CursorKeyTo(ArrowDirection::Up)};
+  for (QWidget* control : controls) {
+    SCOPED_TRACE(AccessibleName(*control).toStdString());
+    const QPoint at = control->rect().center();
+    QTest::mousePress(control, Qt::LeftButton, {}, at);
+    QTest::mouseMove(control, at + QPoint(15, 5));
+    QTest::mouseRelease(control, Qt::LeftButton, {}, at + QPoint(15, 5));
+    EXPECT_EQ(window.pos(), moved);
+  }
 }
 
 TEST_F(DeviceWindowTest, StoredPositionOffEveryScreenIsMovedOntoOneAndReported) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  Face().window_left = screen.right() + 4000;
-  Face().window_top = screen.top() - 3000;
-  window.Render();
-  ShowAndWait();
+  settings.position.left = screen.right() + 4000;
+  settings.position.top = screen.top() - 3000;
+  Start();
 
   EXPECT_EQ(window.pos(), QPoint(screen.right() + 1 - window.width(), screen.top()));
-  EXPECT_EQ(device.Face().window_left, window.x());
-  EXPECT_EQ(device.Face().window_top, window.y());
+  EXPECT_EQ(Face().window_left, window.x());
+  EXPECT_EQ(Face().window_top, window.y());
 }
 
 TEST_F(DeviceWindowTest, StoredPositionOnAScreenIsKept) {
-  Face().window_left = 30;
-  Face().window_top = 40;
-  window.Render();
-  ShowAndWait();
+  settings.position.left = 30;
+  settings.position.top = 40;
+  Start();
   EXPECT_EQ(window.pos(), QPoint(30, 40));
 }
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/device.h"
-#include "ui/instance_message.h"
-#include "ui/qt_instance_port.h"
+#include "qt_platform/instance_message.h"
+#include "qt_platform/qt_instance_port.h"
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 namespace {
 
 using Message = std::pair<std::uint32_t, std::uint32_t>;
@@ -161,4 +161,4 @@ TEST(RuntimeFolderTest, OnlyAPrivateFolderOfOurOwnIsUsed) {
 }
 
 }  // namespace
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

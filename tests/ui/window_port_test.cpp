@@ -2,16 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <string>
 #include <vector>
 
-#include "ui/qt_timer_port.h"
-#include "ui/qt_window_port.h"
+#include "fake/virtual_platform.h"
+#include "qt_platform/qt_clock_port.h"
 
-namespace tempolaris::ui {
+#include "qt_platform/qt_timer_port.h"
+#include "qt_platform/qt_window_port.h"
+
+namespace tempolaris::platform {
 namespace {
 
 TEST(QtTimerPortTest, TimersRepeatUntilStoppedAndReportTheirId) {
@@ -67,13 +72,35 @@ TEST_F(QtWindowPortTest, AnErrorShowsWithoutBlockingAndTheSameOneIsNotStacked) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST_F(QtWindowPortTest, WaitingHandlesTheNextEventAndReturns) {
-  bool fired = false;
-  QTimer::singleShot(5, [&] { fired = true; });
-  while (!fired) {
-    port.WaitForNextEvent();
-  }
-  SUCCEED();
+// The device's wait over the Qt ports: it returns once its time is up, not
+// before, and events go on being handled meanwhile.
+TEST(QtWaitTest, DeviceWaitReturnsAfterItsTimeAndHandlesEventsMeanwhile) {
+  QtTimerPort timers;
+  QtClockPort clock;
+  QtWindowPort port;
+  testing::VirtualScheduler unused_scheduler;
+  testing::RecordingSound sound{unused_scheduler};
+  testing::MemorySettings settings;
+  testing::RecordingAutostart autostart;
+  testing::FakeHost host;
+  testing::FakeInstance instance;
+  Device device{Ports{timers, clock, sound, settings, autostart, host, instance, port}};
+  timers.SetHandler([&](TimerId id) { device.OnTimer(id); });
+
+  constexpr int kWaitMs = 60;
+  QElapsedTimer elapsed;
+  std::vector<std::string> trace;
+  QTimer::singleShot(10, [&] { trace.push_back("event at " + std::to_string(elapsed.elapsed())); });
+  elapsed.start();
+  device.WaitMs(kWaitMs);
+  const qint64 waited_ns = elapsed.nsecsElapsed();
+  trace.push_back("returned");
+
+  // The timer counts whole milliseconds, so allow it the one it may round away.
+  EXPECT_GE(waited_ns, (kWaitMs - 1) * 1'000'000LL);
+  ASSERT_EQ(trace.size(), 2u);
+  EXPECT_EQ(trace[0].rfind("event at ", 0), 0u) << trace[0];
+  EXPECT_FALSE(timers.IsActive(TimerId::Delay1));
 }
 
 TEST_F(QtWindowPortTest, QuitIsRememberedAndRepaintGoesToTheWindow) {
@@ -87,4 +114,4 @@ TEST_F(QtWindowPortTest, QuitIsRememberedAndRepaintGoesToTheWindow) {
 }
 
 }  // namespace
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

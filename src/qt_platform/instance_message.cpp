@@ -1,11 +1,11 @@
-#include "ui/instance_message.h"
+#include "qt_platform/instance_message.h"
 
 #include <unistd.h>
 
 #include <QString>
 #include <QtEndian>
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 QByteArray EncodeInstanceMessage(std::uint32_t first, std::uint32_t second) {
   QByteArray bytes(kInstanceMessageSize, '\0');
@@ -33,4 +33,4 @@ QString InstanceLockPath(const QString& runtime_folder) {
          QStringLiteral("/Tempolaris-%1.lock").arg(static_cast<qulonglong>(getuid()));
 }
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

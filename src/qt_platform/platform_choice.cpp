@@ -1,10 +1,10 @@
-#include "ui/platform_choice.h"
+#include "qt_platform/platform_choice.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 void PreferXWayland() {
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -17,4 +17,4 @@ void PreferXWayland() {
   }
 }
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

@@ -2,10 +2,10 @@
 // must place, raise and restore its own window, which Wayland does not allow.
 #pragma once
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 // Call before the application object exists. Leaves an explicit
 // QT_QPA_PLATFORM alone.
 void PreferXWayland();
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

@@ -4,7 +4,7 @@
 
 #include "core/ports.h"
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 class QtClockPort : public ClockPort {
  public:
@@ -12,4 +12,4 @@ class QtClockPort : public ClockPort {
   std::int64_t ElapsedMs() override;
 };
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

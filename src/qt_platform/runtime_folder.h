@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 // Empty when no folder is both ours and closed to other users.
 std::optional<QString> UserRuntimeFolder();
@@ -14,4 +14,4 @@ std::optional<QString> UserRuntimeFolder();
 // closed to everyone else.
 bool IsPrivateFolder(const QString& path);
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

@@ -1,13 +1,22 @@
-#include "ui/qt_window_port.h"
+#include "qt_platform/qt_window_port.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <utility>
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 namespace {
 constexpr const char* kErrorTitle = "Tempolaris";
+}
+
+QtWindowPort::~QtWindowPort() {
+  // Each deletion reports back to ForgetClosedErrors, so the map is emptied first.
+  const auto boxes = std::exchange(open_errors_, {});
+  for (const auto& [text, box] : boxes) {
+    delete box.data();
+  }
 }
 
 void QtWindowPort::Attach(QWidget* window, std::function<void()> repaint_now) {
@@ -43,9 +52,10 @@ void QtWindowPort::ShowError(const std::string& utf8_message) {
     open->second->raise();
     return;
   }
-  // A modal loop here would run timer handlers inside the one that failed.
+  // A modal loop here would run timer handlers inside the one that failed. A
+  // window of its own stays readable while the device sits in the taskbar.
   auto* box = new QMessageBox(QMessageBox::Critical, QString::fromLatin1(kErrorTitle), text,
-                              QMessageBox::Ok, window_);
+                              QMessageBox::Ok, nullptr);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
   open_errors_[text] = box;
@@ -83,4 +93,4 @@ void QtWindowPort::RepaintNow() {
   }
 }
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

@@ -1,4 +1,4 @@
-#include "ui/termination_signals.h"
+#include "qt_platform/termination_signals.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <QSocketNotifier>
 #include <csignal>
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 namespace {
 
 int g_signal_pipe[2] = {-1, -1};
@@ -41,4 +41,4 @@ bool OnTerminationSignal(std::function<void()> handler) {
   return true;
 }
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

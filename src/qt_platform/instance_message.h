@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 constexpr int kInstanceMessageSize = 8;
 
@@ -21,4 +21,4 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> DecodeInstanceMessage(
 QString InstanceSocketPath(const QString& runtime_folder);
 QString InstanceLockPath(const QString& runtime_folder);
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

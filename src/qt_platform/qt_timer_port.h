@@ -8,7 +8,7 @@
 
 #include "core/ports.h"
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 class QtTimerPort : public TimerPort {
  public:
@@ -31,4 +31,4 @@ class QtTimerPort : public TimerPort {
   Handler handler_;
 };
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

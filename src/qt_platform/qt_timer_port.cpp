@@ -1,6 +1,6 @@
-#include "ui/qt_timer_port.h"
+#include "qt_platform/qt_timer_port.h"
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 QtTimerPort::QtTimerPort() {
   for (int i = 0; i < kTimerCount; ++i) {
@@ -25,4 +25,4 @@ void QtTimerPort::Stop(TimerId id) {
   TimerOf(id).stop();
 }
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

@@ -1,9 +1,9 @@
-#include "ui/qt_clock_port.h"
+#include "qt_platform/qt_clock_port.h"
 
 #include <QDateTime>
 #include <ctime>
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 CivilTime QtClockPort::PcNow() {
   const QDateTime now = QDateTime::currentDateTime();
@@ -27,4 +27,4 @@ std::int64_t QtClockPort::ElapsedMs() {
   return static_cast<std::int64_t>(ts.tv_sec) * kMsPerSecond + ts.tv_nsec / kNsPerMs;
 }
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 class InstanceMessageServer {
  public:
@@ -34,4 +34,4 @@ class InstanceMessageServer {
   int open_peers_ = 0;
 };
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "core/ports.h"
-#include "ui/instance_message_server.h"
-#include "ui/runtime_folder.h"
+#include "qt_platform/instance_message_server.h"
+#include "qt_platform/runtime_folder.h"
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 class QtInstancePort : public InstancePort {
  public:
@@ -36,4 +36,4 @@ class QtInstancePort : public InstancePort {
   InstanceMessageServer server_;
 };
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

@@ -4,10 +4,10 @@
 
 #include <functional>
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 // Returns false when the signals cannot be watched; they then end the
 // program as usual.
 bool OnTerminationSignal(std::function<void()> handler);
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

@@ -12,10 +12,16 @@
 
 class QMessageBox;
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 class QtWindowPort : public WindowPort {
  public:
+  QtWindowPort() = default;
+  QtWindowPort(const QtWindowPort&) = delete;
+  QtWindowPort& operator=(const QtWindowPort&) = delete;
+  // Error boxes are windows of their own, so the port closes those still open.
+  ~QtWindowPort() override;
+
   // The window is created after the device, so it is attached afterwards.
   void Attach(QWidget* window, std::function<void()> repaint_now);
 
@@ -42,4 +48,4 @@ class QtWindowPort : public WindowPort {
   bool quit_requested_ = false;
 };
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

@@ -1,12 +1,12 @@
-#include "ui/instance_message_server.h"
+#include "qt_platform/instance_message_server.h"
 
 #include <QLocalSocket>
 #include <QTimer>
 #include <memory>
 
-#include "ui/instance_message.h"
+#include "qt_platform/instance_message.h"
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 namespace {
 constexpr int kPeerDeadlineMs = 500;
@@ -97,4 +97,4 @@ void InstanceMessageServer::Deliver(const QByteArray& bytes) {
   }
 }
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

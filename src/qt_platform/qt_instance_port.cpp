@@ -1,11 +1,11 @@
-#include "ui/qt_instance_port.h"
+#include "qt_platform/qt_instance_port.h"
 
 #include <QLocalSocket>
 
 #include "core/device.h"
-#include "ui/instance_message.h"
+#include "qt_platform/instance_message.h"
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 namespace {
 constexpr int kNotifyStepTimeoutMs = 1000;
@@ -52,4 +52,4 @@ void QtInstancePort::NotifyRunningCopy(std::uint32_t first, std::uint32_t second
   }
 }
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

@@ -1,4 +1,4 @@
-#include "ui/runtime_folder.h"
+#include "qt_platform/runtime_folder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace tempolaris::ui {
+namespace tempolaris::platform {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::optional<QString> UserRuntimeFolder() {
   return OwnFallbackFolder();
 }
 
-}  // namespace tempolaris::ui
+}  // namespace tempolaris::platform

@@ -1,0 +1,45 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "qt_platform/termination_signals.h"
+
+namespace tempolaris::app {
+
+Application::Application()
+    : autostart_(DefaultConfigDir(host_), QCoreApplication::applicationFilePath().toStdString()),
+      device_(
+          {qt_.timers, qt_.clock, sound_, settings_, autostart_, host_, qt_.instance, qt_.window}),
+      window_(device_) {
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Tempolux"));
+  Wire();
+}
+
+void Application::Wire() {
+  qt_.timers.SetHandler([this](TimerId id) { window_.OnTimer(id); });
+  qt_.instance.SetMessageHandler([this](std::uint32_t first, std::uint32_t second) {
+    window_.OnInstanceMessage(first, second);
+  });
+  qt_.window.Attach(&window_, [this] { window_.RepaintLcdNow(); });
+
+  // A signal and the end of the desktop session are the same request to the
+  // device; whether and when the loop ends is its answer, through Quit().
+  platform::OnTerminationSignal([this] { window_.OnTerminationRequested(); });
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window_,
+                   [this] { window_.OnTerminationRequested(); });
+}
+
+int Application::Run() {
+  device_.FormCreate();
+  window_.Render();
+  if (device_.EndRequested()) {
+    // Another copy runs and has been told; this one ends once its loop starts.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  } else {
+    window_.show();
+  }
+  return QApplication::exec();
+}
+
+}  // namespace tempolaris::app

@@ -1,0 +1,38 @@
+// The program as one object: the ports, the device, its window and the
+// wiring between them. It takes no decision of the device's; it only says
+// where each outside event goes.
+#pragma once
+
+#include "core/device.h"
+#include "persistence/autostart_entry.h"
+#include "persistence/host_env.h"
+#include "persistence/settings_file.h"
+#include "qt_platform/qt_platform.h"
+#include "sound/sdl_sound_player.h"
+#include "ui/device_window.h"
+
+namespace tempolaris::app {
+
+class Application {
+ public:
+  // Needs the QApplication to exist already.
+  Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Starts the device and runs the event loop until the device ends it.
+  int Run();
+
+ private:
+  void Wire();
+
+  SystemHost host_;
+  SettingsFile settings_;
+  AutostartEntry autostart_;
+  SdlSoundPlayer sound_;
+  platform::QtPlatform qt_;
+  Device device_;
+  ui::DeviceWindow window_;
+};
+
+}  // namespace tempolaris::app

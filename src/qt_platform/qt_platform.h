@@ -1,0 +1,20 @@
+// The Qt side of the device's ports. Sound, settings, autostart and host come
+// from elsewhere; who receives the timer ticks, instance messages and repaints
+// is for the application to say.
+#pragma once
+
+#include "qt_platform/qt_clock_port.h"
+#include "qt_platform/qt_instance_port.h"
+#include "qt_platform/qt_timer_port.h"
+#include "qt_platform/qt_window_port.h"
+
+namespace tempolaris::platform {
+
+struct QtPlatform {
+  QtTimerPort timers;
+  QtClockPort clock;
+  QtWindowPort window;
+  QtInstancePort instance;
+};
+
+}  // namespace tempolaris::platform
