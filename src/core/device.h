@@ -144,7 +144,6 @@ class Device {
   std::uint8_t FindNextAlarm();
 
   const DeviceFace& Face() const { return face_; }
-  DeviceFace& MutableFace() { return face_; }
   const DeviceTimer& Timer(TimerId id) const { return timers_[static_cast<int>(id)]; }
 
   // --- Device state (names as the device's documentation uses them) ---
