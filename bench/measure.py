@@ -14,7 +14,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from device_window_e2e import OWN_BUS_MARK, Session, poll, atspi_python  # noqa: E402
+from device_window_e2e import (OWN_HOME_VAR, Session, atspi_python, make_home, poll,  # noqa: E402
+                               run_on_own_bus)
 
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 SETTLE_S = 10
@@ -89,16 +90,17 @@ def drift(session, program, minutes):
 def main():
     program, floor = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     minutes = int(sys.argv[4]) if len(sys.argv) > 4 and sys.argv[3] == "--drift-minutes" else 10
-    if os.environ.get(OWN_BUS_MARK) != "1":
-        env = dict(os.environ, **{OWN_BUS_MARK: "1"})
-        return subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv,
-                              env=env).returncode
+    status = run_on_own_bus(sys.argv)
+    if status is not None:
+        return status
+    # Each run starts from a home of its own, inside the bus's home.
+    fresh_home = lambda: make_home(parent=os.environ[OWN_HOME_VAR])
     driver = os.environ.get("SDL_AUDIODRIVER", "dummy")
     results = {"sdl_audio_driver": driver}
     runs = [("floor", [floor], "^Floor", None), ("tick_off", [program], "^Tempolaris", False),
             ("tick_on", [program], "^Tempolaris", True)]
     for name, args, title, tick in runs:
-        session = Session(program)
+        session = Session(program, home=fresh_home())
         session.env["SDL_AUDIODRIVER"] = driver
         try:
             session.start_xvfb()
@@ -108,7 +110,7 @@ def main():
         finally:
             session.close()
         print(name, results[name], file=sys.stderr, flush=True)
-    session = Session(program)
+    session = Session(program, home=fresh_home())
     session.env["SDL_AUDIODRIVER"] = driver
     try:
         session.start_xvfb()

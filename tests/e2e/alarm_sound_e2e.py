@@ -7,7 +7,6 @@ self-acknowledgement.
 
 Usage: alarm_sound_e2e.py PATH_TO_PROGRAM
 """
-import array
 import datetime
 import os
 import sys
@@ -16,12 +15,13 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from device_window_e2e import check, poll, read_settings, run_in_xvfb  # noqa: E402
+from device_user import AudioClock, sound_events  # noqa: E402
 
-RATE = 48000  # the player's output: 16-bit stereo at 48 kHz
-FRAME = RATE // 200  # 5 ms
-LOUD = 800  # peak of a frame that carries sound
 TONES = 12
 TONE_SOUND = 5  # RSOUND5, 0.95 s: a gap of silence between its tones
+# What a user can tell apart, measured on the wall clock: a buffer of 2048
+# frames (43 ms) at either end of a spacing, and the timers' own latency.
+SLACK_S = 0.1
 
 
 def write_settings(path, alarm):
@@ -48,32 +48,7 @@ def coming_minute(now):
     return minute
 
 
-def sound_events(raw):
-    """(start, length) in seconds of each stretch of sound; gaps under 150 ms join."""
-    samples = array.array("h")
-    samples.frombytes(raw[:len(raw) - len(raw) % 4])
-    if sys.byteorder != "little":
-        samples.byteswap()
-    loud = []
-    for start in range(0, len(samples) // 2 - FRAME, FRAME):
-        chunk = samples[2 * start:2 * (start + FRAME)]
-        loud.append(max(max(chunk), -min(chunk)) > LOUD)
-    events, begin, last = [], None, None
-    join = 30  # frames of 5 ms
-    for i, on in enumerate(loud):
-        if not on:
-            continue
-        if begin is None or i - last > join:
-            if begin is not None:
-                events.append((begin, last + 1))
-            begin = i
-        last = i
-    if begin is not None:
-        events.append((begin, last + 1))
-    return [(b * FRAME / RATE, (e - b) * FRAME / RATE) for b, e in events]
-
-
-def spacing_ok(times, step, slack=0.06):
+def spacing_ok(times, step, slack=SLACK_S):
     return all(abs((b - a) - step) <= slack for a, b in zip(times, times[1:]))
 
 
@@ -85,17 +60,20 @@ def hear_alarm(session):
     alarm = coming_minute(now)
     write_settings(ini, alarm)
 
+    clock = AudioClock(audio)
     program = session.start_program()
     poll("the device window", session.device_window, timeout=20)
     # Start at second 1 of the minute, 12 tones 1.8 s apart, then 6 s of hold.
     end = alarm + datetime.timedelta(seconds=1 + 0.9 * 2 * TONES + 6 + 4)
     time.sleep(max(0.0, (end - datetime.datetime.now()).total_seconds()))
     check(program.poll() is None, "the program ended")
+    clock.stop()
 
     with open(audio, "rb") as f:
         events = sound_events(f.read())
-    ticks = [start for start, length in events if length < 0.15]
-    tones = [start for start, length in events if length >= 0.5]
+    heard = lambda starts: [clock.written_at(start) for start in starts]
+    ticks = heard(start for start, length in events if length < 0.15)
+    tones = heard(start for start, length in events if length >= 0.5)
     check(len(tones) == TONES, f"{len(tones)} alarm tones heard, want {TONES}: {events}")
     check(spacing_ok(tones, 1.8), f"alarm tones not 1.8 s apart: {tones}")
     before = [t for t in ticks if t < tones[0]]

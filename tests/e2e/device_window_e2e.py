@@ -17,7 +17,7 @@ import tempfile
 import time
 
 SKIP = 77
-OWN_BUS_MARK = "TEMPOLARIS_E2E_OWN_BUS"
+OWN_HOME_VAR = "TEMPOLARIS_E2E_HOME"
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Window coordinates of the places the screenshot is read at.
@@ -54,20 +54,21 @@ def poll(what, probe, timeout, interval=0.1):
 class Session:
     """Xvfb and everything started on it; all of it is ended on exit."""
 
-    def __init__(self, program):
+    def __init__(self, program, home=None):
+        """home: a folder made by make_home; by default the one the session
+        bus of run_on_own_bus was started with, which that run removes."""
         self.program = program
         self.started = []
-        self.home = tempfile.mkdtemp(prefix="tempolaris-e2e-")
+        given = home or os.environ.get(OWN_HOME_VAR)
+        self.owns_home = given is None
+        self.home = given or make_home()
         self.config = os.path.join(self.home, ".config")
-        runtime = os.path.join(self.home, "run")
-        os.mkdir(runtime, 0o700)
         self.display = None  # chosen by Xvfb
         self.env = {
             k: v for k, v in os.environ.items()
             if k not in ("QT_QPA_PLATFORM", "APPDATA", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE")
         }
-        self.env.update(HOME=self.home, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime,
-                        SDL_AUDIODRIVER="dummy",
+        self.env.update(private_dirs(self.home), SDL_AUDIODRIVER="dummy",
                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 
     def start(self, args, **kwargs):
@@ -151,7 +152,43 @@ class Session:
                         proc.wait(timeout=5)
                     except ProcessLookupError:
                         pass
-        shutil.rmtree(self.home, ignore_errors=True)
+        if self.owns_home:
+            shutil.rmtree(self.home, ignore_errors=True)
+
+
+def make_home(parent=None):
+    """A fresh home with a private runtime folder, as a login gives one."""
+    home = tempfile.mkdtemp(prefix="tempolaris-e2e-", dir=parent)
+    os.mkdir(os.path.join(home, "run"), 0o700)
+    return home
+
+
+def private_dirs(home):
+    # Every per-user folder inside home: nothing falls back to a path that
+    # another test, or the machine's own user, shares (~/.cache/at-spi/bus,
+    # fontconfig and dconf caches).
+    return {"HOME": home, "XDG_RUNTIME_DIR": os.path.join(home, "run"),
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share")}
+
+
+def run_on_own_bus(argv):
+    """Re-runs argv under a session bus of its own, started with a home and
+    runtime folder of its own; the accessibility bus it launches then lives
+    in that runtime folder. Returns the exit status, or None when already on
+    that bus. The bus ends with argv: no daemon stays behind."""
+    if os.environ.get(OWN_HOME_VAR):
+        return None
+    home = make_home()
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "AT_SPI_BUS_ADDRESS")}
+    env.update(private_dirs(home), **{OWN_HOME_VAR: home})
+    try:
+        return subprocess.run(["dbus-run-session", "--", sys.executable] + argv,
+                              env=env).returncode
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
 
 
 def atspi_python():
@@ -292,11 +329,9 @@ def run_in_xvfb(body, doc):
     if shutil.which("Xvfb") is None:
         print("SKIP: Xvfb is not installed")
         return SKIP
-    if os.environ.get(OWN_BUS_MARK) != "1":
-        # One session bus for all, ended with the test: no daemon stays behind.
-        env = dict(os.environ, **{OWN_BUS_MARK: "1"})
-        return subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv,
-                              env=env).returncode
+    status = run_on_own_bus(sys.argv)
+    if status is not None:
+        return status
     session = Session(os.path.abspath(sys.argv[1]))
     try:
         session.start_xvfb()

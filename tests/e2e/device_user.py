@@ -1,0 +1,203 @@
+"""A user at the device window: clicks its keys where they are drawn, types
+its keyboard shortcuts, reads the LCD rows and key states as a screen reader
+does, and hears what SDL's disk driver captured.
+"""
+import array
+import os
+import re
+import sys
+import threading
+import time
+
+from device_window_e2e import check, poll
+
+# Centres of the keys, in window pixels.
+MODE_KEYS = {"Uhrenbetrieb": (516, 37), "Uhr  stellen": (516, 63),
+             "Alarmbetrieb": (516, 88), "Alarmeingabe": (516, 113)}
+PLACES = dict(MODE_KEYS, **{
+    "left": (525, 177), "right": (633, 177), "up": (579, 153), "down": (580, 197),
+    "Auswahl": (293, 188), "Löschen": (373, 188), "OK": (451, 188),
+    "Alarm Quittieren": (96, 188),
+    "x": (678, 14), "-": (678, 30), "M": (678, 70), " i": (678, 90),
+    # The exit question, opened at (496,16).
+    "Ja": (575, 119), "Nein": (575, 151), "in Taskleiste": (575, 183),
+})
+LATCHING = ("check box", "toggle button", "radio button")
+LED_TEST_S = 4.0  # the start's LED test, about 3.3 s, takes the LEDs meanwhile
+
+ROW0 = re.compile(r"^(..) (\d\d):(\d\d):(\d\d)   (\d\d)\.(\d\d)\.(\d{4})$")
+ENTRY_ROW1 = re.compile(r"^K(\d) (\d\d):(\d\d) (.{15})$")
+
+RATE = 48000  # the player's output: 16-bit stereo at 48 kHz
+FRAME = RATE // 200  # 5 ms
+LOUD = 800  # peak of a frame that carries sound
+
+
+class Device:
+    """The running program's window, as one user operates it."""
+
+    def __init__(self, session, program):
+        self.session = session
+        self.program = program
+        self.window = poll("the device window", session.device_window, timeout=20)
+        self.pos = session.window_position(self.window)
+
+    def click(self, name, times=1):
+        x, y = PLACES[name]
+        args = ["xdotool", "mousemove", "--sync", str(self.pos[0] + x), str(self.pos[1] + y),
+                "click"]
+        if times > 1:
+            args += ["--repeat", str(times), "--delay", "60"]
+        self.session.run(args + ["1"])
+
+    def focus(self):
+        # No window manager: focus is given directly, as a click would.
+        self.session.run(["xdotool", "windowfocus", "--sync", self.window])
+
+    def key(self, *keysyms):
+        self.session.run(["xdotool", "key", "--delay", "60"] + list(keysyms))
+
+    def accessibles(self):
+        return self.session.accessibles()
+
+    def rows(self):
+        """The two LCD rows as read out; None until the LCD is found."""
+        rows = [a["name"] for a in self.accessibles()
+                if a["parent"] == "Anzeige" and a["role"] == "label"]
+        return rows if len(rows) == 2 else None
+
+    def wait_row(self, index, what, probe, timeout=5):
+        """Polls row index until probe(text) gives something true; returns that."""
+        def seen():
+            rows = self.rows()
+            return probe(rows[index]) if rows else None
+        return poll(f"row {index} to show {what} (last: {self.rows()})", seen,
+                    timeout=timeout, interval=0.05)
+
+    def mode_keys(self):
+        # Qt reports latching keys as check boxes, toggle or radio buttons;
+        # the labels beside them carry the same names.
+        return {a["name"]: a["checked"] for a in self.accessibles()
+                if a["name"] in MODE_KEYS and a["role"] in LATCHING}
+
+    def wait_mode(self, name, timeout=5):
+        """Only the mode key named is shown pressed, and its LED lit or blinking."""
+        poll(f"the mode key {name!r} alone pressed (last: {self.mode_keys()})",
+             lambda: self.mode_keys() == {k: k == name for k in MODE_KEYS},
+             timeout=timeout, interval=0.1)
+
+    def showing(self, name):
+        return [a for a in self.accessibles() if a["name"] == name and a["showing"]]
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.program.wait(timeout=timeout)
+        except Exception:
+            with open(self.program.log_path, errors="replace") as log:
+                raise AssertionError(f"the program did not end: {log.read()}")
+
+
+def row0_time(text):
+    """(hour, minute, second) shown on row 0, or None when it shows no time."""
+    match = ROW0.match(text)
+    return tuple(int(g) for g in match.groups()[1:4]) if match else None
+
+
+def entry(text):
+    """(channel, hour, minute, text) of an alarm-entry row 1, or None."""
+    match = ENTRY_ROW1.match(text)
+    if not match:
+        return None
+    return int(match[1]), int(match[2]), int(match[3]), match[4].rstrip()
+
+
+def steps(current, target, modulo):
+    """The cursor key and the number of presses that take a field there."""
+    up = (target - current) % modulo
+    return ("up", up) if up <= modulo - up else ("down", modulo - up)
+
+
+def write_settings(session, lines):
+    path = os.path.join(session.config, "Tempolaris", "Tempolaris.ini")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="cp1252", newline="\r\n") as f:
+        f.write("\n".join(lines) + "\n")
+    return path
+
+
+# A quiet start: no seconds tick or hour gong to mix with what a test listens
+# for, and channel 1 on a tone short enough to leave gaps between repeats.
+QUIET_PARAMETERS = [
+    "[Parameter-Record]", "Start-Option3    =0", "Stundengong ein  =0", "Autostart        =0",
+    "Kanal1-WAV-Index =5",
+]
+
+
+def sound_events(raw):
+    """(start, length) in seconds of each stretch of sound; gaps under 150 ms join."""
+    samples = array.array("h")
+    samples.frombytes(raw[:len(raw) - len(raw) % 4])
+    if sys.byteorder != "little":
+        samples.byteswap()
+    loud = []
+    for start in range(0, len(samples) // 2 - FRAME, FRAME):
+        chunk = samples[2 * start:2 * (start + FRAME)]
+        loud.append(max(max(chunk), -min(chunk)) > LOUD)
+    events, begin, last = [], None, None
+    join = 30  # frames of 5 ms
+    for i, on in enumerate(loud):
+        if not on:
+            continue
+        if begin is None or i - last > join:
+            if begin is not None:
+                events.append((begin, last + 1))
+            begin = i
+        last = i
+    if begin is not None:
+        events.append((begin, last + 1))
+    return [(b * FRAME / RATE, (e - b) * FRAME / RATE) for b, e in events]
+
+
+class AudioClock:
+    """When each part of the captured stream was written, on the monotonic
+    clock. SDL's disk driver paces its writes by sleeping a buffer's length
+    after each, so under load the stream falls behind real time; the times a
+    user hears things at are the times they were written."""
+
+    def __init__(self, path, interval=0.005):
+        self.path = path
+        self.started = time.monotonic()
+        self.marks = []  # (monotonic time, bytes written by then)
+        self.interval = interval
+        self.running = True
+        self.thread = threading.Thread(target=self._watch, daemon=True)
+        self.thread.start()
+
+    def _watch(self):
+        while self.running:
+            try:
+                size = os.path.getsize(self.path)
+            except OSError:
+                size = 0
+            if not self.marks or size != self.marks[-1][1]:
+                self.marks.append((time.monotonic(), size))
+            time.sleep(self.interval)
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+
+    def written_at(self, seconds):
+        """When, in seconds since the clock started, the stream came to hold
+        that many seconds of output."""
+        wanted = seconds * RATE * 4
+        for at, size in self.marks:
+            if size >= wanted:
+                return round(at - self.started, 3)
+        return None
+
+    def now(self):
+        return time.monotonic() - self.started
+
+    def seconds_now(self):
+        return os.path.getsize(self.path) / (RATE * 4)
