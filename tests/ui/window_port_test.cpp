@@ -58,6 +58,8 @@ TEST_F(QtWindowPortTest, AnErrorShowsWithoutBlockingAndTheSameOneIsNotStacked) {
     if (auto* box = qobject_cast<QMessageBox*>(top);
         box && box->text() == QStringLiteral("Ein anderer Fehler.")) {
       EXPECT_EQ(box->windowModality(), Qt::NonModal);
+      // A window of its own, readable while the device sits in the taskbar.
+      EXPECT_EQ(box->parentWidget(), nullptr);
       box->close();
     }
   }
