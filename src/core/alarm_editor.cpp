@@ -190,11 +190,10 @@ void Device::FinishAlarmEntry() {
   }
   if (AlarmTimeTaken(EditIndex)) {
     ShowRow1Message(kTimeTaken);
-    WaitMs(kMessageWaitMs);
-  } else {
-    StoreAlarm(r);
-  }
-  if (ports_.window.QuitRequested()) {
+    if (!WaitUndisturbed(kMessageWaitMs)) {
+      return;
+    }
+  } else if (!StoreAlarm(r)) {
     return;
   }
   Modus = kModeAlarmEntry;
@@ -202,7 +201,7 @@ void Device::FinishAlarmEntry() {
   TonePhase = true;
 }
 
-void Device::StoreAlarm(TAlarmRecord& r) {
+bool Device::StoreAlarm(TAlarmRecord& r) {
   r.HandAckCount = 0;
   r.IsSet = 1;
   if (r.Channel > kChannelCount) {
@@ -214,13 +213,26 @@ void Device::StoreAlarm(TAlarmRecord& r) {
   SaveAlarmTable();
   TimerOf(TimerId::AnzeigeAktualisieren).Enable();
   NextAlarm = FindNextAlarm();
-  WaitMs(kStoredWaitMs);
+  if (!WaitUndisturbed(kStoredWaitMs)) {
+    return false;
+  }
   WriteRow1(NextAlarm);
+  return true;
+}
+
+// A mode key pressed while "OK" waits is the user's last word: the key does
+// not take the device back into a mode the user has just left.
+bool Device::WaitUndisturbed(std::uint16_t ms) {
+  const std::uint32_t entries_before = mode_entries_;
+  WaitMs(ms);
+  return mode_entries_ == entries_before && !ports_.window.QuitRequested();
 }
 
 void Device::ReturnToAlarmMode() {
   face_.lcd.row1 = kBackRow;
-  WaitMs(kMessageWaitMs);
+  if (!WaitUndisturbed(kMessageWaitMs)) {
+    return;
+  }
   Modus = kModeAlarm;
   // Alarm entry ends here without a mode key, so its proposal's parts go too.
   DecodeDeviceTime();

@@ -243,7 +243,9 @@ class Device {
   void MoveAlarmCursor(int direction);
   void StepAlarmField(int step);
   void FinishAlarmEntry();
-  void StoreAlarm(TAlarmRecord& r);
+  // Both return false when a mode key or the end of the program came during the wait.
+  bool StoreAlarm(TAlarmRecord& r);
+  bool WaitUndisturbed(std::uint16_t ms);
   void ReturnToAlarmMode();
   void ShowRow1Message(const std::string& message);
 
@@ -284,6 +286,8 @@ class Device {
   // The sort key the record of a fresh alarm entry had before the keys changed it.
   std::int32_t entry_time_sort_ = kInitialTimeSort;
   bool set_key_busy_ = false;
+  // Counts mode entries, so a wait can tell whether a mode key came meanwhile.
+  std::uint32_t mode_entries_ = 0;
 };
 
 }  // namespace tempolaris

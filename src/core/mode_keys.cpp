@@ -17,6 +17,7 @@ struct AlarmKeyEnabling {
 }  // namespace
 
 void Device::SpeedButton_Uhr_ModusClick(int tag) {
+  ++mode_entries_;
   PrevModus = Modus;
   if (PrevModus == kModeAlarmEntry) {
     LeaveAlarmEntry();

@@ -274,6 +274,43 @@ TEST_F(AlarmEntry, SecondOkDuringTheWaitIsIgnored) {
   EXPECT_EQ(v.Row1(), "K1 10:05 ");
 }
 
+// A mode key pressed while "OK" waits is where the user wants to be: the key
+// must not pull the device back into alarm entry or alarm mode afterwards.
+struct ModeKeyDuringOk {
+  const char* what;
+  bool store;  // a text chosen: "OK" stores; nothing touched: "zurück"
+  int key;     // pressed halfway through the wait
+};
+
+class AlarmEntryWait : public AlarmEntry, public ::testing::WithParamInterface<ModeKeyDuringOk> {};
+
+TEST_P(AlarmEntryWait, ModeKeyDuringTheWaitOfOkWins) {
+  const ModeKeyDuringOk& c = GetParam();
+  Enter();
+  if (c.store) {
+    ChooseText(5);
+  }
+  v.At(v.scheduler.Now() + 500, [&] { keys().Mode(c.key); });
+  keys().Ok();
+  EXPECT_EQ(d().Modus, c.key);
+  EXPECT_EQ(d().Face().pressed_mode_key, c.key);
+  EXPECT_EQ(d().Face().cursor.visible, c.key == kModeSetClock || c.key == kModeAlarmEntry);
+  if (c.key == kModeAlarmEntry) {
+    EXPECT_EQ(v.Row1(), "K1 10:05 ") << "the fresh entry the key began stays in view";
+  }
+  EXPECT_EQ(AlarmTableWrites(), c.store ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AlarmEntryWait,
+    ::testing::Values(ModeKeyDuringOk{"ClockSettingDuringZurueck", false, kModeSetClock},
+                      ModeKeyDuringOk{"ClockModeDuringZurueck", false, kModeClock},
+                      ModeKeyDuringOk{"ClockSettingDuringTheStore", true, kModeSetClock},
+                      ModeKeyDuringOk{"AlarmEntryAgainDuringTheStore", true, kModeAlarmEntry}),
+    [](const ::testing::TestParamInfo<ModeKeyDuringOk>& info) {
+      return std::string(info.param.what);
+    });
+
 TEST_F(AlarmEntry, ChooseStepsThroughTheStoredAlarmsAndWraps) {
   v.memory_settings.table[1] = SetAlarm(9, 0, 1, 1);
   v.memory_settings.table[2] = SetAlarm(10, 30, 2, 2);
