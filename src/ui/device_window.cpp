@@ -150,23 +150,23 @@ void DeviceWindow::BuildKeys() {
 }
 
 void DeviceWindow::BuildCursorKeys() {
-  struct CursorKeySpec {
+  struct CursorKeyPlace {
     ArrowDirection direction;
     const char* name;
     QRect rect;
     void (Device::*handler)();
   };
-  const CursorKeySpec specs[] = {
+  const CursorKeyPlace places[] = {
       {ArrowDirection::Left, "Cursor links", kCursorLeftRect, &Device::BitBtn_Cursor_leftClick},
       {ArrowDirection::Right, "Cursor rechts", kCursorRightRect, &Device::BitBtn_Cursor_rightClick},
       {ArrowDirection::Up, "Cursor hoch", kCursorUpRect, &Device::BitBtn_Cursor_upClick},
       {ArrowDirection::Down, "Cursor runter", kCursorDownRect, &Device::BitBtn_Cursor_downClick},
   };
-  for (const CursorKeySpec& spec : specs) {
-    auto* key = new CursorKey(spec.direction, QString::fromUtf8(spec.name), this);
-    key->setGeometry(spec.rect);
-    Bind(key, [this, handler = spec.handler] { (device_.*handler)(); });
-    cursor_keys_[static_cast<int>(spec.direction)] = key;
+  for (const CursorKeyPlace& place : places) {
+    auto* key = new CursorKey(place.direction, QString::fromUtf8(place.name), this);
+    key->setGeometry(place.rect);
+    Bind(key, [this, handler = place.handler] { (device_.*handler)(); });
+    cursor_keys_[static_cast<int>(place.direction)] = key;
   }
 }
 
