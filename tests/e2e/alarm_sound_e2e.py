@@ -69,8 +69,7 @@ def hear_alarm(session):
     check(program.poll() is None, "the program ended")
     clock.stop()
 
-    with open(audio, "rb") as f:
-        events = sound_events(f.read())
+    events = sound_events(audio)
     heard = lambda starts: [clock.written_at(start) for start in starts]
     ticks = heard(start for start, length in events if length < 0.15)
     tones = heard(start for start, length in events if length >= 0.5)

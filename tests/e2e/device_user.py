@@ -26,7 +26,8 @@ LATCHING = ("check box", "toggle button", "radio button")
 LED_TEST_S = 4.0  # the start's LED test, about 3.3 s, takes the LEDs meanwhile
 
 ROW0 = re.compile(r"^(..) (\d\d):(\d\d):(\d\d)   (\d\d)\.(\d\d)\.(\d{4})$")
-ENTRY_ROW1 = re.compile(r"^K(\d) (\d\d):(\d\d) (.{15})$")
+# Row 1 in alarm entry: the mark, the time and the text, if one is chosen.
+ENTRY_ROW1 = re.compile(r"^K(\d) (\d\d):(\d\d) (.*)$")
 
 RATE = 48000  # the player's output: 16-bit stereo at 48 kHz
 FRAME = RATE // 200  # 5 ms
@@ -44,7 +45,7 @@ class Device:
 
     def click(self, name, times=1):
         x, y = PLACES[name]
-        args = ["xdotool", "mousemove", "--sync", str(self.pos[0] + x), str(self.pos[1] + y),
+        args = ["xdotool", "mousemove", str(self.pos[0] + x), str(self.pos[1] + y),
                 "click"]
         if times > 1:
             args += ["--repeat", str(times), "--delay", "60"]
@@ -63,7 +64,7 @@ class Device:
     def rows(self):
         """The two LCD rows as read out; None until the LCD is found."""
         rows = [a["name"] for a in self.accessibles()
-                if a["parent"] == "Anzeige" and a["role"] == "label"]
+                if a["parent"] == "Anzeige"]
         return rows if len(rows) == 2 else None
 
     def wait_row(self, index, what, probe, timeout=5):
@@ -86,6 +87,15 @@ class Device:
              lambda: self.mode_keys() == {k: k == name for k in MODE_KEYS},
              timeout=timeout, interval=0.1)
 
+    def led(self, name):
+        found = [a["description"] for a in self.accessibles() if a["name"] == f"LED {name}"]
+        return found[0] if found else None
+
+    def wait_led_lit(self, name, timeout=5):
+        # Some mode LEDs blink; lit at least once within the timeout.
+        poll(f"the LED {name!r} lit", lambda: self.led(name) == "an", timeout=timeout,
+             interval=0.05)
+
     def showing(self, name):
         return [a for a in self.accessibles() if a["name"] == name and a["showing"]]
 
@@ -103,12 +113,30 @@ def row0_time(text):
     return tuple(int(g) for g in match.groups()[1:4]) if match else None
 
 
+def seconds_after(later, earlier):
+    """Seconds from one time of day (hour, minute, second) to a later one,
+    across midnight."""
+    return ((later[0] - earlier[0]) * 3600 + (later[1] - earlier[1]) * 60 +
+            later[2] - earlier[2]) % 86400
+
+
 def entry(text):
     """(channel, hour, minute, text) of an alarm-entry row 1, or None."""
     match = ENTRY_ROW1.match(text)
     if not match:
         return None
     return int(match[1]), int(match[2]), int(match[3]), match[4].rstrip()
+
+
+def alarm_row(mark, hour, minute, text):
+    """Row 1 showing an alarm, up to its text: mark "K1".."K4" in alarm entry,
+    blanks elsewhere. A text keeps the padding it was stored with."""
+    return f"{mark:<2} {hour:02}:{minute:02} {text}"
+
+
+def shows_alarm(mark, hour, minute, text):
+    want = alarm_row(mark, hour, minute, text)
+    return lambda row: row.rstrip() == want
 
 
 def steps(current, target, modulo):
@@ -133,8 +161,12 @@ QUIET_PARAMETERS = [
 ]
 
 
-def sound_events(raw):
-    """(start, length) in seconds of each stretch of sound; gaps under 150 ms join."""
+def sound_events(path, since=0.0):
+    """(start, length) in seconds of output of each stretch of sound in the
+    captured file, from since on; gaps under 150 ms join."""
+    with open(path, "rb") as f:
+        f.seek(int(since * RATE) * 4)
+        raw = f.read()
     samples = array.array("h")
     samples.frombytes(raw[:len(raw) - len(raw) % 4])
     if sys.byteorder != "little":
@@ -155,7 +187,7 @@ def sound_events(raw):
         last = i
     if begin is not None:
         events.append((begin, last + 1))
-    return [(b * FRAME / RATE, (e - b) * FRAME / RATE) for b, e in events]
+    return [(since + b * FRAME / RATE, (e - b) * FRAME / RATE) for b, e in events]
 
 
 class AudioClock:
