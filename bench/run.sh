@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program and the floor program and measures both (about 15 minutes).
+# Builds the program and the floor program and measures both (about 15 minutes),
+# then the time from a key press to the changed LCD row on screen.
 # SDL_AUDIODRIVER picks the audio driver (default: dummy, as on a machine
 # without a sound device).
 set -euo pipefail
@@ -11,3 +12,4 @@ cmake --build "$top/build-bench" -j"$(nproc)"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 /usr/bin/python3 "$top/bench/measure.py" "$top/build-bench/bin/tempolaris" \
   "$top/build-bench/bin/bench_floor" "$@"
+/usr/bin/python3 "$top/bench/key_to_screen.py" "$top/build-bench/bin/tempolaris"
