@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The device operated from the keyboard: digits 1-4 for the mode keys top to
 bottom, arrows for the cursor keys, Return for "OK", Escape to close the exit
-question. An alarm entered and stored, "OK" with nothing entered going back
-to alarm mode, the clock set, and the exit question dismissed.
+question and the menu panel. An alarm entered and stored, "OK" with nothing
+entered going back to alarm mode, the clock set, the exit question and the
+menu panel dismissed.
 
 Usage: device_shortcuts_e2e.py PATH_TO_PROGRAM
 """
@@ -72,12 +73,14 @@ def set_clock(device):
                     lambda row: row0_time(row) and 1 <= seconds_after(row0_time(row), want) <= 10)
 
 
-def dismiss_exit_question(device):
-    device.click("x")
-    poll("the exit question", lambda: device.showing("Ja"), timeout=5, interval=0.1)
+def escape_closes(device, opener, shown_by):
+    """Escape closes what the side-strip button opener opened."""
+    device.click(opener)
+    poll(f"{shown_by!r} shown after {opener!r}", lambda: device.showing(shown_by), timeout=5,
+         interval=0.1)
     device.focus()
     device.key("Escape")
-    poll("the exit question to close", lambda: not device.showing("Ja"), timeout=5,
+    poll(f"{shown_by!r} hidden after Escape", lambda: not device.showing(shown_by), timeout=5,
          interval=0.1)
     check(device.program.poll() is None, "Escape ended the program")
 
@@ -93,7 +96,8 @@ def operate_by_keyboard(session):
     alarm = store_alarm(device, ini)
     switch_modes(device, alarm)
     set_clock(device)
-    dismiss_exit_question(device)
+    escape_closes(device, "x", "Ja")  # the exit question
+    escape_closes(device, "M", "Hilfe")  # the menu panel
 
 
 def main():
