@@ -21,6 +21,7 @@ from device_user import (LED_TEST_S, QUIET_PARAMETERS, AudioClock, Device,  # no
 
 TONE_STEP_S = 1.8
 SLACK_S = 0.1  # a 43 ms audio buffer at either end, and the timers' latency
+CUT_S = 0.5  # the acknowledgement stops the tone at once: well before its end
 LEAD_S = 15  # device seconds between setting the clock and the alarm
 BARE_PLATE = (12, 150)  # window pixel with no key, panel or label over it
 
@@ -87,10 +88,13 @@ def set_clock_before(device, alarm):
     shown = device.wait_row(0, "the time", row0_time)
 
     # The cursor starts under the hour; each press shows at once.
+    set_at = time.monotonic()
     device.click("up", times=2)
     want = ((shown[0] + 2) % 24,) + shown[1:]
     device.wait_row(0, f"the hour up twice: {want}", lambda row: row0_time(row) == want)
 
+    # Up and down set the clock; the time before the last of them bounds
+    # how long it has run since.
     start = datetime.datetime(2000, 1, 1, *alarm) - datetime.timedelta(seconds=LEAD_S)
     target = (start.hour, start.minute, start.second)
     for field, modulo in enumerate((24, 60, 60)):
@@ -98,9 +102,9 @@ def set_clock_before(device, alarm):
             device.click("right")
         key, presses = steps(want[field], target[field], modulo)
         if presses:
+            set_at = time.monotonic()
             device.click(key, times=presses)
     device.wait_row(0, f"the set time {target}", lambda row: row0_time(row) == target)
-    set_at = time.monotonic()
 
     device.click("OK")
     # Back in alarm mode; the key "Uhr  stellen" stays shown pressed.
@@ -149,7 +153,8 @@ def hear_and_acknowledge(device, clock, audio, set_at):
     starts = [start for start, _ in heard]
     check(all(abs(b - a - TONE_STEP_S) <= SLACK_S for a, b in zip(starts, starts[1:])),
           f"the alarm tones are not {TONE_STEP_S} s apart: {heard}")
-    check(heard[-1][1] <= acknowledged + SLACK_S + 0.2,
+    # A tone left to play out would run on for up to its 0.95 s.
+    check(heard[-1][1] <= acknowledged + CUT_S,
           f"sound after the acknowledgement at {acknowledged:.2f} s: {heard}")
 
 
