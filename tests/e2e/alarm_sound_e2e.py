@@ -15,13 +15,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from device_window_e2e import check, poll, read_settings, run_in_xvfb  # noqa: E402
-from device_user import AudioClock, sound_events  # noqa: E402
+from device_user import AudioClock, paced, sound_events  # noqa: E402
 
 TONES = 12
 TONE_SOUND = 5  # RSOUND5, 0.95 s: a gap of silence between its tones
-# What a user can tell apart, measured on the wall clock: a buffer of 2048
-# frames (43 ms) at either end of a spacing, and the timers' own latency.
-SLACK_S = 0.1
 
 
 def write_settings(path, alarm):
@@ -48,10 +45,6 @@ def coming_minute(now):
     return minute
 
 
-def spacing_ok(times, step, slack=SLACK_S):
-    return all(abs((b - a) - step) <= slack for a, b in zip(times, times[1:]))
-
-
 def hear_alarm(session):
     audio = os.path.join(session.home, "audio.raw")
     session.env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio)
@@ -74,13 +67,13 @@ def hear_alarm(session):
     ticks = heard(start for start, length in events if length < 0.15)
     tones = heard(start for start, length in events if length >= 0.5)
     check(len(tones) == TONES, f"{len(tones)} alarm tones heard, want {TONES}: {events}")
-    check(spacing_ok(tones, 1.8), f"alarm tones not 1.8 s apart: {tones}")
+    check(paced(tones, 1.8), f"alarm tones not 1.8 s apart: {tones}")
     before = [t for t in ticks if t < tones[0]]
     after = [t for t in ticks if t > tones[-1]]
-    check(len(before) >= 3 and spacing_ok(before, 1.0),
+    check(len(before) >= 3 and paced(before, 1.0),
           f"no seconds tick once a second before the alarm: {before}")
     check(not [t for t in ticks if tones[0] < t < tones[-1]], "a seconds tick during the alarm")
-    check(len(after) >= 2 and spacing_ok(after, 1.0),
+    check(len(after) >= 2 and paced(after, 1.0),
           f"the seconds tick did not come back after the alarm: {after}")
     check(after[0] - tones[-1] > 5.5, "the tick came back before the last tone could play out")
 

@@ -16,11 +16,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from device_window_e2e import check, poll, read_settings, run_in_xvfb  # noqa: E402
 from device_user import (LED_TEST_S, QUIET_PARAMETERS, AudioClock, Device,  # noqa: E402
-                         entry, row0_time, seconds_after, shows_alarm, sound_events,
-                         steps, write_settings)
+                         entry, paced, row0_time, seconds_after, shows_alarm,
+                         sound_events, steps, write_settings)
 
 TONE_STEP_S = 1.8
-SLACK_S = 0.1  # a 43 ms audio buffer at either end, and the timers' latency
 CUT_S = 0.5  # the acknowledgement stops the tone at once: well before its end
 LEAD_S = 15  # device seconds between setting the clock and the alarm
 BARE_PLATE = (12, 150)  # window pixel with no key, panel or label over it
@@ -151,8 +150,7 @@ def hear_and_acknowledge(device, clock, audio, set_at):
     heard = [(clock.written_at(start), clock.written_at(start + length))
              for start, length in events if length >= 0.5]
     starts = [start for start, _ in heard]
-    check(all(abs(b - a - TONE_STEP_S) <= SLACK_S for a, b in zip(starts, starts[1:])),
-          f"the alarm tones are not {TONE_STEP_S} s apart: {heard}")
+    check(paced(starts, TONE_STEP_S), f"the alarm tones are not {TONE_STEP_S} s apart: {heard}")
     # A tone left to play out would run on for up to its 0.95 s.
     check(heard[-1][1] <= acknowledged + CUT_S,
           f"sound after the acknowledgement at {acknowledged:.2f} s: {heard}")

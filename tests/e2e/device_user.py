@@ -190,6 +190,20 @@ def sound_events(path, since=0.0):
     return [(since + b * FRAME / RATE, (e - b) * FRAME / RATE) for b, e in events]
 
 
+# Spacings of sounds are measured on the wall clock when they were written:
+# a buffer of 2048 frames (43 ms) at either end, and on a loaded machine the
+# program's and the test's scheduling. A missed or an extra tick or tone is
+# off by half a step or more.
+PACE_SLACK_S = 0.2
+
+
+def paced(times, step):
+    """Each gap is step, and the whole run keeps step's pace: no drift."""
+    gaps = [b - a for a, b in zip(times, times[1:])]
+    return (all(abs(gap - step) <= PACE_SLACK_S for gap in gaps) and
+            abs(times[-1] - times[0] - step * len(gaps)) <= PACE_SLACK_S)
+
+
 class AudioClock:
     """When each part of the captured stream was written, on the monotonic
     clock. SDL's disk driver paces its writes by sleeping a buffer's length

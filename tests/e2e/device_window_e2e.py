@@ -140,6 +140,15 @@ class Session:
         pixels = data[offset + 1:]
         return lambda x, y: tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3])
 
+    def print_logs(self):
+        """What the processes started wrote, the end of each, to tell a
+        failure's cause."""
+        for proc in self.started:
+            with open(proc.log_path, errors="replace") as log:
+                text = log.read()[-3000:]
+            state = "running" if proc.poll() is None else f"ended with {proc.returncode}"
+            print(f"--- {' '.join(map(str, proc.args))} ({state}):\n{text}", file=sys.stderr)
+
     def close(self):
         for proc in reversed(self.started):
             if proc.poll() is None:
@@ -338,6 +347,7 @@ def run_in_xvfb(body, doc):
         body(session)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
+        session.print_logs()
         return 1
     finally:
         session.close()
