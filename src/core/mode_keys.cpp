@@ -1,12 +1,14 @@
 // The four mode keys: one handler enters a mode, and a star marks the keys
 // the mouse has touched.
+#include <string>
+
 #include "core/device.h"
 #include "core/lcd_rows.h"
 
 namespace tempolaris {
 namespace {
 
-constexpr char kHoverStar[] = "*";
+const std::string kHoverStar = "*";
 
 struct AlarmKeyEnabling {
   bool choose;
