@@ -49,8 +49,11 @@ def switch_modes(device, alarm):
     # "OK" before any cursor key leaves alarm entry for alarm mode.
     device.key("4")
     device.wait_mode("Alarmeingabe")
+    # "zurück" shows for a second only: watched, not polled.
+    seen = device.watch_rows(seconds=2.5)
     device.key("Return")
-    device.wait_row(1, repr(BACK), lambda row: row == BACK)
+    rows1 = [rows[1] for rows in seen()]
+    check(BACK in rows1, f"row 1 showed {rows1} after Return, not {BACK!r}")
     device.wait_mode("Alarmbetrieb")
 
     device.key("1")
@@ -66,9 +69,10 @@ def set_clock(device):
     want = ((shown[0] + 1) % 24,) + shown[1:]
     device.wait_row(0, f"the hour up: {want}", lambda row: row0_time(row) == want)
     device.key("Return")
-    # Back in clock mode, whose key "Uhr  stellen" still looks pressed; the
+    # Back in clock mode (the key "Uhr  stellen" still looks pressed and the
+    # clock-mode LED blinks), which says that an alarm is set but off; the
     # clock runs on from the set hour.
-    device.wait_led_lit("Uhrenbetrieb")
+    device.wait_row(1, "'Alarm-Modus ist aus'", lambda row: row.strip() == "Alarm-Modus ist aus")
     device.wait_row(0, f"the clock running from {want}",
                     lambda row: row0_time(row) and 1 <= seconds_after(row0_time(row), want) <= 10)
 

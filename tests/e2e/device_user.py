@@ -3,13 +3,15 @@ its keyboard shortcuts, reads the LCD rows and key states as a screen reader
 does, and hears what SDL's disk driver captured.
 """
 import array
+import json
 import os
 import re
+import subprocess
 import sys
 import threading
 import time
 
-from device_window_e2e import check, poll
+from device_window_e2e import HERE, Failure, atspi_python, poll
 
 # Centres of the keys, in window pixels.
 MODE_KEYS = {"Uhrenbetrieb": (516, 37), "Uhr  stellen": (516, 63),
@@ -69,11 +71,29 @@ class Device:
 
     def wait_row(self, index, what, probe, timeout=5):
         """Polls row index until probe(text) gives something true; returns that."""
+        last = []
         def seen():
-            rows = self.rows()
-            return probe(rows[index]) if rows else None
-        return poll(f"row {index} to show {what} (last: {self.rows()})", seen,
-                    timeout=timeout, interval=0.05)
+            last[:] = [self.rows()]
+            return probe(last[0][index]) if last[0] else None
+        try:
+            return poll(f"row {index} to show {what}", seen, timeout=timeout, interval=0.05)
+        except Failure as failure:
+            raise Failure(f"{failure}; the rows read {last[0]}") from None
+
+    def watch_rows(self, seconds):
+        """Starts watching the rows; returns a function that waits for the
+        watch to end and gives the row pairs shown meanwhile, in order."""
+        watcher = subprocess.Popen(
+            [atspi_python(), os.path.join(HERE, "atspi_rows.py"), "tempolaris", str(seconds)],
+            env=self.session.env, stdout=subprocess.PIPE, text=True)
+        if watcher.stdout.readline().strip() != "ready":
+            watcher.wait()
+            raise Failure("the LCD rows could not be watched")
+
+        def seen():
+            out, _ = watcher.communicate(timeout=seconds + 15)
+            return [json.loads(line) for line in out.splitlines()]
+        return seen
 
     def mode_keys(self):
         # Qt reports latching keys as check boxes, toggle or radio buttons;
@@ -82,17 +102,23 @@ class Device:
                 if a["name"] in MODE_KEYS and a["role"] in LATCHING}
 
     def wait_mode(self, name, timeout=5):
-        """Only the mode key named is shown pressed, and its LED lit or blinking."""
-        poll(f"the mode key {name!r} alone pressed (last: {self.mode_keys()})",
-             lambda: self.mode_keys() == {k: k == name for k in MODE_KEYS},
-             timeout=timeout, interval=0.1)
+        """Waits until the mode key named alone is shown pressed."""
+        want = {k: k == name for k in MODE_KEYS}
+        last = []
+        def seen():
+            last[:] = [self.mode_keys()]
+            return last[0] == want
+        try:
+            poll(f"the mode key {name!r} alone pressed", seen, timeout=timeout, interval=0.1)
+        except Failure as failure:
+            raise Failure(f"{failure}; the keys read {last[0]}") from None
 
     def led(self, name):
         found = [a["description"] for a in self.accessibles() if a["name"] == f"LED {name}"]
         return found[0] if found else None
 
     def wait_led_lit(self, name, timeout=5):
-        # Some mode LEDs blink; lit at least once within the timeout.
+        # For a steady LED: a blinking one may be dark at every read.
         poll(f"the LED {name!r} lit", lambda: self.led(name) == "an", timeout=timeout,
              interval=0.05)
 
@@ -102,9 +128,8 @@ class Device:
     def wait_exit(self, timeout=10):
         try:
             return self.program.wait(timeout=timeout)
-        except Exception:
-            with open(self.program.log_path, errors="replace") as log:
-                raise AssertionError(f"the program did not end: {log.read()}")
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {timeout} s") from None
 
 
 def row0_time(text):
