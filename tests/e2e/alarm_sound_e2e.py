@@ -15,7 +15,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from device_window_e2e import check, poll, read_settings, run_in_xvfb  # noqa: E402
-from device_user import AudioClock, paced, sound_events  # noqa: E402
+from device_user import AudioClock, paced  # noqa: E402
 
 TONES = 12
 TONE_SOUND = 5  # RSOUND5, 0.95 s: a gap of silence between its tones
@@ -62,7 +62,7 @@ def hear_alarm(session):
     check(program.poll() is None, "the program ended")
     clock.stop()
 
-    events = sound_events(audio)
+    events = clock.events()
     heard = lambda starts: [clock.written_at(start) for start in starts]
     ticks = heard(start for start, length in events if length < 0.15)
     tones = heard(start for start, length in events if length >= 0.5)

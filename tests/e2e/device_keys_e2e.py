@@ -146,7 +146,7 @@ def hear_and_acknowledge(device, clock, audio, set_at):
     acknowledged = clock.now()
     time.sleep(TONE_STEP_S + 1)
 
-    events = sound_events(audio, since)
+    events = clock.events(since)
     heard = [(clock.written_at(start), clock.written_at(start + length))
              for start, length in events if length >= 0.5]
     starts = [start for start, _ in heard]

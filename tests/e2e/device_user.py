@@ -186,12 +186,15 @@ QUIET_PARAMETERS = [
 ]
 
 
-def sound_events(path, since=0.0):
+JOIN_FRAMES = 30  # gaps shorter than this many frames of 5 ms join
+
+
+def sound_events(path, since=0.0, until=None):
     """(start, length) in seconds of output of each stretch of sound in the
-    captured file, from since on; gaps under 150 ms join."""
+    captured file, from since on (up to until); gaps under 150 ms join."""
     with open(path, "rb") as f:
         f.seek(int(since * RATE) * 4)
-        raw = f.read()
+        raw = f.read() if until is None else f.read(max(0, int((until - since) * RATE) * 4))
     samples = array.array("h")
     samples.frombytes(raw[:len(raw) - len(raw) % 4])
     if sys.byteorder != "little":
@@ -201,7 +204,7 @@ def sound_events(path, since=0.0):
         chunk = samples[2 * start:2 * (start + FRAME)]
         loud.append(max(max(chunk), -min(chunk)) > LOUD)
     events, begin, last = [], None, None
-    join = 30  # frames of 5 ms
+    join = JOIN_FRAMES
     for i, on in enumerate(loud):
         if not on:
             continue
@@ -257,6 +260,15 @@ class AudioClock:
     def stop(self):
         self.running = False
         self.thread.join()
+
+    def events(self, since=0.0):
+        """sound_events of the part of the stream whose writing was seen, so
+        each has a time it was written at; a stretch that may still have been
+        going on at that end is left out."""
+        seen = self.marks[-1][1] / (RATE * 4) if self.marks else 0.0
+        open_end = seen - JOIN_FRAMES * FRAME / RATE
+        return [(start, length) for start, length in sound_events(self.path, since, seen)
+                if start + length < open_end]
 
     def written_at(self, seconds):
         """When, in seconds since the clock started, the stream came to hold
