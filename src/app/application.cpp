@@ -12,7 +12,7 @@ Application::Application()
       device_(
           {qt_.timers, qt_.clock, sound_, settings_, autostart_, host_, qt_.instance, qt_.window}),
       window_(device_) {
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Tempolux"));
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Tempolaris"));
   Wire();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/device.h"
+#include "core/device_windows.h"
 #include "persistence/autostart_entry.h"
 #include "persistence/host_env.h"
 #include "persistence/settings_file.h"
@@ -32,6 +33,7 @@ class Application {
   SdlSoundPlayer sound_;
   platform::QtPlatform qt_;
   Device device_;
+  DeviceWindows forms_{device_};
   ui::DeviceWindow window_;
 };
 

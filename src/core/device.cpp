@@ -9,10 +9,21 @@ struct TimerSetting {
 };
 
 constexpr TimerSetting kTimerSettings[] = {
-    {TimerId::Timer1, 1000},       {TimerId::AlarmInterval, 900},
-    {TimerId::Cursorblinker, 300}, {TimerId::AnzeigeAktualisieren, 10000},
-    {TimerId::Timer3, 6000},       {TimerId::LedTest, 99},
-    {TimerId::Delay1, 1000},
+    {TimerId::Timer1, 1000},           {TimerId::AlarmInterval, 900},
+    {TimerId::Cursorblinker, 300},     {TimerId::AnzeigeAktualisieren, 10000},
+    {TimerId::Timer3, 6000},           {TimerId::LedTest, 99},
+    {TimerId::Delay1, 1000},           {TimerId::StartParamsClock, 1000},
+    {TimerId::AlarmParamsClock, 1000},
+};
+
+// The windows whose own timer each of the window timers is.
+struct FormTimer {
+  TimerId timer;
+  FormId form;
+};
+constexpr FormTimer kFormTimers[] = {
+    {TimerId::StartParamsClock, FormId::StartParams},
+    {TimerId::AlarmParamsClock, FormId::AlarmParams},
 };
 
 }  // namespace
@@ -50,6 +61,14 @@ void Device::OnTimer(TimerId id) {
     case TimerId::Delay1:
       Delay1Timer();
       break;
+    case TimerId::StartParamsClock:
+    case TimerId::AlarmParamsClock:
+      for (const FormTimer& t : kFormTimers) {
+        if (t.timer == id && forms_[static_cast<int>(t.form)] != nullptr) {
+          forms_[static_cast<int>(t.form)]->Timer1Timer();
+        }
+      }
+      break;
     case TimerId::Count:
       break;
   }
@@ -58,6 +77,7 @@ void Device::OnTimer(TimerId id) {
 void Device::OnWindowMoved(int left, int top) {
   face_.window_left = left;
   face_.window_top = top;
+  PlaceVisibleForms();
 }
 
 void Device::ReportWriteFailure(const WriteResult& result) {

@@ -11,6 +11,7 @@
 #include "core/alarm_table.h"
 #include "core/civil_time.h"
 #include "core/device_face.h"
+#include "core/device_form.h"
 #include "core/device_records.h"
 #include "core/device_timer.h"
 #include "core/ports.h"
@@ -132,6 +133,38 @@ class Device {
   // whatever the save says.
   void OnTerminationRequested();
 
+  // --- Services for the device's other windows ---
+  // The window of id is shown and hidden by the device from now on.
+  void AttachForm(FormId id, DeviceForm& form);
+  bool FormVisible(FormId id) const { return face_.form_visible[static_cast<int>(id)]; }
+  // A window closes by a button of its own.
+  void HideForm(FormId id);
+  void HideMenuPanel() { face_.menu_panel_visible = false; }
+  void EnableTimer(TimerId id) { TimerOf(id).Enable(); }
+  void DisableTimer(TimerId id) { TimerOf(id).Disable(); }
+  CivilTime PcNow() { return ports_.clock.PcNow(); }
+  // Asks the sound port whether a device is open, and remembers it.
+  bool SoundReady();
+  // Stops what plays, then starts the built-in sound name.
+  void PlaySoundCuttingOff(const std::string& name);
+  // Pauses the seconds tick for 6 s, so a longer sound is heard alone.
+  void StartSecondsTickHold();
+  // Each writes to the settings file and shows the failure; true when written.
+  bool StoreParameterRecord();
+  bool StoreAlarmTexts();
+  // Writes the acknowledgement counters of every record without saving records
+  // an editor is still changing.
+  bool StoreAckCounters();
+  // Adds or removes the machine-wide start entry; false only when the entry
+  // could not be written (the failure is shown). A folder that cannot be
+  // opened is no failure.
+  bool SetRunEntry(const std::string& name, bool enable);
+  // The check mark of "Computerzeit übernehmen", set by a window.
+  void SetPcTimeSyncChecked(bool checked) { face_.pc_time_sync_checked = checked; }
+  // Chooses the LED colours of the LCD background in force; a lit mode LED
+  // stays lit in the new scheme's colour, every other one takes its off colour.
+  void RecolourModeLeds();
+
   // --- Window ---
   // The window was moved or minimised by the user or the window manager.
   void OnWindowMoved(int left, int top);
@@ -180,6 +213,10 @@ class Device {
   bool Mode1BlinkPhase = false;
   std::string Row1Mark = "+";
   bool ExitPanelOpen = false;
+  // The key-click option in force: the sound of the windows' OK.
+  bool ConfirmSoundOn = false;
+  // The name of the machine-wide start entry.
+  std::string AutostartEntryName = "Tempolaris";
   bool DelayElapsed = false;
   std::string IniFileName;
   std::string DataDir;
@@ -200,7 +237,6 @@ class Device {
  private:
   DeviceTimer& TimerOf(TimerId id) { return timers_[static_cast<int>(id)]; }
   bool DisplayGateOpen() const;
-  bool FormVisible(FormId id) const { return face_.form_visible[static_cast<int>(id)]; }
   void ReportWriteFailure(const WriteResult& result);
 
   void ChooseDataFolder();
@@ -252,11 +288,13 @@ class Device {
   // Window shell.
   void CloseExitQuestion();
   void HideMenuForms();
+  // The open windows take their places beside the main window again.
+  void PlaceVisibleForms();
+  // The main window repaints itself first, then shows the window.
   void ShowForm(FormId id);
+  // Shows the window and runs its FormShow, unless it is open already.
+  void RevealForm(FormId id);
 
-  bool SoundReady();
-  void PlaySoundCuttingOff(const std::string& name);
-  void StartSecondsTickHold();
   const std::string& AlarmSoundOfChannel(int channel) const;
   const std::string& GongSound() const;
 
@@ -270,6 +308,7 @@ class Device {
   Ports ports_;
   DeviceFace face_;
   std::array<DeviceTimer, kTimerCount> timers_;
+  std::array<DeviceForm*, kFormCount> forms_{};
   bool end_requested_ = false;
   bool exit_requested_ = false;
   // The device minute (minutes since year 1) in which RingingAlarm started.

@@ -78,6 +78,8 @@ void Device::FormCreate() {
   RepairParameters();
   SecondTickOn = SecondTickSaved = Params.StartOpt3 != 0;
   HourGongOn = Params.Stundengong != 0;
+  // The stored key-click option holds from the start, not only once its window was shown.
+  ConfirmSoundOn = Params.KeyClickOn != 0;
   if (!IsTableSize(Params.Alarm_anz)) {
     Params.Alarm_anz = kFullTableSize;
   }

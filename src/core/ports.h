@@ -20,6 +20,8 @@ enum class TimerId : int {
   Timer3,                // end of the seconds-tick hold
   LedTest,               // the LED test after start
   Delay1,                // the wait of WaitMs
+  StartParamsClock,      // the time read-outs of the start-parameter window
+  AlarmParamsClock,      // the time read-out of the alarm-parameter window
   Count
 };
 constexpr int kTimerCount = static_cast<int>(TimerId::Count);
@@ -88,13 +90,23 @@ class SettingsPort {
   virtual WriteResult WriteAlarmTable(const AlarmTableArray& table) = 0;
 };
 
-// The per-user entry that starts the program at logon.
+// The outcome of adding or removing the machine-wide start entry.
+struct RunEntryResult {
+  // False when the folder of machine-wide entries cannot be opened or written.
+  bool opened = true;
+  // Set when the folder opened but the entry could not be written: message
+  // (UTF-8) names the entry.
+  WriteResult write;
+};
+
+// The per-user entry that starts the program at logon, and the machine-wide one.
 class AutostartPort {
  public:
   virtual ~AutostartPort() = default;
   virtual bool StartupShortcutExists() = 0;
   virtual void CreateStartupShortcut() = 0;
   virtual void DeleteStartupShortcut() = 0;
+  virtual RunEntryResult SetRunEntry(const std::string& name, bool enable) = 0;
 };
 
 // Environment and folders, for choosing the data folder.

@@ -69,7 +69,13 @@ void Device::Panel_BackgrClick() {
 
 void Device::HideMenuForms() {
   for (const FormId form : kMenuForms) {
+    if (!FormVisible(form)) {
+      continue;
+    }
     face_.form_visible[static_cast<int>(form)] = false;
+    if (DeviceForm* f = forms_[static_cast<int>(form)]) {
+      f->HiddenByDevice();
+    }
   }
 }
 
@@ -87,7 +93,7 @@ void Device::Panel_ProgrammInfoClick() {
     return;
   }
   HideMenuForms();
-  face_.form_visible[static_cast<int>(FormId::ProgramInfo)] = true;
+  RevealForm(FormId::ProgramInfo);
 }
 
 void Device::Panel_ExitMouseMove() {
@@ -100,7 +106,33 @@ void Device::Panel13MouseMove() {
 
 void Device::ShowForm(FormId id) {
   ports_.window.RepaintNow();
+  RevealForm(id);
+}
+
+void Device::RevealForm(FormId id) {
+  if (FormVisible(id)) {
+    return;  // an open window is not shown again: its edits stay
+  }
   face_.form_visible[static_cast<int>(id)] = true;
+  if (DeviceForm* f = forms_[static_cast<int>(id)]) {
+    f->FormShow();
+  }
+}
+
+void Device::AttachForm(FormId id, DeviceForm& form) {
+  forms_[static_cast<int>(id)] = &form;
+}
+
+void Device::HideForm(FormId id) {
+  face_.form_visible[static_cast<int>(id)] = false;
+}
+
+void Device::PlaceVisibleForms() {
+  for (int i = 0; i < kFormCount; ++i) {
+    if (face_.form_visible[i] && forms_[i] != nullptr) {
+      forms_[i]->FormPaint();
+    }
+  }
 }
 
 void Device::Bedienung1Click() {

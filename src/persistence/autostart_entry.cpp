@@ -107,4 +107,8 @@ void AutostartEntry::DeleteStartupShortcut() {
   store_.Remove(entry_path_);
 }
 
+RunEntryResult AutostartEntry::SetRunEntry(const std::string& /*name*/, bool /*enable*/) {
+  return RunEntryResult{false, {}};
+}
+
 }  // namespace tempolaris

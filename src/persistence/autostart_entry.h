@@ -23,6 +23,7 @@ class AutostartEntry : public AutostartPort {
   // entry. A failure is not reported, as with the shortcut it stands for.
   void CreateStartupShortcut() override;
   void DeleteStartupShortcut() override;
+  RunEntryResult SetRunEntry(const std::string& name, bool enable) override;
 
   const std::string& EntryPath() const { return entry_path_; }
 

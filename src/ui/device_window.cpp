@@ -205,7 +205,7 @@ void DeviceWindow::BuildShell() {
   };
   for (const auto& [which, handler] : menu_buttons) {
     Bind(&menu_panel_->Button(which), [this, handler] { (device_.*handler)(); });
-    // The windows these open come later; until then their buttons say so.
+    // A window that is not built says so: its button stays disabled.
     menu_panel_->Button(which).setEnabled(which == MenuButton::PcTime);
   }
 
@@ -235,6 +235,37 @@ void DeviceWindow::BuildShell() {
         PopupItem::AlarmOverview}) {
     popup_->Item(window_item).setEnabled(false);
   }
+}
+
+void DeviceWindow::AddForm(FormId id, std::function<void()> render) {
+  struct FormEntries {
+    FormId form;
+    std::optional<MenuButton> button;
+    std::optional<PopupItem> item;
+  };
+  static constexpr FormEntries kEntries[] = {
+      {FormId::Help, MenuButton::Help, PopupItem::Help},
+      {FormId::StartParams, MenuButton::StartParams, PopupItem::StartParams},
+      {FormId::AlarmParams, MenuButton::AlarmParams, PopupItem::AlarmParams},
+      {FormId::AlarmTexts, MenuButton::AlarmTexts, PopupItem::AlarmTexts},
+      {FormId::AlarmOverview, MenuButton::AlarmOverview, PopupItem::AlarmOverview},
+      {FormId::ProgramInfo, std::nullopt, std::nullopt},
+  };
+  for (const FormEntries& e : kEntries) {
+    if (e.form != id) {
+      continue;
+    }
+    if (e.button) {
+      menu_panel_->Button(*e.button).setEnabled(true);
+    }
+    if (e.item) {
+      popup_->Item(*e.item).setEnabled(true);
+    }
+  }
+  if (id == FormId::ProgramInfo) {
+    strip_->SetInfoEnabled(true);
+  }
+  form_renders_.push_back(std::move(render));
 }
 
 void DeviceWindow::WireModePanel() {
@@ -325,6 +356,9 @@ void DeviceWindow::Render() {
   RenderLabels(face);
   RenderShell(face);
   RenderPosition(face);
+  for (const std::function<void()>& render : form_renders_) {
+    render();
+  }
 }
 
 void DeviceWindow::RenderLcd(const DeviceFace& face) {

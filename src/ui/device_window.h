@@ -31,8 +31,14 @@ class DeviceWindow : public QWidget {
  public:
   explicit DeviceWindow(Device& device, QWidget* parent = nullptr);
 
-  // Projects the whole face of the device onto the controls.
+  // Projects the whole face of the device onto the controls, then renders
+  // every window added.
   void Render();
+  // The one event path of every window: the handler, then one Render().
+  void Dispatch(const std::function<void()>& handler);
+  // A window of the device exists: its menu entries open it from now on, and
+  // render brings it in line with the core after every event.
+  void AddForm(FormId id, std::function<void()> render);
 
   // Events from outside the window, forwarded and rendered.
   void OnTimer(TimerId id);
@@ -83,8 +89,6 @@ class DeviceWindow : public QWidget {
     std::function<void()> handler;
   };
 
-  // The one event path: the handler, then one render.
-  void Dispatch(const std::function<void()>& handler);
   // A device handler as a slot that dispatches it.
   std::function<void()> Call(void (Device::*handler)());
   void Bind(QAbstractButton* button, std::function<void()> handler);
@@ -128,6 +132,7 @@ class DeviceWindow : public QWidget {
   ExitPanel* exit_panel_ = nullptr;
   PopupMenu* popup_ = nullptr;
   std::vector<Shortcut> shortcuts_;
+  std::vector<std::function<void()>> form_renders_;
 
   QPixmap plate_;
   bool exposed_ = false;

@@ -205,6 +205,7 @@ VirtualDevice::VirtualDevice(const CivilTime& pc_start, SettingsPort* external_s
   clock.SetPcStart(pc_start);
   device = std::make_unique<Device>(
       Ports{scheduler, clock, sound, *settings, autostart, host, instance, window});
+  windows = std::make_unique<DeviceWindows>(*device);
   scheduler.SetHandler([this](TimerId id) { device->OnTimer(id); });
 }
 

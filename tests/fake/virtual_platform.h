@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/device.h"
+#include "core/device_windows.h"
 #include "core/ports.h"
 
 namespace tempolaris::testing {
@@ -153,9 +154,15 @@ class RecordingAutostart : public AutostartPort {
     exists = false;
     ++deleted;
   }
+  RunEntryResult SetRunEntry(const std::string& name, bool enable) override {
+    run_entry_calls.push_back({name, enable});
+    return run_entry_result;
+  }
   bool exists = false;
   int created = 0;
   int deleted = 0;
+  std::vector<std::pair<std::string, bool>> run_entry_calls;
+  RunEntryResult run_entry_result;
 };
 
 class FakeHost : public HostPort {
@@ -214,6 +221,8 @@ class VirtualDevice {
   RecordingWindow window{scheduler};
   SettingsPort* settings;
   std::unique_ptr<Device> device;
+  // The device's other windows, attached to it.
+  std::unique_ptr<DeviceWindows> windows;
 };
 
 }  // namespace tempolaris::testing

@@ -1,0 +1,3 @@
+#include "core/alarm_overview_form.h"
+
+namespace tempolaris {}  // namespace tempolaris

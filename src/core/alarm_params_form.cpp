@@ -1,0 +1,3 @@
+#include "core/alarm_params_form.h"
+
+namespace tempolaris {}  // namespace tempolaris

@@ -1,0 +1,3 @@
+#include "core/alarm_text_form.h"
+
+namespace tempolaris {}  // namespace tempolaris

@@ -1,0 +1,3 @@
+#include "core/help_form.h"
+
+namespace tempolaris {}  // namespace tempolaris

@@ -1,0 +1,3 @@
+#include "core/info_form.h"
+
+namespace tempolaris {}  // namespace tempolaris

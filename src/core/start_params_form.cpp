@@ -1,0 +1,3 @@
+#include "core/start_params_form.h"
+
+namespace tempolaris {}  // namespace tempolaris
