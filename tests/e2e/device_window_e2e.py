@@ -83,10 +83,14 @@ class Session:
 
     def start_xvfb(self):
         # Xvfb picks a free display itself and reports it, so tests running
-        # side by side never share one.
+        # side by side never share one. It listens on the abstract socket
+        # alone: probing a display, a server unlinks the socket file of the
+        # one that owns it and, with two listeners, keeps that display too;
+        # its clients then reach the other server. An abstract socket is
+        # claimed by the kernel in one step.
         read_end, write_end = os.pipe()
         self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                    "-nolisten", "tcp"], pass_fds=(write_end,))
+                    "-nolisten", "tcp", "-nolisten", "unix"], pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as reported:
             number = reported.readline().strip()
