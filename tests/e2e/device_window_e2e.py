@@ -87,10 +87,12 @@ class Session:
         # alone: probing a display, a server unlinks the socket file of the
         # one that owns it and, with two listeners, keeps that display too;
         # its clients then reach the other server. An abstract socket is
-        # claimed by the kernel in one step.
+        # claimed by the kernel in one step. No reset when the last client
+        # leaves: a server resetting after the readiness probe refused the
+        # program's connection.
         read_end, write_end = os.pipe()
         self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                    "-nolisten", "tcp", "-nolisten", "unix"], pass_fds=(write_end,))
+                    "-nolisten", "tcp", "-nolisten", "unix", "-noreset"], pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as reported:
             number = reported.readline().strip()
