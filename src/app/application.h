@@ -10,7 +10,9 @@
 #include "persistence/settings_file.h"
 #include "qt_platform/qt_platform.h"
 #include "sound/sdl_sound_player.h"
+#include "ui/alarm_params_window.h"
 #include "ui/device_window.h"
+#include "ui/start_params_window.h"
 
 namespace tempolaris::app {
 
@@ -35,6 +37,8 @@ class Application {
   Device device_;
   DeviceWindows forms_{device_};
   ui::DeviceWindow window_;
+  ui::StartParamsWindow start_params_window_{window_, device_, forms_.start_params};
+  ui::AlarmParamsWindow alarm_params_window_{window_, device_, forms_.alarm_params};
 };
 
 }  // namespace tempolaris::app

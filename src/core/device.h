@@ -215,6 +215,8 @@ class Device {
   bool ExitPanelOpen = false;
   // The key-click option in force: the sound of the windows' OK.
   bool ConfirmSoundOn = false;
+  // When this run of the program started, by the PC clock.
+  CivilTime StartTime;
   // The name of the machine-wide start entry.
   std::string AutostartEntryName = "Tempolaris";
   bool DelayElapsed = false;

@@ -67,7 +67,8 @@ void Device::FormCreate() {
   ChooseDataFolder();
   IniFileName = DataDir + "/" + kProductName + kIniExtension;
   ports_.settings.SetIniFileName(IniFileName);
-  ReportWriteFailure(ports_.settings.WriteLastStart(1, ports_.clock.PcNow()));
+  StartTime = ports_.clock.PcNow();
+  ReportWriteFailure(ports_.settings.WriteLastStart(1, StartTime));
   const WindowPosition pos = ports_.settings.LoadWindowPosition();
   face_.window_left = pos.left;
   face_.window_top = pos.top;

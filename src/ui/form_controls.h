@@ -1,0 +1,41 @@
+// The plain controls the parameter windows are made of, each placed at its
+// pixel position and named for screen readers. They hold no state of their
+// own that the core does not set again after every event.
+#pragma once
+
+#include <QCheckBox>
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+namespace tempolaris::ui {
+
+// A flat container; the radio buttons inside one make up one group.
+QWidget* AddGroup(QWidget* parent, const QRect& geometry, const QString& accessible_name);
+// A label of one line unless wrap is asked for.
+QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& geometry, bool bold = false,
+                 int pixel_size = 11, bool wrap = false);
+// The buttons and boxes show no text of their own where a label beside them speaks.
+QRadioButton* AddRadio(QWidget* parent, const QString& accessible_name, const QRect& geometry);
+QCheckBox* AddCheck(QWidget* parent, const QString& caption, const QString& accessible_name,
+                    const QRect& geometry);
+QPushButton* AddButton(QWidget* parent, const QString& caption, const QRect& geometry,
+                       bool bold = false);
+// A small coloured panel that plays a sound when pressed, by mouse or keyboard.
+QPushButton* AddTestPanel(QWidget* parent, const QString& accessible_name, const QRect& geometry);
+// A thin line between groups of controls.
+void AddSeparator(QWidget* parent, const QRect& geometry);
+// A read-only time read-out in the colours of the lit LCD.
+QLineEdit* AddReadout(QWidget* parent, const QString& accessible_name, const QRect& geometry);
+void SetReadoutColors(QLineEdit& readout, const QColor& text, const QColor& background);
+// Sets the text only when it changed, so the caret and selection stay put.
+void SetReadoutText(QLineEdit& readout, const QString& text);
+// Sets the state only when it changed; a program's setting sends no click.
+void SetChecked(QAbstractButton& button, bool checked);
+
+}  // namespace tempolaris::ui

@@ -1,0 +1,422 @@
+// The start-parameter window: its showing, the PC-time / start-mode coupling,
+// OK and what it brings about in the running device, "Abbr" and "Zurück",
+// the start entry, and a refused write.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "params_fixture.h"
+
+namespace tempolaris::testing {
+namespace {
+
+using StartParamsTest = ParamsWindowsTest;
+
+TEST_F(StartParamsTest, ShowingSelectsTheColoursOfTheRecord) {
+  struct Case {
+    std::uint8_t text;
+    std::uint8_t bkg;
+    int shown_text;
+    int shown_bkg;
+  };
+  const Case cases[] = {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 1, 3, 1},
+                        {4, 2, 4, 2}, {5, 1, 5, 1}, {7, 3, 2, 1}};
+  StartInAlarmMode();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int{c.text} << "/" << int{c.bkg});
+    d().Params.TextColor = c.text;
+    d().Params.BkgColor = c.bkg;
+    OpenStartParams();
+    const StartParamsFace& f = start_params().Face();
+    EXPECT_EQ(f.text_color, c.shown_text);
+    EXPECT_EQ(f.bkg_color, c.shown_bkg);
+    if (c.text <= 5 && c.bkg <= 2) {
+      EXPECT_EQ(f.readout_text_color, kLcdTextColors[c.text]);
+      EXPECT_EQ(f.readout_background, kLcdBkgColorsLit[c.bkg]);
+    }
+    start_params().Button_AbbrechenClick();
+  }
+}
+
+TEST_F(StartParamsTest, ShowingSetsTheStartOptionsAndTheStartModeOffer) {
+  struct Case {
+    std::uint8_t opt1, opt2;
+    bool sync, al, uhr, al_enabled;
+  };
+  // PC time clear with alarm mode stored: the device starts in clock mode.
+  const Case cases[] = {{0, 0, false, false, true, false},
+                        {1, 0, true, false, true, true},
+                        {1, 1, true, true, false, true},
+                        {0, 1, false, false, true, false}};
+  StartInAlarmMode();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int{c.opt1} << "/" << int{c.opt2});
+    d().Params.StartOpt1 = c.opt1;
+    d().Params.StartOpt2 = c.opt2;
+    OpenStartParams();
+    const StartParamsFace& f = start_params().Face();
+    EXPECT_EQ(f.pc_time_sync, c.sync);
+    EXPECT_EQ(f.start_al, c.al);
+    EXPECT_EQ(f.start_uhr, c.uhr);
+    EXPECT_EQ(f.start_al_enabled, c.al_enabled);
+    EXPECT_EQ(f.start_al_label_color, c.al_enabled ? kLabelSilver : kLabelGrey);
+    EXPECT_EQ(start_params().WorkingParams.StartOpt2, c.opt2) << "stays as stored";
+    start_params().Button_AbbrechenClick();
+  }
+}
+
+TEST_F(StartParamsTest, ShowingSetsTheBoxesTheClocksTheStartTimeAndThePlace) {
+  TParameterRecord& stored = v.memory_settings.params;
+  stored.Autostart = 0;
+  stored.StartOpt3 = 1;
+  stored.StartOpt4 = 1;
+  stored.Stundengong = 3;
+  StartInAlarmMode();
+  RunUntil(At(10, 0, 45));
+  v.clock.StepPcClock(3600 * 1000);
+  OpenStartParams();
+  const StartParamsFace& f = start_params().Face();
+  EXPECT_FALSE(f.autostart);
+  EXPECT_TRUE(f.second_tick);
+  EXPECT_TRUE(f.second_tick_taskbar);
+  EXPECT_TRUE(f.gong);
+  EXPECT_EQ(f.last_start_text, "15.12.2026 10:00:30");
+  EXPECT_EQ(f.device_clock_text, "10:00:45");
+  EXPECT_EQ(f.pc_clock_text, "11:00:45");
+  EXPECT_EQ(f.left, d().Face().window_left + 17);
+  EXPECT_EQ(f.top, d().Face().window_top + 16);
+  EXPECT_TRUE(d().Timer(TimerId::StartParamsClock).Enabled());
+
+  RunUntil(At(10, 0, 47));
+  EXPECT_EQ(start_params().Face().device_clock_text, "10:00:47");
+  EXPECT_EQ(start_params().Face().pc_clock_text, "11:00:47");
+}
+
+TEST_F(StartParamsTest, PcTimeOffersAndProposesAlarmModeAtStart) {
+  v.memory_settings.params.StartOpt1 = 0;
+  v.PowerOn();
+  OpenStartParams();
+  StartParamsForm& w = start_params();
+  w.RadioButton_Start_AlClick();
+  EXPECT_FALSE(w.Face().start_al) << "not offered without the PC time";
+  EXPECT_EQ(w.WorkingParams.StartOpt2, 0);
+
+  w.CheckBox_PCTimeSyncClick(true);
+  EXPECT_TRUE(w.Face().start_al_enabled);
+  EXPECT_TRUE(w.Face().start_al);
+  EXPECT_FALSE(w.Face().start_uhr);
+  EXPECT_EQ(w.Face().start_al_label_color, kLabelSilver);
+  EXPECT_EQ(w.WorkingParams.StartOpt1, 1);
+  EXPECT_EQ(w.WorkingParams.StartOpt2, 1);
+
+  w.RadioButton_Start_UhrClick();
+  EXPECT_EQ(w.WorkingParams.StartOpt1, 1) << "PC time, but clock mode at start";
+  EXPECT_EQ(w.WorkingParams.StartOpt2, 0);
+  w.RadioButton_Start_AlClick();
+  EXPECT_EQ(w.WorkingParams.StartOpt2, 1);
+
+  w.CheckBox_PCTimeSyncClick(false);
+  EXPECT_FALSE(w.Face().start_al_enabled);
+  EXPECT_FALSE(w.Face().start_al);
+  EXPECT_TRUE(w.Face().start_uhr);
+  EXPECT_EQ(w.Face().start_al_label_color, kLabelGrey);
+  EXPECT_EQ(w.WorkingParams.StartOpt1, 0);
+  EXPECT_EQ(w.WorkingParams.StartOpt2, 0);
+
+  w.CheckBox_PCTimeSyncClick(true);
+  w.Button_OKClick();
+  EXPECT_EQ(v.memory_settings.params.StartOpt1, 1);
+  EXPECT_EQ(v.memory_settings.params.StartOpt2, 1);
+}
+
+TEST_F(StartParamsTest, ClicksChangeTheWorkingCopyAndTheColoursOnlyPreviewInTheReadOuts) {
+  StartInAlarmMode();
+  const LcdFace lcd = d().Face().lcd;
+  OpenStartParams();
+  StartParamsForm& w = start_params();
+  w.RadioButton_D_gelbClick();
+  w.RadioButton_DBkg_gruenClick();
+  EXPECT_EQ(w.Face().readout_text_color, kLcdTextColors[1]);
+  EXPECT_EQ(w.Face().readout_background, kLcdBkgColorsLit[1]);
+  w.RadioButton_D_weissClick();
+  w.RadioButton_DBkg_blauClick();
+  w.CheckBox_SekTickeinClick(true);
+  w.CheckBox_SekTickTaskleisteClick(true);
+  w.CheckBox_AutostartClick(false);
+  w.CheckBox_GongClick(false);
+  EXPECT_EQ(w.Face().text_color, 4);
+  EXPECT_EQ(w.Face().bkg_color, 2);
+  EXPECT_EQ(w.Face().readout_text_color, kLcdTextColors[4]);
+  EXPECT_EQ(w.Face().readout_background, kLcdBkgColorsLit[2]);
+  const TParameterRecord& p = w.WorkingParams;
+  EXPECT_EQ(p.TextColor, 4);
+  EXPECT_EQ(p.BkgColor, 2);
+  EXPECT_EQ(p.StartOpt3, 1);
+  EXPECT_EQ(p.StartOpt4, 1);
+  EXPECT_EQ(p.Autostart, 0);
+  EXPECT_EQ(p.Stundengong, 0);
+  EXPECT_EQ(d().Face().lcd.text_color, lcd.text_color);
+  EXPECT_EQ(d().Face().lcd.background_color, lcd.background_color);
+
+  w.CheckBox_GongClick(true);
+  EXPECT_EQ(p.Stundengong, 1) << "the first gong sound";
+}
+
+TEST_F(StartParamsTest, OkWithoutAChangeWritesNothingAndSoundsOnlyWithKeyClicksAndADevice) {
+  struct Case {
+    bool device_exists;
+    bool key_clicks;
+    bool sounds;
+  };
+  const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+  StartInAlarmMode();
+  const DeviceFace before = d().Face();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.device_exists << "/" << c.key_clicks);
+    v.sound.available = c.device_exists;
+    d().ConfirmSoundOn = c.key_clicks;
+    d().GongPlaying = false;
+    OpenFromMenuPanel(&Device::ParametereingabeClick);
+    ForgetSounds();
+    start_params().Button_OKClick();
+    EXPECT_EQ(ParameterWrites(), 0u);
+    const std::vector<std::string> expected =
+        c.sounds ? std::vector<std::string>{"stop", "RBtn_OK"} : std::vector<std::string>{};
+    EXPECT_EQ(Sounds(), expected);
+    EXPECT_EQ(d().GongPlaying, c.sounds) << "the hold only with the sound";
+    EXPECT_FALSE(Shown(FormId::StartParams));
+    EXPECT_FALSE(d().Face().menu_panel_visible);
+    EXPECT_FALSE(d().Timer(TimerId::StartParamsClock).Enabled());
+    EXPECT_EQ(d().Face().lcd.background_color, before.lcd.background_color);
+  }
+  EXPECT_TRUE(v.autostart.run_entry_calls.empty());
+}
+
+TEST_F(StartParamsTest, OkRecoloursTheLcdAndTheModeLedsAndALitLedStaysLit) {
+  struct Case {
+    const char* what;
+    std::uint8_t backlight;
+    Color text;
+    Color background;
+  };
+  const Case cases[] = {{"backlight on", 1, kLcdTextColors[4], kLcdBkgColorsLit[2]},
+                        {"backlight off", 0, kLcdTextColorsDim[4], kLcdBkgColors[2]}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VirtualDevice dev;
+    TParameterRecord& stored = dev.memory_settings.params;
+    stored.StartOpt1 = stored.StartOpt2 = 1;
+    stored.TextColor = 1;
+    stored.BkgColor = 1;
+    stored.BackLightOn = c.backlight;
+    dev.PowerOn();
+    const DeviceFace& face = dev.device->Face();
+    ASSERT_EQ(face.mode_leds[kModeAlarm], kModeLedOnColorGreen);
+    dev.device->ParametereingabeClick();
+    StartParamsForm& w = dev.windows->start_params;
+    w.RadioButton_D_weissClick();
+    w.RadioButton_DBkg_blauClick();
+    w.Button_OKClick();
+
+    EXPECT_EQ(face.lcd.text_color, c.text);
+    EXPECT_EQ(face.lcd.background_color, c.background);
+    EXPECT_EQ(face.mode_leds[kModeAlarm], kModeLedOnColorBlue);
+    EXPECT_EQ(face.mode_leds[kModeClock], kModeLedOffColorBlue);
+    EXPECT_EQ(face.mode_leds[kModeSetClock], kModeLedOffColorBlue);
+    EXPECT_EQ(face.mode_leds[kModeAlarmEntry], kModeLedOffColorBlue);
+    EXPECT_EQ(stored.TextColor, 4);
+    EXPECT_EQ(stored.BkgColor, 2);
+  }
+}
+
+TEST_F(StartParamsTest, OkTurnsTheSecondsTickOnAtOnce) {
+  StartInAlarmMode();
+  RunUntil(At(10, 0, 40));  // past the hold of the gong of the first tick in minute 0
+  OpenStartParams();
+  start_params().CheckBox_SekTickeinClick(true);
+  start_params().Button_OKClick();
+  EXPECT_TRUE(d().SecondTickOn);
+  EXPECT_TRUE(d().SecondTickSaved);
+  RunUntil(At(10, 0, 43));
+  EXPECT_EQ(PlayTimes("RSECTICK"),
+            (std::vector<std::int64_t>{At(10, 0, 41), At(10, 0, 42), At(10, 0, 43)}));
+}
+
+TEST_F(StartParamsTest, TheGongGoesOffAndComesBackWithTheFirstGongSound) {
+  v.memory_settings.params.Stundengong = 3;
+  StartInAlarmMode();
+  OpenStartParams();
+  start_params().Button_OKClick();
+  EXPECT_EQ(d().Params.Stundengong, 3) << "OK without a click keeps the gong sound";
+
+  OpenStartParams();
+  start_params().CheckBox_GongClick(false);
+  start_params().Button_OKClick();
+  EXPECT_EQ(v.memory_settings.params.Stundengong, 0);
+  EXPECT_FALSE(d().HourGongOn);
+  RunUntil(At(11, 0, 1));
+  EXPECT_TRUE(PlayTimes("GONG3").empty());
+  EXPECT_TRUE(PlayTimes("GONG1").empty());
+
+  OpenStartParams();
+  start_params().CheckBox_GongClick(true);
+  start_params().Button_OKClick();
+  EXPECT_EQ(v.memory_settings.params.Stundengong, 1);
+  EXPECT_TRUE(d().HourGongOn);
+  RunUntil(At(12, 0, 1));
+  EXPECT_EQ(PlayTimes("GONG1"), (std::vector<std::int64_t>{At(12, 0, 0)}));
+}
+
+TEST_F(StartParamsTest, OkSetsTheCheckMarkOfComputerzeitUebernehmenFromThePcTimeOption) {
+  StartInAlarmMode();
+  ASSERT_TRUE(d().Face().pc_time_sync_checked);
+  OpenStartParams();
+  start_params().CheckBox_PCTimeSyncClick(false);
+  start_params().Button_OKClick();
+  EXPECT_FALSE(d().Face().pc_time_sync_checked);
+
+  OpenStartParams();
+  start_params().CheckBox_PCTimeSyncClick(true);
+  start_params().Button_OKClick();
+  EXPECT_TRUE(d().Face().pc_time_sync_checked);
+}
+
+TEST_F(StartParamsTest, TheStartEntryIsSetOnceWhenAutostartChangedAndNeverOtherwise) {
+  StartInAlarmMode();
+  OpenStartParams();
+  start_params().CheckBox_SekTickeinClick(true);
+  start_params().Button_OKClick();
+  EXPECT_TRUE(v.autostart.run_entry_calls.empty());
+
+  OpenStartParams();
+  start_params().CheckBox_AutostartClick(false);
+  start_params().Button_OKClick();
+  EXPECT_EQ(v.autostart.run_entry_calls,
+            (std::vector<std::pair<std::string, bool>>{{"Tempolaris", false}}));
+  EXPECT_EQ(v.memory_settings.params.Autostart, 0);
+}
+
+TEST_F(StartParamsTest, AStartEntryThatCannotBeWrittenStopsOkBeforeAnythingIsStored) {
+  StartInAlarmMode();
+  const LcdFace lcd = d().Face().lcd;
+  OpenFromMenuPanel(&Device::ParametereingabeClick);
+  start_params().CheckBox_AutostartClick(false);
+  start_params().RadioButton_D_gelbClick();
+  v.autostart.run_entry_result.write = WriteResult{false, "Tempolaris: Zugriff verweigert"};
+
+  start_params().Button_OKClick();
+
+  EXPECT_EQ(v.autostart.run_entry_calls.size(), 1u);
+  EXPECT_EQ(v.window.errors, (std::vector<std::string>{"Tempolaris: Zugriff verweigert"}));
+  EXPECT_EQ(ParameterWrites(), 0u);
+  EXPECT_EQ(d().Params.Autostart, 1);
+  EXPECT_EQ(d().Params.TextColor, kDefaultParameters.TextColor);
+  EXPECT_EQ(d().Face().lcd.text_color, lcd.text_color);
+  EXPECT_TRUE(Shown(FormId::StartParams));
+  EXPECT_TRUE(d().Face().menu_panel_visible);
+  EXPECT_FALSE(d().Timer(TimerId::StartParamsClock).Enabled());
+
+  // A folder that cannot be opened is no failure.
+  v.autostart.run_entry_result = RunEntryResult{false, WriteResult{}};
+  start_params().Button_OKClick();
+  EXPECT_EQ(v.autostart.run_entry_calls.size(), 2u);
+  EXPECT_EQ(v.memory_settings.params.Autostart, 0);
+  EXPECT_FALSE(Shown(FormId::StartParams));
+}
+
+TEST_F(StartParamsTest, ARefusedWriteKeepsTheOldColoursAndTheWindowOpenAndTheNextOkFinishes) {
+  StartInAlarmMode();
+  const LcdFace lcd = d().Face().lcd;
+  OpenStartParams();
+  start_params().RadioButton_D_gelbClick();
+  v.memory_settings.refuse_writes = true;
+
+  start_params().Button_OKClick();
+
+  ASSERT_EQ(v.window.errors.size(), 1u);
+  EXPECT_NE(v.window.errors[0].find(v.memory_settings.file_name), std::string::npos);
+  EXPECT_TRUE(Shown(FormId::StartParams));
+  EXPECT_FALSE(d().Timer(TimerId::StartParamsClock).Enabled());
+  EXPECT_EQ(d().Params.TextColor, 1);
+  EXPECT_EQ(d().Face().lcd.text_color, lcd.text_color);
+
+  v.memory_settings.refuse_writes = false;
+  start_params().Button_OKClick();
+  EXPECT_EQ(v.memory_settings.params.TextColor, 1);
+  EXPECT_EQ(d().Face().lcd.text_color, kLcdTextColors[1]);
+  EXPECT_FALSE(Shown(FormId::StartParams));
+}
+
+TEST_F(StartParamsTest, AbbrDropsTheCopyAndZurueckOnlyHidesTheWindow) {
+  StartInAlarmMode();
+  const LcdFace lcd = d().Face().lcd;
+  OpenFromMenuPanel(&Device::ParametereingabeClick);
+  start_params().RadioButton_D_gelbClick();
+  start_params().Button_AbbrechenClick();
+  EXPECT_FALSE(Shown(FormId::StartParams));
+  EXPECT_FALSE(d().Face().menu_panel_visible);
+  EXPECT_FALSE(d().Timer(TimerId::StartParamsClock).Enabled());
+  EXPECT_EQ(d().Face().lcd.text_color, lcd.text_color);
+  EXPECT_EQ(d().Params.TextColor, kDefaultParameters.TextColor);
+
+  OpenFromMenuPanel(&Device::ParametereingabeClick);
+  EXPECT_EQ(start_params().Face().text_color, kDefaultParameters.TextColor);
+  start_params().Zurueck1Click();
+  EXPECT_FALSE(Shown(FormId::StartParams));
+  EXPECT_TRUE(d().Face().menu_panel_visible);
+  EXPECT_TRUE(d().Timer(TimerId::StartParamsClock).Enabled());
+  EXPECT_EQ(ParameterWrites(), 0u);
+}
+
+// Both windows open at once, each changing its own fields, the gong they
+// share, and the backlight key meanwhile: no OK undoes another change.
+TEST_F(StartParamsTest, BothWindowsOpenTogetherLoseNoUpdateInEitherOrder) {
+  for (const bool start_first : {true, false}) {
+    SCOPED_TRACE(start_first ? "start parameters first" : "alarm parameters first");
+    VirtualDevice dev;
+    dev.memory_settings.params.Stundengong = 3;
+    dev.PowerOn();
+    Device& device = *dev.device;
+    AlarmParamsForm& alarm = dev.windows->alarm_params;
+    StartParamsForm& start = dev.windows->start_params;
+    device.Alarmparameter1Click();
+    device.ParametereingabeClick();
+    alarm.RadioButton_MinutenIncr01Click(15);
+    alarm.RadioButton_K2_1Click(6);
+    start.RadioButton_D_gelbClick();
+    start.CheckBox_GongClick(false);
+    device.Button_BackLightClick();
+
+    if (start_first) {
+      start.Button_OKClick();
+      alarm.Button_OKClick();
+    } else {
+      alarm.Button_OKClick();
+      start.Button_OKClick();
+    }
+
+    for (const TParameterRecord* p : {&device.Params, &dev.memory_settings.params}) {
+      EXPECT_EQ(p->Min_Incr, 15);
+      EXPECT_EQ(p->Audio_K2, 6);
+      EXPECT_EQ(p->TextColor, 1);
+      EXPECT_EQ(p->Stundengong, 0) << "the gong switched off stays off";
+      EXPECT_EQ(p->BackLightOn, 0) << "the key's change stays";
+    }
+    EXPECT_FALSE(device.HourGongOn);
+  }
+}
+
+TEST_F(StartParamsTest, AGongSoundChosenWhileTheStartWindowIsOpenIsKeptByItsOk) {
+  StartInAlarmMode();
+  OpenStartParams();
+  OpenAlarmParams();
+  alarm_params().RadioButton_Gong1Click(4);
+  alarm_params().Button_OKClick();
+  start_params().RadioButton_D_gruenClick();
+  start_params().Button_OKClick();
+  EXPECT_EQ(v.memory_settings.params.Stundengong, 4);
+  EXPECT_EQ(v.memory_settings.params.TextColor, 3);
+}
+
+}  // namespace
+}  // namespace tempolaris::testing

@@ -1,0 +1,147 @@
+// The two parameter windows on screen: opened from the menu panel beside the
+// device, operated by mouse and keyboard, and closed by their buttons.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <algorithm>
+
+#include "core/device_windows.h"
+#include "device_window_fixture.h"
+#include "ui/alarm_params_window.h"
+#include "ui/qt_color.h"
+#include "ui/start_params_window.h"
+
+namespace tempolaris::ui {
+namespace {
+
+class ParamsWindowsTest : public StartedDeviceWindowTest {
+ protected:
+  ParamsWindowsTest() {
+    window.AddForm(FormId::StartParams, [this] { start_window.Render(); });
+    window.AddForm(FormId::AlarmParams, [this] { alarm_window.Render(); });
+  }
+
+  void OpenFromMenuPanel(MenuButton which) {
+    window.Dispatch([this] { device.Panel_PopUpClick(); });
+    Click(window.Menu().Button(which));
+  }
+
+  DeviceWindows forms{device};
+  AlarmParamsWindow alarm_window{window, device, forms.alarm_params};
+  StartParamsWindow start_window{window, device, forms.start_params};
+};
+
+void ExpectEveryControlNamed(QWidget& form) {
+  for (QWidget* w : form.findChildren<QWidget*>()) {
+    if (w->focusPolicy() != Qt::NoFocus) {
+      EXPECT_FALSE(AccessibleName(*w).isEmpty()) << w->metaObject()->className();
+    }
+  }
+}
+
+TEST_F(ParamsWindowsTest, TheMenuOpensEachWindowBesideTheDeviceWithAbbrFocused) {
+  OpenFromMenuPanel(MenuButton::AlarmParams);
+  ASSERT_TRUE(alarm_window.isVisible());
+  EXPECT_EQ(alarm_window.pos(), QPoint(Face().window_left + 18, Face().window_top + 16));
+  EXPECT_EQ(alarm_window.focusWidget(), &alarm_window.CancelButton());
+  EXPECT_TRUE(alarm_window.windowFlags() & Qt::FramelessWindowHint);
+
+  OpenFromMenuPanel(MenuButton::StartParams);
+  ASSERT_TRUE(start_window.isVisible());
+  EXPECT_EQ(start_window.pos(), QPoint(Face().window_left + 17, Face().window_top + 16));
+  EXPECT_EQ(start_window.focusWidget(), &start_window.CancelButton());
+  EXPECT_EQ(start_window.LastStartDate().text(), QStringLiteral("15.12.2026 10:00:30"));
+}
+
+TEST_F(ParamsWindowsTest, EveryControlHasAnAccessibleName) {
+  ExpectEveryControlNamed(alarm_window);
+  ExpectEveryControlNamed(start_window);
+  EXPECT_EQ(AccessibleName(alarm_window.SoundButton(3, 7)),
+            QStringLiteral("Alarm-Sound Kanal 3: Sound 7"));
+  EXPECT_EQ(AccessibleName(start_window.GongBox()),
+            QStringLiteral("Soll die Uhr zu jeder vollen Stunden einen Gong ertönen lassen"));
+}
+
+TEST_F(ParamsWindowsTest, ASoundChosenByMouseIsStoredByReturn) {
+  OpenFromMenuPanel(MenuButton::AlarmParams);
+  Click(alarm_window.SoundButton(3, 7));
+  EXPECT_TRUE(alarm_window.SoundButton(3, 7).isChecked());
+  EXPECT_FALSE(alarm_window.SoundButton(3, 3).isChecked());
+
+  QTest::keyClick(&alarm_window.CancelButton(), Qt::Key_Return);
+
+  EXPECT_EQ(settings.params.Audio_K3, 7);
+  EXPECT_FALSE(alarm_window.isVisible());
+  EXPECT_FALSE(window.Menu().isVisible());
+}
+
+TEST_F(ParamsWindowsTest, EscapeLeavesTheRecordAsItWas) {
+  OpenFromMenuPanel(MenuButton::AlarmParams);
+  Click(alarm_window.ChannelBox(2));
+  EXPECT_TRUE(alarm_window.ChannelBox(2).isChecked());
+  QTest::keyClick(&alarm_window.ChannelBox(2), Qt::Key_Escape);
+  EXPECT_FALSE(alarm_window.isVisible());
+  EXPECT_EQ(device.Params.Alarm_K2, 0);
+  EXPECT_TRUE(settings.writes.empty() || std::find(settings.writes.begin(), settings.writes.end(),
+                                                   "Parameter-Record") == settings.writes.end());
+}
+
+TEST_F(ParamsWindowsTest, TestPanelsPlayTheirSoundsByMouseAndKeyboard) {
+  OpenFromMenuPanel(MenuButton::AlarmParams);
+  sound.events.clear();
+  Click(alarm_window.SoundTest(5));
+  alarm_window.GongTest(2).setFocus();
+  QTest::keyClick(&alarm_window.GongTest(2), Qt::Key_Space);
+  EXPECT_EQ(sound.Plays("RSOUND5").size(), 1u);
+  EXPECT_EQ(sound.Plays("GONG2").size(), 1u);
+}
+
+TEST_F(ParamsWindowsTest, ColoursPreviewInTheReadOutsAndThePcTimeOffersAlarmMode) {
+  OpenFromMenuPanel(MenuButton::StartParams);
+  Click(start_window.TextColorButton(1));
+  Click(start_window.BkgColorButton(1));
+  for (QLineEdit* clock : {&start_window.DeviceClock(), &start_window.PcClock()}) {
+    EXPECT_EQ(clock->palette().color(QPalette::Text), ToQColor(kLcdTextColors[1]));
+    EXPECT_EQ(clock->palette().color(QPalette::Base), ToQColor(kLcdBkgColorsLit[1]));
+  }
+
+  ASSERT_FALSE(start_window.PcTimeSyncBox().isChecked());
+  EXPECT_FALSE(start_window.StartAlButton().isEnabled());
+  Click(start_window.PcTimeSyncBox());
+  EXPECT_TRUE(start_window.StartAlButton().isEnabled());
+  EXPECT_TRUE(start_window.StartAlButton().isChecked());
+  EXPECT_FALSE(start_window.StartUhrButton().isChecked());
+  EXPECT_EQ(start_window.StartAlLabel().palette().color(QPalette::WindowText),
+            ToQColor(kLabelSilver));
+}
+
+TEST_F(ParamsWindowsTest, ZurueckInTheContextMenuOnlyHidesTheStartWindow) {
+  OpenFromMenuPanel(MenuButton::StartParams);
+  QMenu* menu = start_window.findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 1);
+  EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Zurück"));
+  menu->actions()[0]->trigger();
+  EXPECT_FALSE(start_window.isVisible());
+  EXPECT_TRUE(window.Menu().isVisible());
+}
+
+TEST_F(ParamsWindowsTest, BothWindowsOpenTogetherKeepEachOthersChanges) {
+  OpenFromMenuPanel(MenuButton::AlarmParams);
+  // The menu panel would close the open window; the popup menu does not.
+  window.Popup().Item(PopupItem::StartParams).trigger();
+  ASSERT_TRUE(alarm_window.isVisible());
+  ASSERT_TRUE(start_window.isVisible());
+  Click(alarm_window.MinIncrButton(2));
+  Click(start_window.TextColorButton(3));
+  Click(start_window.OkButton());
+  Click(alarm_window.OkButton());
+  EXPECT_EQ(settings.params.Min_Incr, 15);
+  EXPECT_EQ(settings.params.TextColor, 3);
+  EXPECT_EQ(window.Lcd().Row(0).Color(), ToQColor(kLcdTextColors[3]));
+}
+
+}  // namespace
+}  // namespace tempolaris::ui
