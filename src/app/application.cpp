@@ -23,6 +23,8 @@ void Application::Wire() {
     window_.OnInstanceMessage(first, second);
   });
   qt_.window.Attach(&window_, [this] { window_.RepaintLcdNow(); });
+  window_.AddForm(FormId::Help, [this] { help_window_.Render(); });
+  window_.AddForm(FormId::ProgramInfo, [this] { info_window_.Render(); });
 
   // A signal and the end of the desktop session are the same request to the
   // device; whether and when the loop ends is its answer, through Quit().

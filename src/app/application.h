@@ -11,6 +11,8 @@
 #include "qt_platform/qt_platform.h"
 #include "sound/sdl_sound_player.h"
 #include "ui/device_window.h"
+#include "ui/help_window.h"
+#include "ui/info_window.h"
 
 namespace tempolaris::app {
 
@@ -35,6 +37,8 @@ class Application {
   Device device_;
   DeviceWindows forms_{device_};
   ui::DeviceWindow window_;
+  ui::HelpWindow help_window_{window_, device_, forms_.help};
+  ui::InfoWindow info_window_{window_, device_, forms_.info};
 };
 
 }  // namespace tempolaris::app
