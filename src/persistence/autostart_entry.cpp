@@ -106,7 +106,8 @@ std::string HiddenEntryText(const std::string& executable_path) {
          "X-GNOME-Autostart-enabled=false\n";
 }
 
-bool EntryStartsProgram(const std::string& text) {
+EntryState ReadEntryState(const std::string& text) {
+  EntryState state;
   std::istringstream lines(text);
   std::string line;
   bool in_main_group = false;
@@ -122,12 +123,13 @@ bool EntryStartsProgram(const std::string& text) {
     }
     const std::string key = Trimmed(line.substr(0, equals));
     const std::string value = Trimmed(line.substr(equals + 1));
-    if ((key == "Hidden" && value == "true") ||
-        (key == "X-GNOME-Autostart-enabled" && value == "false")) {
-      return false;
+    if (key == "Hidden") {
+      state.hidden = value == "true";
+    } else if (key == "X-GNOME-Autostart-enabled") {
+      state.gnome_disabled = value == "false";
     }
   }
-  return true;
+  return state;
 }
 
 std::string DefaultConfigDir(HostPort& host) {
@@ -157,14 +159,21 @@ AutostartEntry::AutostartEntry(std::string config_dir, std::string executable_pa
 
 bool AutostartEntry::StartupShortcutExists() {
   const FileReadResult entry = store_.Read(entry_path_);
-  return entry.status == FileReadResult::Status::Ok && EntryStartsProgram(entry.bytes);
+  if (entry.status != FileReadResult::Status::Ok) {
+    return false;
+  }
+  const EntryState state = ReadEntryState(entry.bytes);
+  return !state.hidden && !state.gnome_disabled;
 }
 
+// Only Hidden binds every desktop; an entry merely switched off for one of
+// them, or one that cannot be read, counts as starting the program.
 bool AutostartEntry::StartsAtLogon() {
-  if (store_.Exists(entry_path_)) {
-    return StartupShortcutExists();
+  if (!store_.Exists(entry_path_)) {
+    return store_.Exists(system_entry_path_);
   }
-  return store_.Exists(system_entry_path_);
+  const FileReadResult entry = store_.Read(entry_path_);
+  return entry.status != FileReadResult::Status::Ok || !ReadEntryState(entry.bytes).hidden;
 }
 
 void AutostartEntry::CreateStartupShortcut() {

@@ -60,7 +60,11 @@ std::string DesktopEntryText(const std::string& executable_path);
 // the program.
 std::string HiddenEntryText(const std::string& executable_path);
 
-// Whether an entry's text starts the program: not Hidden, not disabled.
-bool EntryStartsProgram(const std::string& text);
+// What an entry's text says about starting the program.
+struct EntryState {
+  bool hidden = false;          // Hidden=true: treated as deleted by every desktop
+  bool gnome_disabled = false;  // X-GNOME-Autostart-enabled=false: off for some
+};
+EntryState ReadEntryState(const std::string& text);
 
 }  // namespace tempolaris

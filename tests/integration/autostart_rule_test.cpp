@@ -66,6 +66,18 @@ TEST_F(AutostartAcrossStarts, TheUsersChoiceHoldsAgainstAMachineWideEntry) {
   EXPECT_EQ(ReadBytes(system_ + "/Tempolaris.desktop"), DesktopEntryText("/usr/bin/tempolaris"));
 }
 
+TEST_F(AutostartAcrossStarts, AnEntrySwitchedOffForOneDesktopOnlyIsMadeHidden) {
+  std::filesystem::create_directories(system_);
+  WriteBytes(system_ + "/Tempolaris.desktop", DesktopEntryText("/usr/bin/tempolaris"));
+  std::filesystem::create_directories(home_.File("config/autostart"));
+  WriteBytes(home_.File("config/autostart/Tempolaris.desktop"),
+             "[Desktop Entry]\nExec=tempolaris\nX-GNOME-Autostart-enabled=false\n");
+
+  EXPECT_EQ(StartWith(false), 1);
+  EXPECT_NE(UserEntry().find("\nHidden=true\n"), std::string::npos);
+  EXPECT_EQ(StartWith(false), 0);
+}
+
 TEST_F(AutostartAcrossStarts, WithoutAMachineWideEntryOffLeavesNoUserEntry) {
   EXPECT_EQ(StartWith(true), 1);
   EXPECT_TRUE(starts_at_logon_);

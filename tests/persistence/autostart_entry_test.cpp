@@ -338,23 +338,28 @@ TEST_F(AutostartRuleTest, OffOverAnEnablingEntryHidesOrRemovesIt) {
   }
 }
 
-TEST(EntryStartsProgram, HiddenOrDisabledEntriesDoNot) {
+// What the per-user entry holds decides both questions; only Hidden binds
+// every desktop, so only it keeps the program from starting at logon.
+TEST_F(AutostartRuleTest, ThePerUserEntrysKeysDecide) {
   const struct {
     const char* text;
-    bool starts;
+    bool exists, starts;
   } cases[] = {
-      {"[Desktop Entry]\nExec=x\n", true},
-      {"[Desktop Entry]\nHidden=true\n", false},
-      {"[Desktop Entry]\r\nHidden = true\r\n", false},
-      {"[Desktop Entry]\nHidden=false\n", true},
-      {"[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n", false},
-      {"[Desktop Action x]\nHidden=true\n[Desktop Entry]\nExec=x\n", true},
+      {"[Desktop Entry]\nExec=x\n", true, true},
+      {"[Desktop Entry]\nHidden=true\n", false, false},
+      {"[Desktop Entry]\r\nHidden = true\r\n", false, false},
+      {"[Desktop Entry]\nHidden=false\n", true, true},
+      {"[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n", false, true},
+      {"[Desktop Action x]\nHidden=true\n[Desktop Entry]\nExec=x\n", true, true},
   };
+  WriteBytes(system_entry_, kOurs);
+  std::filesystem::create_directories(config_ + "/autostart");
   for (const auto& c : cases) {
-    EXPECT_EQ(EntryStartsProgram(c.text), c.starts) << c.text;
+    SCOPED_TRACE(c.text);
+    WriteBytes(user_entry_, c.text);
+    EXPECT_EQ(entry_.StartupShortcutExists(), c.exists);
+    EXPECT_EQ(entry_.StartsAtLogon(), c.starts);
   }
-  EXPECT_FALSE(EntryStartsProgram(HiddenEntryText("/usr/bin/tempolaris")));
-  EXPECT_TRUE(EntryStartsProgram(DesktopEntryText("/usr/bin/tempolaris")));
 }
 
 class FakeHost : public HostPort {
