@@ -8,7 +8,8 @@
 namespace tempolaris::app {
 
 Application::Application()
-    : autostart_(DefaultConfigDir(host_), QCoreApplication::applicationFilePath().toStdString()),
+    : autostart_(DefaultConfigDir(host_), QCoreApplication::applicationFilePath().toStdString(),
+                 AutostartEntry::kSystemAutostartDir),
       device_(
           {qt_.timers, qt_.clock, sound_, settings_, autostart_, host_, qt_.instance, qt_.window}),
       window_(device_) {
@@ -24,6 +25,8 @@ void Application::Wire() {
   qt_.window.Attach(&window_, [this] { window_.RepaintLcdNow(); });
   window_.AddForm(FormId::StartParams, [this] { start_params_window_.Render(); });
   window_.AddForm(FormId::AlarmParams, [this] { alarm_params_window_.Render(); });
+  window_.AddForm(FormId::Help, [this] { help_window_.Render(); });
+  window_.AddForm(FormId::ProgramInfo, [this] { info_window_.Render(); });
 
   // A signal and the end of the desktop session are the same request to the
   // device; whether and when the loop ends is its answer, through Quit().

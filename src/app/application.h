@@ -12,6 +12,8 @@
 #include "sound/sdl_sound_player.h"
 #include "ui/alarm_params_window.h"
 #include "ui/device_window.h"
+#include "ui/help_window.h"
+#include "ui/info_window.h"
 #include "ui/start_params_window.h"
 
 namespace tempolaris::app {
@@ -39,6 +41,8 @@ class Application {
   ui::DeviceWindow window_;
   ui::StartParamsWindow start_params_window_{window_, device_, forms_.start_params};
   ui::AlarmParamsWindow alarm_params_window_{window_, device_, forms_.alarm_params};
+  ui::HelpWindow help_window_{window_, device_, forms_.help};
+  ui::InfoWindow info_window_{window_, device_, forms_.info};
 };
 
 }  // namespace tempolaris::app

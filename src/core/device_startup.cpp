@@ -176,10 +176,12 @@ void Device::RepairAlarmSlots() {
 }
 
 void Device::SyncAutostartEntry() {
-  const bool exists = ports_.autostart.StartupShortcutExists();
-  if (Params.Autostart && !exists) {
-    ports_.autostart.CreateStartupShortcut();
-  } else if (!Params.Autostart && exists) {
+  if (Params.Autostart) {
+    if (!ports_.autostart.StartupShortcutExists()) {
+      ports_.autostart.CreateStartupShortcut();
+    }
+  } else if (ports_.autostart.StartsAtLogon()) {
+    // Also when only a machine-wide entry would start it: the user said no.
     ports_.autostart.DeleteStartupShortcut();
   }
 }

@@ -99,12 +99,23 @@ struct RunEntryResult {
   WriteResult write;
 };
 
-// The per-user entry that starts the program at logon, and the machine-wide one.
+// The per-user entry that starts the program at logon, and the machine-wide
+// one. A per-user entry overrides a machine-wide entry of the same name, so
+// the user's choice holds whatever the machine-wide folder holds.
 class AutostartPort {
  public:
   virtual ~AutostartPort() = default;
+  // True when a per-user entry exists that starts the program; one that
+  // hides or disables it does not count.
   virtual bool StartupShortcutExists() = 0;
+  // True when the program starts at this user's logon: by the per-user entry,
+  // or by a machine-wide entry that no per-user entry hides.
+  virtual bool StartsAtLogon() = 0;
+  // Writes (or overwrites) the per-user entry that starts the program.
   virtual void CreateStartupShortcut() = 0;
+  // Afterwards the program does not start at this user's logon: the per-user
+  // entry is removed or, while a machine-wide entry exists, made one that
+  // hides it. Failures are not reported.
   virtual void DeleteStartupShortcut() = 0;
   virtual RunEntryResult SetRunEntry(const std::string& name, bool enable) = 0;
 };

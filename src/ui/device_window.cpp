@@ -304,6 +304,8 @@ void DeviceWindow::BuildShortcuts() {
         QString::number(digit));
     ++digit;
   }
+  AddShortcut(Qt::Key_F1, &menu_panel_->Button(MenuButton::Help), Call(&Device::Bedienung1Click),
+              QStringLiteral("F1"));
 }
 
 void DeviceWindow::AddShortcut(int qt_key, QAbstractButton* button, std::function<void()> handler,
@@ -318,7 +320,12 @@ void DeviceWindow::AddShortcut(int qt_key, QAbstractButton* button, std::functio
 // finger had pressed it.
 void DeviceWindow::PressFromKeyboard(const Shortcut& shortcut) {
   QAbstractButton* button = shortcut.button;
-  if (!button->isEnabled() || !button->isVisibleTo(this)) {
+  if (!button->isEnabled()) {
+    return;
+  }
+  // A button of the closed menu panel works from the keyboard all the same.
+  if (!button->isVisibleTo(this)) {
+    Dispatch(shortcut.handler);
     return;
   }
   button->setDown(true);

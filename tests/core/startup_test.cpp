@@ -7,6 +7,7 @@
 namespace tempolaris {
 namespace {
 
+using testing::RecordingAutostart;
 using testing::SetAlarm;
 using testing::VirtualDevice;
 
@@ -299,25 +300,41 @@ TEST(PowerOn, RefusedFirstWriteShowsOneErrorAndTheDeviceRunsOn) {
 
 TEST(PowerOn, KeepsTheAutostartEntryInLineWithTheParameter) {
   struct Case {
+    const char* what;
     int autostart;
-    bool exists_before;
-    bool exists_after;
+    bool exists_before, machine_wide, hidden_before;
     int created, deleted;
   };
   const Case cases[] = {
-      {1, false, true, 1, 0},
-      {1, true, true, 0, 0},
-      {0, true, false, 0, 1},
-      {0, false, false, 0, 0},
+      {"on, no entry", 1, false, false, false, 1, 0},
+      {"on, entry present", 1, true, false, false, 0, 0},
+      {"on, only a machine-wide entry", 1, false, true, false, 1, 0},
+      {"on, machine-wide entry hidden", 1, false, true, true, 1, 0},
+      {"off, entry present", 0, true, false, false, 0, 1},
+      {"off, no entry", 0, false, false, false, 0, 0},
+      {"off, machine-wide entry", 0, false, true, false, 0, 1},
+      {"off, entry and machine-wide entry", 0, true, true, false, 0, 1},
+      {"off, machine-wide entry already hidden", 0, false, true, true, 0, 0},
   };
   for (const Case& c : cases) {
-    VirtualDevice v;
-    v.memory_settings.params.Autostart = static_cast<std::uint8_t>(c.autostart);
-    v.autostart.exists = c.exists_before;
-    v.PowerOn();
-    EXPECT_EQ(v.autostart.exists, c.exists_after);
-    EXPECT_EQ(v.autostart.created, c.created);
-    EXPECT_EQ(v.autostart.deleted, c.deleted);
+    SCOPED_TRACE(c.what);
+    RecordingAutostart entries;
+    entries.exists = c.exists_before;
+    entries.machine_wide = c.machine_wide;
+    entries.hidden = c.hidden_before;
+    // The second start finds what the first left and must change nothing.
+    for (int start = 1; start <= 2; ++start) {
+      VirtualDevice v;
+      v.memory_settings.params.Autostart = static_cast<std::uint8_t>(c.autostart);
+      v.autostart = entries;
+      v.autostart.created = v.autostart.deleted = 0;
+      v.PowerOn();
+      EXPECT_EQ(v.autostart.created, start == 1 ? c.created : 0) << start;
+      EXPECT_EQ(v.autostart.deleted, start == 1 ? c.deleted : 0) << start;
+      EXPECT_EQ(v.autostart.StartsAtLogon(), c.autostart == 1) << start;
+      EXPECT_EQ(v.autostart.StartupShortcutExists(), c.autostart == 1) << start;
+      entries = v.autostart;
+    }
   }
 }
 

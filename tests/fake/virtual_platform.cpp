@@ -200,11 +200,13 @@ bool FakeHost::MakeFolder(const std::string& path) {
 
 // --- VirtualDevice ---
 
-VirtualDevice::VirtualDevice(const CivilTime& pc_start, SettingsPort* external_settings)
+VirtualDevice::VirtualDevice(const CivilTime& pc_start, SettingsPort* external_settings,
+                             AutostartPort* autostart_entries)
     : settings(external_settings != nullptr ? external_settings : &memory_settings) {
   clock.SetPcStart(pc_start);
+  AutostartPort& entries = autostart_entries != nullptr ? *autostart_entries : autostart;
   device = std::make_unique<Device>(
-      Ports{scheduler, clock, sound, *settings, autostart, host, instance, window});
+      Ports{scheduler, clock, sound, *settings, entries, host, instance, window});
   windows = std::make_unique<DeviceWindows>(*device);
   scheduler.SetHandler([this](TimerId id) { device->OnTimer(id); });
 }

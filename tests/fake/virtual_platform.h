@@ -146,12 +146,15 @@ class MemorySettings : public SettingsPort {
 class RecordingAutostart : public AutostartPort {
  public:
   bool StartupShortcutExists() override { return exists; }
+  bool StartsAtLogon() override { return exists || (machine_wide && !hidden); }
   void CreateStartupShortcut() override {
     exists = true;
+    hidden = false;
     ++created;
   }
   void DeleteStartupShortcut() override {
     exists = false;
+    hidden = machine_wide;
     ++deleted;
   }
   RunEntryResult SetRunEntry(const std::string& name, bool enable) override {
@@ -159,6 +162,9 @@ class RecordingAutostart : public AutostartPort {
     return run_entry_result;
   }
   bool exists = false;
+  // A machine-wide entry of the same name, and a per-user entry hiding it.
+  bool machine_wide = false;
+  bool hidden = false;
   int created = 0;
   int deleted = 0;
   std::vector<std::pair<std::string, bool>> run_entry_calls;
@@ -198,8 +204,10 @@ class FakeInstance : public InstancePort {
 // The device on the virtual platform, with the PC clock starting at pc_start.
 class VirtualDevice {
  public:
+  // settings and autostart_entries replace the recording fakes when given.
   explicit VirtualDevice(const CivilTime& pc_start = CivilTime{2026, 12, 15, 10, 0, 30, 250},
-                         SettingsPort* settings = nullptr);
+                         SettingsPort* settings = nullptr,
+                         AutostartPort* autostart_entries = nullptr);
 
   // Creation and the first paint, as when the window is first shown.
   void PowerOn();

@@ -1,0 +1,10 @@
+// Where the help and information windows sit: just inside the main window's
+// top-left corner, so they cover its face and follow it when it moves.
+#pragma once
+
+namespace tempolaris {
+
+constexpr int kBesideMainWindowLeft = 18;
+constexpr int kBesideMainWindowTop = 16;
+
+}  // namespace tempolaris
