@@ -25,6 +25,14 @@ def text_of(accessible):
     return text.getText(0, text.characterCount)
 
 
+def extents_of(accessible):
+    try:
+        box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:  # the application itself
+        return None
+    return [box.x, box.y, box.width, box.height]
+
+
 def walk(accessible, found, places, parent="", window=""):
     state = accessible.getState()
     showing = state.contains(pyatspi.STATE_SHOWING)
@@ -43,8 +51,7 @@ def walk(accessible, found, places, parent="", window=""):
         "window": window,
     }
     if places:
-        box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        entry["extents"] = [box.x, box.y, box.width, box.height]
+        entry["extents"] = extents_of(accessible)
         entry["text"] = text_of(accessible)
     found.append(entry)
     for i in range(accessible.childCount):

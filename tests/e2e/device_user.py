@@ -173,6 +173,18 @@ class Device:
             raise Failure(f"{len(ids)} visible X windows titled {title!r}, want 1")
         self.session.run(["xdotool", "windowfocus", "--sync", ids[0]])
 
+    def window_at(self, place):
+        """The id of a visible X window with its top-left corner at place."""
+        ids = self.session.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+                               check=False).stdout.split()
+        for window in ids:
+            try:
+                if self.session.window_position(window) == tuple(place):
+                    return window
+            except Failure:  # gone meanwhile
+                pass
+        return None
+
     def drag(self, by):
         """Drags the device by its bare plate; waits until it has moved."""
         x, y = (self.pos[0] + BARE_PLATE[0], self.pos[1] + BARE_PLATE[1])

@@ -31,8 +31,9 @@ ALARM = Form("alarm-parameter window", "Alarmparameter", "Alarmparameter", "Alar
 TEXTS = Form("alarm-text editor", "Alarm-Texte", "Alarmtexte editieren", "Alarmtexte editieren",
              (18, 15))
 OVERVIEW = Form("alarm overview", "Alarm-Übersicht", "Alarmübersicht", "Alarmübersicht", (0, 0))
-HELP = Form("help window", "Hilfe", "Bedienung", "Bedienung", (18, 16))
+HELP = Form("help window", "Hilfe", "Bedienung", "Hilfe", (18, 16))
 INFO = Form("information window", None, None, "Programminformation", (18, 16))
+POPUP_ITEMS = [HELP, START, ALARM, TEXTS, OVERVIEW]  # top to bottom
 INFO_BUTTON = "Programminformation"  # the accessible name of " i"
 
 # Colours as a screenshot gives them, (r, g, b) of the stored 0x00BBGGRR.
@@ -119,11 +120,16 @@ def open_from_menu(device, form):
     return wait_open(device, form)
 
 
-def open_from_popup(device, form, place):
+def open_from_popup(device, form, place, built):
+    """Chooses the window's item in the popup menu by its keyboard path: a
+    screen reader does not reach a popup menu's items in Qt."""
     device.click_at(place, button=3)
-    item = device.wait_accessible(form.item, "menu item")
-    check(item["enabled"], f"the popup item {form.item!r} is disabled")
-    device.press(item)
+    at = (device.pos[0] + place[0], device.pos[1] + place[1])
+    poll(f"the popup menu at {at}", lambda: device.window_at(at), timeout=5,
+         interval=0.1)
+    # Down moves over the enabled items only.
+    before = POPUP_ITEMS[:POPUP_ITEMS.index(form)]
+    device.key(*["Down"] * (1 + sum(built[f] for f in before)), "Return")
     return wait_open(device, form)
 
 
@@ -196,7 +202,7 @@ def start_parameters(device, ini, built):
     check((stored.get("LCD-Bkg-Color"), stored.get("LCD-Txt-Color")) == ("1", "4"),
           f"the settings file holds the LCD colours {stored}")
 
-    open_from_popup(device, START, LCD_ROWS[0])
+    open_from_popup(device, START, LCD_ROWS[0], built)
     follows_drag(device, START, (40, 30))
     close(device, START, "Escape")
 
@@ -206,7 +212,7 @@ def alarm_parameters(device, built):
         return
     open_from_menu(device, ALARM)
     close(device, ALARM, "Abbr")
-    open_from_popup(device, ALARM, BARE_PLATE)
+    open_from_popup(device, ALARM, BARE_PLATE, built)
     follows_drag(device, ALARM, (-40, -30))
     close(device, ALARM, "Escape")
 
@@ -255,7 +261,7 @@ def alarm_texts(device, ini, alarm, built):
     device.wait_mode("Alarmbetrieb")
     device.wait_row(1, f"the next alarm with {NEW_TEXT!r}", shows_alarm("", *alarm, NEW_TEXT))
 
-    open_from_popup(device, TEXTS, LCD_ROWS[1])
+    open_from_popup(device, TEXTS, LCD_ROWS[1], built)
     follows_drag(device, TEXTS, (40, 30))
     field = text_field(device, TEXT_INDEX)
     check((field["text"] or "").rstrip() == NEW_TEXT,
@@ -296,7 +302,7 @@ def overview(device, ini, built):
     device.wait_accessible(total, window=OVERVIEW.title)
     close(device, OVERVIEW, "OK")
 
-    open_from_popup(device, OVERVIEW, BARE_PLATE)
+    open_from_popup(device, OVERVIEW, BARE_PLATE, built)
     close(device, OVERVIEW, "Escape")
 
 
@@ -306,6 +312,13 @@ def page_text(device, form, line):
         return [a["text"] for a in device.places()
                 if a["window"] == form.title and a["text"] and line in a["text"]]
     return poll(f"the help page with {line!r}", found, timeout=5, interval=0.1)[0]
+
+
+def current_page(device):
+    """The chosen tab: a screen reader reads it as the tab list's name."""
+    tabs = [a["name"] for a in device.places()
+            if a["window"] == HELP.title and a["role"] == "page tab list"]
+    return tabs[0] if tabs else None
 
 
 PAGES = [  # a tab, and a line its page shows
@@ -321,17 +334,18 @@ def help_window(device, built):
     if not built[HELP]:
         return
     open_from_menu(device, HELP)
-    first = control(device, HELP, "Sinn dieser Uhr", "page tab")
-    check(first["selected"], "the help window did not open on 'Sinn dieser Uhr'")
+    check(current_page(device) == "Sinn dieser Uhr",
+          f"the help window opened on {current_page(device)!r}, not on 'Sinn dieser Uhr'")
+    page_text(device, HELP, "Diese Uhr wurde entwickelt")
     for tab, line in PAGES:
         device.press(control(device, HELP, tab, "page tab"))
         page_text(device, HELP, line)
     close(device, HELP, "OK")
 
-    open_from_popup(device, HELP, LCD_ROWS[0])
+    open_from_popup(device, HELP, LCD_ROWS[0], built)
     last_tab, last_line = PAGES[-1]
-    check(control(device, HELP, last_tab, "page tab")["selected"],
-          f"the help window reopened without the page {last_tab!r}")
+    check(current_page(device) == last_tab,
+          f"the help window reopened on {current_page(device)!r}, not on {last_tab!r}")
     page_text(device, HELP, last_line)
     follows_drag(device, HELP, (-40, -30))
     close(device, HELP, "Escape")
