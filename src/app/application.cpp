@@ -22,6 +22,8 @@ void Application::Wire() {
     window_.OnInstanceMessage(first, second);
   });
   qt_.window.Attach(&window_, [this] { window_.RepaintLcdNow(); });
+  window_.AddForm(FormId::AlarmTexts, [this] { alarm_text_window_.Render(); });
+  window_.AddForm(FormId::AlarmOverview, [this] { overview_window_.Render(); });
 
   // A signal and the end of the desktop session are the same request to the
   // device; whether and when the loop ends is its answer, through Quit().

@@ -10,6 +10,8 @@
 #include "persistence/settings_file.h"
 #include "qt_platform/qt_platform.h"
 #include "sound/sdl_sound_player.h"
+#include "ui/alarm_overview_window.h"
+#include "ui/alarm_text_window.h"
 #include "ui/device_window.h"
 
 namespace tempolaris::app {
@@ -35,6 +37,9 @@ class Application {
   Device device_;
   DeviceWindows forms_{device_};
   ui::DeviceWindow window_;
+  // The other windows: children of window_, so declared after it.
+  ui::AlarmTextWindow alarm_text_window_{window_, device_, forms_.alarm_texts};
+  ui::AlarmOverviewWindow overview_window_{window_, device_, forms_.overview};
 };
 
 }  // namespace tempolaris::app
