@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QPainter>
+#include <algorithm>
 
 #include "core/cp1252_text.h"
 #include "ui/bevels.h"
@@ -113,6 +114,9 @@ QTableWidget* AlarmOverviewWindow::BuildGrid(int index) {
   grid->setSelectionMode(QAbstractItemView::NoSelection);
   grid->setFont(PixelFont("MS Sans Serif", 11, true));
   grid->setWordWrap(false);
+  // A cell too narrow cuts its text, as the device's grids do, rather than
+  // hiding it behind an ellipsis.
+  grid->setTextElideMode(Qt::ElideNone);
   for (int column = 0; column < kOverviewGridColumns; ++column) {
     grid->setColumnWidth(column, kColumnWidths[index][column]);
   }
@@ -187,14 +191,20 @@ void AlarmOverviewWindow::BuildButtons() {
 void AlarmOverviewWindow::BuildQuestion() {
   question_ = new QuestionPanel(this);
   question_->setGeometry(kQuestionRect);
+  // Dark text on the grey panel, not the window's silver.
+  SetTextColor(*question_, Qt::black);
   question_->setAccessibleName(QStringLiteral("Quittierungen löschen"));
   AddLabel(question_, QStringLiteral("Achtung es wird die Anzahl der"), kQuestionFirstLinePos);
   hand_warning_ =
       AddLabel(question_, QStringLiteral("handquittierten Alarme gelöscht."), kHandWarningPos);
   auto_warning_ = AddLabel(question_, QStringLiteral("automatisch quittierten Alarme gelöscht"),
                            kAutoWarningPos);
-  AddLabel(question_, QStringLiteral("Anzahl gelöschter Quittierungen: "), kCountLabelPos);
-  cleared_count_ = AddLabel(question_, QString(), kCountPos);
+  const QLabel* count_label =
+      AddLabel(question_, QStringLiteral("Anzahl gelöschter Quittierungen: "), kCountLabelPos);
+  // The number follows its label, however wide the font makes that.
+  const QPoint count_pos(std::max(kCountPos.x(), count_label->geometry().right() + 1),
+                         kCountPos.y());
+  cleared_count_ = AddLabel(question_, QString(), count_pos);
   cleared_count_->setAccessibleName(QStringLiteral("Anzahl gelöschter Quittierungen"));
   delete_ = AddButton(question_, QStringLiteral("Löschen"), kDeleteRect,
                       [this] { form_.Button_QuDeleteClick(); });

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QValidator>
+#include <algorithm>
 
 #include "core/cp1252_text.h"
 #include "ui/bevels.h"
@@ -81,6 +82,9 @@ AlarmTextWindow::AlarmTextWindow(DeviceWindow& main, Device& device, AlarmTextFo
   auto* title = new QLabel(QStringLiteral("Alarmtexte editieren"), this);
   title->setFont(PixelFont("MS Sans Serif", 16, true));
   title->setGeometry(kTitleRect);
+  // The substituted font runs wider than the original: the title keeps its
+  // place and takes the width it needs.
+  title->resize(std::max(kTitleRect.width(), title->sizeHint().width()), kTitleRect.height());
   AddProductName(kProductNameRect, Qt::Vertical);
   BuildFields();
   BuildButtons();

@@ -4,6 +4,8 @@
 
 #include <QAccessibleTableInterface>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 
 #include "core/device_windows.h"
@@ -172,6 +174,23 @@ TEST_F(FormWindowsTest, OverviewSwitchesTheCountAndClearsIt) {
   EXPECT_EQ(settings.table[1].HandAckCount, 4);
   Click(overview.NoDeleteButton());
   EXPECT_FALSE(overview.Question().isVisible());
+}
+
+TEST_F(FormWindowsTest, ARightClickOnAGridOffersZurueckWhichLeavesTheMenuPanel) {
+  Run([this] { device.Panel_PopUpClick(); });
+  Run([this] { device.Alarmbersicht1Click(); });
+  QWidget* viewport = overview.Grid(1).viewport();
+  QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                viewport->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(viewport, &right_click);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 1);
+  EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Zurück"));
+  menu->actions()[0]->trigger();
+  menu->close();
+  EXPECT_FALSE(overview.isVisible());
+  EXPECT_TRUE(Face().menu_panel_visible) << "left to the main window's next paint";
 }
 
 TEST_F(FormWindowsTest, SendingTheDeviceAwayClosesTheOverviewAndFreesTheDevice) {
