@@ -176,6 +176,18 @@ TEST_F(FormWindowsTest, OverviewSwitchesTheCountAndClearsIt) {
   EXPECT_FALSE(overview.Question().isVisible());
 }
 
+TEST_F(FormWindowsTest, OverviewKeysWorkFromTheGrids) {
+  struct Case {
+    Qt::Key key;
+  };
+  for (const Case& c : {Case{Qt::Key_Escape}, Case{Qt::Key_Return}}) {
+    Run([this] { device.Alarmbersicht1Click(); });
+    QTest::keyClick(&overview.Grid(0), c.key);
+    EXPECT_FALSE(overview.isVisible()) << c.key;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.key;
+  }
+}
+
 TEST_F(FormWindowsTest, ARightClickOnAGridOffersZurueckWhichLeavesTheMenuPanel) {
   Run([this] { device.Panel_PopUpClick(); });
   Run([this] { device.Alarmbersicht1Click(); });
