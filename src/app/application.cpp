@@ -27,6 +27,8 @@ void Application::Wire() {
   window_.AddForm(FormId::AlarmParams, [this] { alarm_params_window_.Render(); });
   window_.AddForm(FormId::Help, [this] { help_window_.Render(); });
   window_.AddForm(FormId::ProgramInfo, [this] { info_window_.Render(); });
+  window_.AddForm(FormId::AlarmTexts, [this] { alarm_text_window_.Render(); });
+  window_.AddForm(FormId::AlarmOverview, [this] { overview_window_.Render(); });
 
   // A signal and the end of the desktop session are the same request to the
   // device; whether and when the loop ends is its answer, through Quit().

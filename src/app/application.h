@@ -10,7 +10,9 @@
 #include "persistence/settings_file.h"
 #include "qt_platform/qt_platform.h"
 #include "sound/sdl_sound_player.h"
+#include "ui/alarm_overview_window.h"
 #include "ui/alarm_params_window.h"
+#include "ui/alarm_text_window.h"
 #include "ui/device_window.h"
 #include "ui/help_window.h"
 #include "ui/info_window.h"
@@ -39,10 +41,13 @@ class Application {
   Device device_;
   DeviceWindows forms_{device_};
   ui::DeviceWindow window_;
+  // The other windows: children of window_, so declared after it.
   ui::StartParamsWindow start_params_window_{window_, device_, forms_.start_params};
   ui::AlarmParamsWindow alarm_params_window_{window_, device_, forms_.alarm_params};
   ui::HelpWindow help_window_{window_, device_, forms_.help};
   ui::InfoWindow info_window_{window_, device_, forms_.info};
+  ui::AlarmTextWindow alarm_text_window_{window_, device_, forms_.alarm_texts};
+  ui::AlarmOverviewWindow overview_window_{window_, device_, forms_.overview};
 };
 
 }  // namespace tempolaris::app

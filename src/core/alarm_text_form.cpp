@@ -1,3 +1,117 @@
 #include "core/alarm_text_form.h"
 
-namespace tempolaris {}  // namespace tempolaris
+namespace tempolaris {
+namespace {
+
+constexpr int kOffsetLeft = 18;
+constexpr int kOffsetTop = 15;
+constexpr std::uint8_t kGreenLcd = 1;
+constexpr Color kTextOnGreen = 0x000000;
+constexpr Color kTextOnBlue = 0xFFFFFF;
+constexpr char kConfirmSound[] = "RBtn_OK";
+
+// Cut to its first 14 characters or filled with blanks to 14; one byte is one
+// character in Windows-1252.
+std::string FittedText(std::string_view text) {
+  std::string fitted(text.substr(0, kAlarmTextWidth));
+  fitted.resize(kAlarmTextWidth, ' ');
+  return fitted;
+}
+
+// The settings file drops trailing blanks, so texts that differ only there
+// are the same text to the device.
+bool SameText(std::string_view a, std::string_view b) {
+  const auto end = [](std::string_view s) { return s.find_last_not_of(' ') + 1; };
+  return a.substr(0, end(a)) == b.substr(0, end(b));
+}
+
+}  // namespace
+
+void AlarmTextForm::FormShow() {
+  focused_field_ = 0;
+  ++face_.showings;
+  WorkingTexts = device_.AlarmTexts;
+  const bool green = device_.Params.BkgColor == kGreenLcd;
+  for (int n = 1; n <= kAlarmTextCount; ++n) {
+    face_.fields[n] = WorkingTexts[n];
+  }
+  face_.field_text_color = green ? kTextOnGreen : kTextOnBlue;
+  face_.field_background = kLcdBkgColors[green ? 1 : 2];
+  TextsChanged = false;
+  Place();
+}
+
+void AlarmTextForm::FormPaint() {
+  Place();
+}
+
+void AlarmTextForm::HiddenByDevice() {
+  focused_field_ = 0;
+}
+
+void AlarmTextForm::Place() {
+  face_.left = device_.Face().window_left + kOffsetLeft;
+  face_.top = device_.Face().window_top + kOffsetTop;
+}
+
+void AlarmTextForm::Edit1Enter(int n) {
+  if (IsField(n)) {
+    focused_field_ = n;
+  }
+}
+
+void AlarmTextForm::Edit1Change(int n, std::string_view text) {
+  if (IsField(n)) {
+    face_.fields[n] = std::string(text);
+  }
+}
+
+// The field keeps showing what was typed; only the working copy is fitted.
+void AlarmTextForm::Edit1Exit(int n) {
+  if (!IsField(n) || n != focused_field_) {
+    return;
+  }
+  focused_field_ = 0;
+  const std::string t = FittedText(face_.fields[n]);
+  if (!SameText(t, WorkingTexts[n])) {
+    WorkingTexts[n] = t;
+    TextsChanged = true;
+  }
+}
+
+void AlarmTextForm::Button_OKClick() {
+  // OK takes the focus, as a click on it does, so the field being typed in
+  // counts as left.
+  Edit1Exit(focused_field_);
+  if (TextsChanged) {
+    // A refused write leaves the device's texts as the file holds them and the
+    // window open with its edits, so OK can be tried again.
+    const AlarmTextArray stored = device_.AlarmTexts;
+    device_.AlarmTexts = WorkingTexts;
+    if (!device_.StoreAlarmTexts()) {
+      device_.AlarmTexts = stored;
+      return;
+    }
+    if (device_.ConfirmSoundOn && device_.SoundReady()) {
+      device_.StartSecondsTickHold();
+      device_.PlaySoundCuttingOff(kConfirmSound);
+    }
+  }
+  Close();
+}
+
+void AlarmTextForm::Button_AbbruchClick() {
+  Close();
+}
+
+void AlarmTextForm::Zurueck1Click() {
+  Close();
+}
+
+void AlarmTextForm::Close() {
+  focused_field_ = 0;
+  device_.HideMenuPanel();
+  device_.HideForm(FormId::AlarmTexts);
+}
+
+}  // namespace tempolaris

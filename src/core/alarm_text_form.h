@@ -1,18 +1,64 @@
 // The alarm-text editor: the 24 alarm texts, each fitted to 14 characters.
+// It edits a copy and hands it to the device only on OK; it never redraws the
+// LCD, which shows a new text the next time it writes that row.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "core/device.h"
 #include "core/device_form.h"
 
 namespace tempolaris {
 
+// What the editor's window shows. Texts are Windows-1252.
+struct AlarmTextFace {
+  int left = 0;
+  int top = 0;
+  // What field n shows, 1..24; element 0 unused.
+  std::array<std::string, kAlarmTextCount + 1> fields{};
+  Color field_text_color = 0xFFFFFF;
+  Color field_background = kLcdBkgColors[2];
+  // Counts the showings; each one gives "Abbr" the keyboard focus.
+  std::uint32_t showings = 0;
+};
+
 class AlarmTextForm : public DeviceForm {
  public:
   explicit AlarmTextForm(Device& device) : device_(device) {}
-  void FormShow() override {}
+
+  void FormShow() override;
+  void FormPaint() override;
+  void HiddenByDevice() override;
+
+  // Field n (its Tag, 1..24) gains the keyboard focus.
+  void Edit1Enter(int n);
+  // The text of field n as the user changes it, in Windows-1252.
+  void Edit1Change(int n, std::string_view text);
+  // The keyboard focus leaves field n.
+  void Edit1Exit(int n);
+  void Button_OKClick();
+  void Button_AbbruchClick();
+  void Zurueck1Click();
+
+  const AlarmTextFace& Face() const { return face_; }
+
+  // The editor's copy of AlarmTexts, taken whole at every showing.
+  AlarmTextArray WorkingTexts{};
+  // A field changed its working text since the window was shown.
+  bool TextsChanged = false;
 
  private:
-  [[maybe_unused]] Device& device_;
+  static bool IsField(int n) { return n >= 1 && n <= kAlarmTextCount; }
+  void Place();
+  void Close();
+
+  Device& device_;
+  AlarmTextFace face_;
+  // The field holding the keyboard focus; 0 when none does.
+  int focused_field_ = 0;
 };
 
 }  // namespace tempolaris

@@ -64,6 +64,27 @@ bool NextCodePoint(std::string_view s, std::size_t& pos, char32_t& cp) {
   return true;
 }
 
+// The byte that holds cp in Windows-1252; false for a character it lacks.
+bool Cp1252ByteOf(char32_t cp, unsigned char& byte) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+    byte = static_cast<unsigned char>(cp);
+    return true;
+  }
+  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+    if (kHighControls[i] == cp) {
+      byte = static_cast<unsigned char>(0x80 + i);
+      return true;
+    }
+  }
+  return false;
+}
+
+// C0 and C1 controls and DEL: none has a glyph, and a line break would split
+// an entry of the settings file.
+bool IsControl(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+}
+
 }  // namespace
 
 char32_t Cp1252ToCodePoint(unsigned char c) {
@@ -93,20 +114,22 @@ std::string Utf8ToCp1252(std::string_view utf8) {
       ++pos;
       continue;
     }
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    char mapped = '?';
-    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-      if (kHighControls[i] == cp) {
-        mapped = static_cast<char>(0x80 + i);
-        break;
-      }
-    }
-    out += mapped;
+    unsigned char byte = 0;
+    out += Cp1252ByteOf(cp, byte) ? static_cast<char>(byte) : '?';
   }
   return out;
+}
+
+bool IsPrintableCp1252(std::string_view utf8) {
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t cp = 0;
+    unsigned char byte = 0;
+    if (!NextCodePoint(utf8, pos, cp) || IsControl(cp) || !Cp1252ByteOf(cp, byte)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool IsValidUtf8(std::string_view bytes) {

@@ -17,4 +17,8 @@ bool IsValidUtf8(std::string_view bytes);
 
 char32_t Cp1252ToCodePoint(unsigned char c);
 
+// True when the UTF-8 text is well formed and each of its characters is a
+// printable one of Windows-1252, so it reaches the settings file unchanged.
+bool IsPrintableCp1252(std::string_view utf8);
+
 }  // namespace tempolaris

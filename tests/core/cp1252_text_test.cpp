@@ -50,5 +50,20 @@ TEST(Cp1252Text, RecognisesUtf8) {
   EXPECT_FALSE(IsValidUtf8("\xE2\x82"));      // cut short
 }
 
+TEST(Cp1252Text, TellsTextThatReachesTheFileUnchanged) {
+  struct Case {
+    const char* utf8;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"Frühstück", true},  {"€ 5 – „Tee“", true}, {"", true},
+      {"Pillen 💊", false},  {"日本", false},       {"Zeile\nzwei", false},
+      {"Tab\there", false}, {"\xC2\x81", false},   {"Fr\xFC", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsPrintableCp1252(c.utf8), c.accepted) << c.utf8;
+  }
+}
+
 }  // namespace
 }  // namespace tempolaris

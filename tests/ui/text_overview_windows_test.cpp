@@ -1,0 +1,223 @@
+// The alarm-text editor's and the alarm overview's windows: what they show of
+// the core, and that typing, keys and clicks reach it.
+#include <gtest/gtest.h>
+
+#include <QAccessibleTableInterface>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+
+#include "core/device_windows.h"
+#include "device_window_fixture.h"
+#include "ui/alarm_overview_window.h"
+#include "ui/alarm_text_window.h"
+
+namespace tempolaris::ui {
+namespace {
+
+class FormWindowsTest : public DeviceWindowTest {
+ protected:
+  FormWindowsTest() {
+    window.AddForm(FormId::AlarmTexts, [this] { texts.Render(); });
+    window.AddForm(FormId::AlarmOverview, [this] { overview.Render(); });
+  }
+  void SetUp() override {
+    TAlarmRecord r = kInitialAlarmRecord;
+    r.TimeSort = 7 * 60 + 30;
+    r.Hour = 7;
+    r.Minute = 30;
+    r.Channel = 2;
+    r.TextIndex = 1;
+    r.IsSet = 1;
+    r.HandAckCount = 4;
+    r.AutoAckCount = 9;
+    settings.table[1] = r;
+    Start();
+    // The main window's own activation is over before a test activates another.
+    Activate(window);
+  }
+  void TearDown() override {
+    // A modal window left open would block the next test's window.
+    texts.hide();
+    overview.hide();
+  }
+  void Run(const std::function<void()>& handler) { window.Dispatch(handler); }
+  // Types each character as its own key press, as a keyboard layout delivers
+  // characters that have no key of their own.
+  static void TypeText(QWidget& field, const QString& text) {
+    for (const uint c : text.toUcs4()) {
+      const char32_t code_point = c;
+      QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, QString::fromUcs4(&code_point, 1),
+                          Qt::NoModifier);
+    }
+  }
+  void Activate(QWidget& w) {
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }));
+  }
+  // A click as the window system delivers it, so modality applies.
+  void ClickThroughWindow(QWidget& control) {
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      control.mapTo(&window, control.rect().center()));
+  }
+
+  DeviceWindows forms{device};
+  AlarmTextWindow texts{window, device, forms.alarm_texts};
+  AlarmOverviewWindow overview{window, device, forms.overview};
+};
+
+TEST_F(FormWindowsTest, TextEditorShowsTheTextsBesideTheDeviceWithAbbrFocused) {
+  Run([this] { device.Alarmtexteeditieren1Click(); });
+  ASSERT_TRUE(texts.isVisible());
+  EXPECT_TRUE(texts.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(texts.pos(), QPoint(Face().window_left + 18, Face().window_top + 15));
+  EXPECT_EQ(texts.Field(1).text(), QStringLiteral("Frühstück"));
+  EXPECT_EQ(AccessibleName(texts.Field(1)), QStringLiteral("Alarmtext 01"));
+  EXPECT_EQ(AccessibleName(texts.Field(24)), QStringLiteral("Alarmtext 24"));
+  EXPECT_EQ(texts.focusWidget(), &texts.AbbrButton());
+  EXPECT_EQ(texts.Field(1).geometry().topLeft(), QPoint(14, 3));
+
+  // Tab walks the fields row by row, then "Abbr" and "OK".
+  Activate(texts);
+  texts.Field(1).setFocus(Qt::TabFocusReason);
+  for (int n = 2; n <= kAlarmTextCount; ++n) {
+    QTest::keyClick(texts.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(texts.focusWidget(), &texts.Field(n)) << n;
+  }
+  QTest::keyClick(texts.focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(texts.focusWidget(), &texts.AbbrButton());
+  QTest::keyClick(texts.focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(texts.focusWidget(), &texts.OkButton());
+}
+
+TEST_F(FormWindowsTest, TypedTextIsStoredByReturnInWindows1252) {
+  Run([this] { device.Alarmtexteeditieren1Click(); });
+  Activate(texts);
+  texts.Field(5).setFocus(Qt::TabFocusReason);
+  texts.Field(5).selectAll();
+  TypeText(texts.Field(5), QStringLiteral("Grüner Tee 2 Tassen"));
+  EXPECT_EQ(texts.Field(5).text(), QStringLiteral("Grüner Tee 2 Tassen"))
+      << "the field keeps what was typed";
+  QTest::keyClick(&texts.Field(5), Qt::Key_Return);
+  EXPECT_FALSE(texts.isVisible());
+  EXPECT_EQ(device.AlarmTexts[5], "Gr\xFCner Tee 2 T");
+  EXPECT_EQ(settings.texts[5], "Gr\xFCner Tee 2 T");
+}
+
+TEST_F(FormWindowsTest, CharactersTheFileCannotHoldAreRefusedAsTheyAreTyped) {
+  Run([this] { device.Alarmtexteeditieren1Click(); });
+  Activate(texts);
+  texts.Field(3).setFocus(Qt::TabFocusReason);
+  texts.Field(3).clear();
+  TypeText(texts.Field(3), QStringLiteral("€ 5 日本 – 💊ok"));
+  EXPECT_EQ(texts.Field(3).text(), QStringLiteral("€ 5  – ok"));
+  QTest::keyClick(&texts.Field(3), Qt::Key_Tab);
+  EXPECT_EQ(forms.alarm_texts.WorkingTexts[3], "\x80 5  \x96 ok     ");
+}
+
+TEST_F(FormWindowsTest, EscapeDropsTheEdits) {
+  Run([this] { device.Alarmtexteeditieren1Click(); });
+  Activate(texts);
+  texts.Field(2).setFocus(Qt::TabFocusReason);
+  TypeText(texts.Field(2), QStringLiteral("Suppe"));
+  QTest::keyClick(&texts.Field(2), Qt::Key_Escape);
+  EXPECT_FALSE(texts.isVisible());
+  EXPECT_EQ(device.AlarmTexts[2], "Mittag");
+  Run([this] { device.Alarmtexteeditieren1Click(); });
+  EXPECT_EQ(texts.Field(2).text(), QStringLiteral("Mittag"));
+}
+
+TEST_F(FormWindowsTest, OverviewIsModalOverTheDeviceAndShowsTheGridsCells) {
+  Run([this] { device.Alarmbersicht1Click(); });
+  ASSERT_TRUE(overview.isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), &overview);
+  EXPECT_EQ(overview.pos(), QPoint(Face().window_left, Face().window_top));
+  EXPECT_EQ(overview.focusWidget(), &overview.AbbrButton());
+
+  QTableWidget& left = overview.Grid(0);
+  EXPECT_EQ(left.item(0, 5)->text(), QStringLiteral(" Quittung"));
+  EXPECT_EQ(left.item(1, 0)->text(), QStringLiteral("01"));
+  EXPECT_EQ(left.item(1, 3)->text(), QStringLiteral("  07:30"));
+  EXPECT_EQ(left.item(1, 4)->text(), QStringLiteral(" Frühstück"));
+  EXPECT_EQ(left.item(1, 5)->text(), QStringLiteral("        4"));
+  EXPECT_EQ(left.item(2, 0)->text(), QString());
+
+  // A screen reader reads the cells.
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&left);
+  ASSERT_NE(iface, nullptr);
+  ASSERT_NE(iface->tableInterface(), nullptr);
+  QAccessibleInterface* cell = iface->tableInterface()->cellAt(1, 4);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral(" Frühstück"));
+  EXPECT_EQ(AccessibleName(left), QStringLiteral("Alarme 01 bis 12"));
+
+  Run([this] { forms.overview.Button_AbbrechenClick(); });
+  EXPECT_FALSE(overview.isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(FormWindowsTest, OverviewSwitchesTheCountAndClearsIt) {
+  Run([this] { device.Alarmbersicht1Click(); });
+  Click(overview.AutoButton());
+  EXPECT_TRUE(overview.AutoButton().isChecked());
+  EXPECT_EQ(overview.Grid(1).item(0, 5)->text(), QStringLiteral("AutoQuitt"));
+  EXPECT_EQ(overview.Grid(0).item(1, 5)->text(), QStringLiteral("        9"));
+
+  Click(overview.ResetButton());
+  ASSERT_TRUE(overview.Question().isVisible());
+  EXPECT_TRUE(overview.AutoWarning().isVisible());
+  EXPECT_FALSE(overview.HandWarning().isVisible());
+  Click(overview.DeleteButton());
+  EXPECT_EQ(overview.ClearedCount().text(), QStringLiteral("9"));
+  EXPECT_EQ(settings.table[1].AutoAckCount, 0);
+  EXPECT_EQ(settings.table[1].HandAckCount, 4);
+  Click(overview.NoDeleteButton());
+  EXPECT_FALSE(overview.Question().isVisible());
+}
+
+TEST_F(FormWindowsTest, OverviewKeysWorkFromTheGrids) {
+  struct Case {
+    Qt::Key key;
+  };
+  for (const Case& c : {Case{Qt::Key_Escape}, Case{Qt::Key_Return}}) {
+    Run([this] { device.Alarmbersicht1Click(); });
+    QTest::keyClick(&overview.Grid(0), c.key);
+    EXPECT_FALSE(overview.isVisible()) << c.key;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.key;
+  }
+}
+
+TEST_F(FormWindowsTest, ARightClickOnAGridOffersZurueckWhichLeavesTheMenuPanel) {
+  Run([this] { device.Panel_PopUpClick(); });
+  Run([this] { device.Alarmbersicht1Click(); });
+  QWidget* viewport = overview.Grid(1).viewport();
+  QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                viewport->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(viewport, &right_click);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 1);
+  EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Zurück"));
+  menu->actions()[0]->trigger();
+  menu->close();
+  EXPECT_FALSE(overview.isVisible());
+  EXPECT_TRUE(Face().menu_panel_visible) << "left to the main window's next paint";
+}
+
+TEST_F(FormWindowsTest, SendingTheDeviceAwayClosesTheOverviewAndFreesTheDevice) {
+  Run([this] { device.Alarmbersicht1Click(); });
+  ASSERT_EQ(QApplication::activeModalWidget(), &overview);
+  ClickThroughWindow(window.Strip().PopUpButton());
+  EXPECT_FALSE(Face().menu_panel_visible) << "the device takes no input meanwhile";
+
+  Run([this] { device.Panel_BackgrClick(); });
+  EXPECT_FALSE(overview.isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  Run([this] { device.OnRestoredFromTaskbar(); });
+  ClickThroughWindow(window.Strip().PopUpButton());
+  EXPECT_TRUE(Face().menu_panel_visible) << "the device takes input again";
+}
+
+}  // namespace
+}  // namespace tempolaris::ui
