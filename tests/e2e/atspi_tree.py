@@ -7,9 +7,12 @@ name and the name of the window it lies in.
 With --places, also where each showing object lies on the screen ("extents":
 x, y, width, height) and the text of those with a text interface ("text");
 objects that are not showing are then left out, with all they hold, as they
-are hidden from a user too.
+are hidden from a user too, and so are the cells of tables, whose walk is
+slow.
 
-Usage: atspi_tree.py APPLICATION_NAME [--places]
+With --window TITLE, only the window of that title is walked.
+
+Usage: atspi_tree.py APPLICATION_NAME [--places] [--window TITLE]
 """
 import json
 import sys
@@ -33,7 +36,7 @@ def extents_of(accessible):
     return [box.x, box.y, box.width, box.height]
 
 
-def walk(accessible, found, places, parent="", window=""):
+def walk(accessible, found, places, parent="", window="", only=None):
     state = accessible.getState()
     showing = state.contains(pyatspi.STATE_SHOWING)
     if places and not showing:
@@ -54,22 +57,27 @@ def walk(accessible, found, places, parent="", window=""):
         entry["extents"] = extents_of(accessible)
         entry["text"] = text_of(accessible)
     found.append(entry)
+    if places and entry["role"] == "table":
+        return
     for i in range(accessible.childCount):
         child = accessible.getChildAtIndex(i)
         if child is not None:
             # The application's children are its windows.
             is_app = accessible.getRoleName() == "application"
+            if is_app and only is not None and child.name != only:
+                continue
             walk(child, found, places, accessible.name, child.name if is_app else window)
 
 
 def main():
     places = "--places" in sys.argv[2:]
+    only = sys.argv[sys.argv.index("--window") + 1] if "--window" in sys.argv[2:] else None
     desktop = pyatspi.Registry.getDesktop(0)
     found = []
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
         if app is not None and app.name == sys.argv[1]:
-            walk(app, found, places)
+            walk(app, found, places, only=only)
     print(json.dumps(found))
 
 

@@ -128,15 +128,16 @@ class Device:
         poll(f"the LED {name!r} lit", lambda: self.led(name) == "an", timeout=timeout,
              interval=0.05)
 
-    def places(self):
-        """The showing accessibles, with where each lies and its text."""
-        result = self.session.run([atspi_python(), os.path.join(HERE, "atspi_tree.py"),
-                                   "tempolaris", "--places"])
+    def places(self, window=None):
+        """The showing accessibles, with where each lies and its text; only
+        those of the window of that title, if one is given."""
+        args = [atspi_python(), os.path.join(HERE, "atspi_tree.py"), "tempolaris", "--places"]
+        result = self.session.run(args + (["--window", window] if window else []))
         return json.loads(result.stdout)
 
     def find(self, name, role=None, window=None, found=None):
         """The showing accessibles named name, of that role, in that window."""
-        found = self.places() if found is None else found
+        found = self.places(window) if found is None else found
         return [a for a in found if a["name"] == name and role in (None, a["role"])
                 and window in (None, a["window"])]
 
@@ -149,7 +150,7 @@ class Device:
 
     def window_showing(self, title):
         """The top-level window accessible named title, if it shows."""
-        found = [a for a in self.places() if a["window"] == title and a["name"] == title
+        found = [a for a in self.places(title) if a["window"] == title and a["name"] == title
                  and a["parent"] == "tempolaris"]
         return found[0] if found else None
 

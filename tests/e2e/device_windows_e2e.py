@@ -47,7 +47,7 @@ NEW_TEXT = "Blutdruck"  # typed into field 5: stored filled up to 14 characters
 TEXT_INDEX = 5
 HAND_ACKS = [2, 5, 1]
 AUTO_ACKS = [3, 0, 4]
-SETTINGS = "Tempolaris.ini"
+CLEARED = "Anzahl gelöschter Quittierungen"  # the overview's count of cleared ones
 
 
 def alarm_times(now):
@@ -78,7 +78,7 @@ def built_windows(device):
     """The windows the program has: a window that is not built yet has its
     menu button (or " i") disabled."""
     device.click("M")
-    found = device.places()
+    found = device.places(MAIN_WINDOW)
     built = {}
     for form in (START, ALARM, TEXTS, OVERVIEW, HELP):
         buttons = device.find(form.menu, "push button", MAIN_WINDOW, found)
@@ -98,13 +98,17 @@ def built_windows(device):
 
 
 def wait_open(device, form):
-    """Waits for the window; checks it lies where it belongs beside the device."""
-    window = poll(f"the {form.what} ({form.title!r}) shown",
-                  lambda: device.window_showing(form.title), timeout=5, interval=0.1)
+    """Waits for the window to show where it belongs beside the device."""
     want = (device.pos[0] + form.offset[0], device.pos[1] + form.offset[1])
-    poll(f"the {form.what} at {want}, the device at {device.pos}",
-         lambda: tuple(window_place(device, form) or ()) == want, timeout=5, interval=0.1)
-    return window
+    last = []
+    def placed():
+        last[:] = [window_place(device, form)]
+        return tuple(last[0] or ()) == want
+    try:
+        poll(f"the {form.what} ({form.title!r}) shown at {want}, the device at {device.pos}",
+             placed, timeout=5, interval=0.1)
+    except Failure as failure:
+        raise Failure(f"{failure}; it lies at {last[0]}") from None
 
 
 def window_place(device, form):
@@ -122,7 +126,9 @@ def open_from_menu(device, form):
 
 def open_from_popup(device, form, place, built):
     """Chooses the window's item in the popup menu by its keyboard path: a
-    screen reader does not reach a popup menu's items in Qt."""
+    screen reader does not reach a popup menu's items in Qt. The keys go to
+    the device window, which hands them to its open popup."""
+    device.focus()
     device.click_at(place, button=3)
     at = (device.pos[0] + place[0], device.pos[1] + place[1])
     poll(f"the popup menu at {at}", lambda: device.window_at(at), timeout=5,
@@ -226,6 +232,7 @@ def alarm_text_lines(ini):
 
 
 def type_into(device, form, field, text):
+    device.focus_window(form.title)
     device.press(field)
     poll(f"the text field {field['name']!r} focused",
          lambda: control(device, form, field["name"], field["role"])["focused"],
@@ -237,8 +244,8 @@ def type_into(device, form, field, text):
 
 def text_field(device, number):
     """The editor's field of text number."""
-    fields = [a for a in device.places() if a["window"] == TEXTS.title and a["role"] == "text"
-              and f"{number:02}" in a["name"]]
+    fields = [a for a in device.places(TEXTS.title)
+              if a["role"] == "text" and f"{number:02}" in a["name"]]
     check(len(fields) == 1, f"{len(fields)} text fields named with {number:02}")
     return fields[0]
 
@@ -299,7 +306,13 @@ def overview(device, ini, built):
     except Failure as failure:
         raise Failure(f"{failure}; (hand, auto) counts read {last[0]}") from None
     total = str(sum(HAND_ACKS))
-    device.wait_accessible(total, window=OVERVIEW.title)
+    poll(f"the overview showing {total} acknowledgements cleared",
+         lambda: [a for a in device.find(CLEARED, window=OVERVIEW.title)
+                  if a["description"].strip() == total], timeout=5, interval=0.1)
+    # The question lies over "OK" until it is closed.
+    device.press(control(device, OVERVIEW, "Zurück"))
+    poll("the question closed by 'Zurück'", lambda: not device.find(CLEARED, window=OVERVIEW.title),
+         timeout=5, interval=0.1)
     close(device, OVERVIEW, "OK")
 
     open_from_popup(device, OVERVIEW, BARE_PLATE, built)
@@ -309,15 +322,13 @@ def overview(device, ini, built):
 def page_text(device, form, line):
     """Waits until a showing text of the window holds line; returns it."""
     def found():
-        return [a["text"] for a in device.places()
-                if a["window"] == form.title and a["text"] and line in a["text"]]
+        return [a["text"] for a in device.places(form.title) if a["text"] and line in a["text"]]
     return poll(f"the help page with {line!r}", found, timeout=5, interval=0.1)[0]
 
 
 def current_page(device):
     """The chosen tab: a screen reader reads it as the tab list's name."""
-    tabs = [a["name"] for a in device.places()
-            if a["window"] == HELP.title and a["role"] == "page tab list"]
+    tabs = [a["name"] for a in device.places(HELP.title) if a["role"] == "page tab list"]
     return tabs[0] if tabs else None
 
 
