@@ -140,14 +140,16 @@ def measure(session, presses):
             "target_ms": 16}
 
 
-def main():
+def run_bench(measure, default_presses):
+    """Runs measure(session, presses) in Xvfb on a bus of its own and prints its result."""
     if len(sys.argv) < 2:
-        print(__doc__, file=sys.stderr)
+        print(sys.modules["__main__"].__doc__, file=sys.stderr)
         return 2
     status = run_on_own_bus(sys.argv)
     if status is not None:
         return status
-    presses = int(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[2] == "--presses" else 30
+    given = len(sys.argv) > 3 and sys.argv[2] == "--presses"
+    presses = int(sys.argv[3]) if given else default_presses
     session = Session(os.path.abspath(sys.argv[1]),
                       home=make_home(parent=os.environ[OWN_HOME_VAR]))
     try:
@@ -157,6 +159,10 @@ def main():
         session.close()
     print(json.dumps(result, indent=2))
     return 0
+
+
+def main():
+    return run_bench(measure, 30)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and the floor program and measures both (about 15 minutes),
-# then the time from a key press to the changed LCD row on screen.
+# then the time from a key press to the changed LCD row on screen and from a
+# menu click to the window shown.
 # SDL_AUDIODRIVER picks the audio driver (default: dummy, as on a machine
 # without a sound device).
 set -euo pipefail
@@ -13,3 +14,4 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 /usr/bin/python3 "$top/bench/measure.py" "$top/build-bench/bin/tempolaris" \
   "$top/build-bench/bin/bench_floor" "$@"
 /usr/bin/python3 "$top/bench/key_to_screen.py" "$top/build-bench/bin/tempolaris"
+/usr/bin/python3 "$top/bench/menu_to_window.py" "$top/build-bench/bin/tempolaris"

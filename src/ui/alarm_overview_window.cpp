@@ -168,8 +168,6 @@ QPushButton* AlarmOverviewWindow::AddButton(QWidget* parent, const QString& capt
                                             const QRect& place, std::function<void()> handler) {
   auto* button = new QPushButton(caption, parent);
   button->setGeometry(place);
-  // Return presses the button that has the focus, as Space does.
-  button->setAutoDefault(true);
   connect(button, &QPushButton::clicked, this,
           [this, handler = std::move(handler)] { Dispatch(handler); });
   return button;

@@ -130,10 +130,6 @@ void AlarmTextWindow::BuildButtons() {
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setGeometry(kOkRect);
   ok_->setFont(PixelFont("MS Sans Serif", 16, true));
-  for (QPushButton* button : {abbr_, ok_}) {
-    // Return presses the button that has the focus, as Space does.
-    button->setAutoDefault(true);
-  }
   connect(abbr_, &QPushButton::clicked, this,
           [this] { Dispatch([this] { form_.Button_AbbruchClick(); }); });
   connect(ok_, &QPushButton::clicked, this,

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -15,6 +16,7 @@ namespace {
 constexpr char kProductName[] = "Tempolaris";
 const QColor kProductNameColor(0xFF, 0x00, 0x00);
 constexpr int kProductNamePx = 13;
+constexpr int kSmallestProductNamePx = 7;
 constexpr int kFrameDepth = 2;
 
 }  // namespace
@@ -59,20 +61,41 @@ void FormWindow::SetBackItem(std::function<void()> back) {
 }
 
 void FormWindow::AddProductName(const QRect& place, Qt::Orientation orientation) {
-  QString text = QString::fromLatin1(kProductName);
-  if (orientation == Qt::Vertical) {
-    text = text.split(QString(), Qt::SkipEmptyParts).join(QLatin1Char('\n'));
+  const QString name = QString::fromLatin1(kProductName);
+  const auto down = [](const QString& text) {
+    return text.split(QString(), Qt::SkipEmptyParts).join(QLatin1Char('\n'));
+  };
+  // A narrow place across takes the name in two lines rather than cut it.
+  const QString half_split =
+      name.left(name.size() / 2) + QLatin1Char('\n') + name.mid(name.size() / 2);
+  const QStringList candidates =
+      orientation == Qt::Vertical ? QStringList{down(name)} : QStringList{name, half_split};
+  auto* label = new QLabel(this);
+  QFont font;
+  QString text;
+  // The substituted faces are wider than the layout's own: shrink until it
+  // fits, in one line where a size fits so, else in two.
+  for (int px = kProductNamePx; px >= kSmallestProductNamePx && text.isEmpty(); --px) {
+    font = PixelFont("MS Sans Serif", px, true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, px > kSmallestProductNamePx ? 2 : 0);
+    for (const QString& candidate : candidates) {
+      const QRect needed = QFontMetrics(font).boundingRect(place, Qt::AlignCenter, candidate);
+      if (text.isEmpty() && needed.width() <= place.width() && needed.height() <= place.height()) {
+        text = candidate;
+      }
+    }
   }
-  auto* name = new QLabel(text, this);
-  QFont font = PixelFont("MS Sans Serif", kProductNamePx, true);
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-  name->setFont(font);
-  QPalette p = name->palette();
+  if (text.isEmpty()) {
+    text = candidates.back();
+  }
+  label->setText(text);
+  label->setFont(font);
+  QPalette p = label->palette();
   p.setColor(QPalette::WindowText, kProductNameColor);
-  name->setPalette(p);
-  name->setAlignment(Qt::AlignCenter);
-  name->setGeometry(place);
-  name->setAccessibleName(QString::fromLatin1(kProductName));
+  label->setPalette(p);
+  label->setAlignment(Qt::AlignCenter);
+  label->setGeometry(place);
+  label->setAccessibleName(name);
 }
 
 void FormWindow::paintEvent(QPaintEvent* /*event*/) {
