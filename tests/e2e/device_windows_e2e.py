@@ -13,12 +13,11 @@ import collections
 import datetime
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from device_window_e2e import Failure, check, poll, read_settings, run_in_xvfb  # noqa: E402
-from device_user import (BARE_PLATE, LCD_ROWS, LED_TEST_S, MAIN_WINDOW,  # noqa: E402
+from device_user import (BARE_PLATE, LCD_ROWS, MAIN_WINDOW,  # noqa: E402
                          MENU_BUTTONS, QUIET_PARAMETERS, Device, shows_alarm,
                          write_settings)
 
@@ -78,12 +77,14 @@ def built_windows(device):
     """The windows the program has: a window that is not built yet has its
     menu button (or " i") disabled."""
     device.click("M")
-    found = device.places(MAIN_WINDOW)
-    built = {}
-    for form in (START, ALARM, TEXTS, OVERVIEW, HELP):
-        buttons = device.find(form.menu, "push button", MAIN_WINDOW, found)
-        check(buttons, f"no menu-panel button {form.menu!r} after 'M'")
-        built[form] = buttons[0]["enabled"]
+    def panel():
+        found = device.places(MAIN_WINDOW)
+        buttons = {form: device.find(form.menu, "push button", MAIN_WINDOW, found)
+                   for form in POPUP_ITEMS}
+        return (found, buttons) if all(buttons.values()) else None
+    found, buttons = poll("the menu panel's buttons after 'M'", panel, timeout=10,
+                          interval=0.1)
+    built = {form: shown[0]["enabled"] for form, shown in buttons.items()}
     info = [a for a in found if a["name"] == INFO_BUTTON and a["window"] == MAIN_WINDOW]
     check(info, f"no side-strip button {INFO_BUTTON!r}")
     built[INFO] = info[0]["enabled"]
@@ -378,9 +379,8 @@ def use_windows(session):
     alarms = alarm_times(datetime.datetime.now())
     ini = write_settings(session, settings_lines(alarms))
     session.accessibles()  # starts the accessibility bus, which the program looks for
-    started = time.monotonic()
+    # The start's LED test may run on: nothing here looks at the LEDs.
     device = Device(session, session.start_program())
-    time.sleep(max(0.0, started + LED_TEST_S - time.monotonic()))
 
     built = built_windows(device)
     start_parameters(device, ini, built)
