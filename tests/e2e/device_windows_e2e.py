@@ -261,9 +261,11 @@ def alarm_texts(device, ini, alarm, built):
     open_from_menu(device, TEXTS)
     type_into(device, TEXTS, text_field(device, TEXT_INDEX), NEW_TEXT)
     close(device, TEXTS, "OK")
-    stored = poll(f"{key} in the settings file", lambda: alarm_text_lines(ini).get(key),
-                  timeout=5)
-    check(stored == want, f"{key} stored as {stored!r}, want {want!r}")
+    try:
+        poll(f"{key} stored as {want!r}", lambda: alarm_text_lines(ini).get(key) == want,
+             timeout=5)
+    except Failure as failure:
+        raise Failure(f"{failure}; it reads {alarm_text_lines(ini).get(key)!r}") from None
 
     device.click("Alarmbetrieb")
     device.wait_mode("Alarmbetrieb")
