@@ -228,6 +228,9 @@ void AlarmOverviewWindow::Render() {
   if (cleared_count_->text() != count) {
     cleared_count_->setText(count);
     cleared_count_->adjustSize();
+    // Its accessible name hides its text from screen readers: they read the
+    // number here.
+    cleared_count_->setAccessibleDescription(count);
   }
   if (question_->isVisibleTo(this) != face.confirm_panel_visible) {
     question_->setVisible(face.confirm_panel_visible);

@@ -22,7 +22,6 @@ from device_user import (LED_TEST_S, QUIET_PARAMETERS, AudioClock, Device,  # no
 TONE_STEP_S = 1.8
 CUT_S = 0.5  # the acknowledgement stops the tone at once: well before its end
 LEAD_S = 15  # device seconds between setting the clock and the alarm
-BARE_PLATE = (12, 150)  # window pixel with no key, panel or label over it
 
 
 def proposal_for(now):
@@ -156,20 +155,6 @@ def hear_and_acknowledge(device, clock, audio, set_at):
           f"sound after the acknowledgement at {acknowledged:.2f} s: {heard}")
 
 
-def drag_window(device, by):
-    x, y = (device.pos[0] + BARE_PLATE[0], device.pos[1] + BARE_PLATE[1])
-    run = device.session.run
-    run(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"])
-    for step in range(1, 5):
-        run(["xdotool", "mousemove", str(x + by[0] * step // 4),
-             str(y + by[1] * step // 4)])
-    run(["xdotool", "mouseup", "1"])
-    want = (device.pos[0] + by[0], device.pos[1] + by[1])
-    poll(f"the window at {want}",
-         lambda: device.session.window_position(device.window) == want, timeout=5)
-    device.pos = want
-
-
 def leave(device):
     device.click("x")
     def asked():
@@ -222,7 +207,7 @@ def operate_by_mouse(session):
     check_runs_from(device, target, set_at)
     hear_and_acknowledge(device, clock, audio, set_at)
     clock.stop()
-    drag_window(device, by=(40, 30))
+    device.drag(by=(40, 30))
     leave(device)
     check_saved(ini, device, alarm, started, datetime.datetime.now())
 

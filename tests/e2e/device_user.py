@@ -24,6 +24,12 @@ PLACES = dict(MODE_KEYS, **{
     # The exit question, opened at (496,16).
     "Ja": (575, 119), "Nein": (575, 151), "in Taskleiste": (575, 183),
 })
+# Menu-panel buttons, opened with "M", and other window pixels to click on.
+MENU_BUTTONS = {"Hilfe": (575, 38), "Startparamenter": (575, 67), "Alarmparameter": (575, 96),
+                "Alarm-Texte": (575, 126), "Alarm-Übersicht": (575, 157)}
+BARE_PLATE = (12, 150)  # no key, panel or label over it
+LCD_ROWS = [(150, 56), (150, 91)]  # on LCD rows 0 and 1
+MAIN_WINDOW = "Tempolaris"  # the device window's accessible name
 LATCHING = ("check box", "toggle button", "radio button")
 LED_TEST_S = 4.0  # the start's LED test, about 3.3 s, takes the LEDs meanwhile
 
@@ -121,6 +127,78 @@ class Device:
         # For a steady LED: a blinking one may be dark at every read.
         poll(f"the LED {name!r} lit", lambda: self.led(name) == "an", timeout=timeout,
              interval=0.05)
+
+    def places(self, window=None):
+        """The showing accessibles, with where each lies and its text; only
+        those of the window of that title, if one is given."""
+        args = [atspi_python(), os.path.join(HERE, "atspi_tree.py"), "tempolaris", "--places"]
+        result = self.session.run(args + (["--window", window] if window else []))
+        return json.loads(result.stdout)
+
+    def find(self, name, role=None, window=None, found=None):
+        """The showing accessibles named name, of that role, in that window."""
+        found = self.places(window) if found is None else found
+        return [a for a in found if a["name"] == name and role in (None, a["role"])
+                and window in (None, a["window"])]
+
+    def wait_accessible(self, name, role=None, window=None, timeout=5):
+        """Waits until an accessible named name shows; returns the first."""
+        found = poll(f"{role or 'an accessible'} {name!r} shown" +
+                     (f" in {window!r}" if window else ""),
+                     lambda: self.find(name, role, window), timeout=timeout, interval=0.1)
+        return found[0]
+
+    def window_showing(self, title):
+        """The top-level window accessible named title, if it shows."""
+        found = [a for a in self.places(title) if a["window"] == title and a["name"] == title
+                 and a["parent"] == "tempolaris"]
+        return found[0] if found else None
+
+    def click_screen(self, x, y, button=1):
+        self.session.run(["xdotool", "mousemove", str(x), str(y), "click", str(button)])
+
+    def click_at(self, place, button=1):
+        """Clicks at a window pixel."""
+        self.click_screen(self.pos[0] + place[0], self.pos[1] + place[1], button)
+
+    def press(self, accessible, button=1):
+        """Clicks the centre of an accessible found by places()."""
+        x, y, width, height = accessible["extents"]
+        self.click_screen(x + width // 2, y + height // 2, button)
+
+    def focus_window(self, title):
+        """Gives the keyboard to the program's window of that title."""
+        ids = self.session.run(["xdotool", "search", "--onlyvisible", "--name",
+                                f"^{re.escape(title)}$"], check=False).stdout.split()
+        if len(ids) != 1:
+            raise Failure(f"{len(ids)} visible X windows titled {title!r}, want 1")
+        self.session.run(["xdotool", "windowfocus", "--sync", ids[0]])
+
+    def window_at(self, place):
+        """The id of a visible X window with its top-left corner at place."""
+        ids = self.session.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+                               check=False).stdout.split()
+        for window in ids:
+            try:
+                if self.session.window_position(window) == tuple(place):
+                    return window
+            except Failure:  # gone meanwhile
+                pass
+        return None
+
+    def drag(self, by):
+        """Drags the device by its bare plate; waits until it has moved."""
+        x, y = (self.pos[0] + BARE_PLATE[0], self.pos[1] + BARE_PLATE[1])
+        run = self.session.run
+        run(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"])
+        for step in range(1, 5):
+            run(["xdotool", "mousemove", str(x + by[0] * step // 4),
+                 str(y + by[1] * step // 4)])
+        run(["xdotool", "mouseup", "1"])
+        want = (self.pos[0] + by[0], self.pos[1] + by[1])
+        poll(f"the device window at {want}",
+             lambda: self.session.window_position(self.window) == want, timeout=5)
+        self.pos = want
 
     def showing(self, name):
         return [a for a in self.accessibles() if a["name"] == name and a["showing"]]

@@ -170,6 +170,7 @@ TEST_F(FormWindowsTest, OverviewSwitchesTheCountAndClearsIt) {
   EXPECT_FALSE(overview.HandWarning().isVisible());
   Click(overview.DeleteButton());
   EXPECT_EQ(overview.ClearedCount().text(), QStringLiteral("9"));
+  EXPECT_EQ(overview.ClearedCount().accessibleDescription(), QStringLiteral("9"));
   EXPECT_EQ(settings.table[1].AutoAckCount, 0);
   EXPECT_EQ(settings.table[1].HandAckCount, 4);
   Click(overview.NoDeleteButton());
