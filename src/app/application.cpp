@@ -23,18 +23,30 @@ void Application::Wire() {
     window_.OnInstanceMessage(first, second);
   });
   qt_.window.Attach(&window_, [this] { window_.RepaintLcdNow(); });
-  window_.AddForm(FormId::StartParams, [this] { start_params_window_.Render(); });
-  window_.AddForm(FormId::AlarmParams, [this] { alarm_params_window_.Render(); });
-  window_.AddForm(FormId::Help, [this] { help_window_.Render(); });
-  window_.AddForm(FormId::ProgramInfo, [this] { info_window_.Render(); });
-  window_.AddForm(FormId::AlarmTexts, [this] { alarm_text_window_.Render(); });
-  window_.AddForm(FormId::AlarmOverview, [this] { overview_window_.Render(); });
+  AddLazyForm(FormId::StartParams, start_params_window_, forms_.start_params);
+  AddLazyForm(FormId::AlarmParams, alarm_params_window_, forms_.alarm_params);
+  AddLazyForm(FormId::Help, help_window_, forms_.help);
+  AddLazyForm(FormId::ProgramInfo, info_window_, forms_.info);
+  AddLazyForm(FormId::AlarmTexts, alarm_text_window_, forms_.alarm_texts);
+  AddLazyForm(FormId::AlarmOverview, overview_window_, forms_.overview);
 
   // A signal and the end of the desktop session are the same request to the
   // device; whether and when the loop ends is its answer, through Quit().
   platform::OnTerminationSignal([this] { window_.OnTerminationRequested(); });
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window_,
                    [this] { window_.OnTerminationRequested(); });
+}
+
+template <typename Window, typename Form>
+void Application::AddLazyForm(FormId id, std::unique_ptr<Window>& window, Form& form) {
+  window_.AddForm(id, [this, id, &window, &form] {
+    if (window == nullptr && device_.FormVisible(id)) {
+      window = std::make_unique<Window>(window_, device_, form);
+    }
+    if (window != nullptr) {
+      window->Render();
+    }
+  });
 }
 
 int Application::Run() {

@@ -3,6 +3,8 @@
 // where each outside event goes.
 #pragma once
 
+#include <memory>
+
 #include "core/device.h"
 #include "core/device_windows.h"
 #include "persistence/autostart_entry.h"
@@ -32,6 +34,9 @@ class Application {
 
  private:
   void Wire();
+  // Registers a window that is built when the device first shows it.
+  template <typename Window, typename Form>
+  void AddLazyForm(FormId id, std::unique_ptr<Window>& window, Form& form);
 
   SystemHost host_;
   SettingsFile settings_;
@@ -41,13 +46,14 @@ class Application {
   Device device_;
   DeviceWindows forms_{device_};
   ui::DeviceWindow window_;
-  // The other windows: children of window_, so declared after it.
-  ui::StartParamsWindow start_params_window_{window_, device_, forms_.start_params};
-  ui::AlarmParamsWindow alarm_params_window_{window_, device_, forms_.alarm_params};
-  ui::HelpWindow help_window_{window_, device_, forms_.help};
-  ui::InfoWindow info_window_{window_, device_, forms_.info};
-  ui::AlarmTextWindow alarm_text_window_{window_, device_, forms_.alarm_texts};
-  ui::AlarmOverviewWindow overview_window_{window_, device_, forms_.overview};
+  // The other windows: children of window_, so declared after it. Each is
+  // built at its first showing: most runs never open most of them.
+  std::unique_ptr<ui::StartParamsWindow> start_params_window_;
+  std::unique_ptr<ui::AlarmParamsWindow> alarm_params_window_;
+  std::unique_ptr<ui::HelpWindow> help_window_;
+  std::unique_ptr<ui::InfoWindow> info_window_;
+  std::unique_ptr<ui::AlarmTextWindow> alarm_text_window_;
+  std::unique_ptr<ui::AlarmOverviewWindow> overview_window_;
 };
 
 }  // namespace tempolaris::app
