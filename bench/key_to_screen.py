@@ -88,12 +88,18 @@ def percentile(values, p):
     return ordered[min(len(ordered) - 1, round(p / 100 * (len(ordered) - 1)))]
 
 
-def measure(session, presses):
+def start_device(session):
+    """The program started quiet, once its LED test is over."""
     write_settings(session, QUIET_PARAMETERS)
     session.accessibles()  # starts the accessibility bus, which the program looks for
     started = time.monotonic()
     device = Device(session, session.start_program())
     time.sleep(max(0.0, started + LED_TEST_S - time.monotonic()))
+    return device
+
+
+def measure(session, presses):
+    device = start_device(session)
     device.click("Uhr  stellen")
     device.wait_mode("Uhr  stellen")
     hour_before = device.wait_row(0, "the time", row0_time)[0]

@@ -10,16 +10,12 @@ nothing else changes it.
 
 Usage: menu_to_window.py PROGRAM [--presses N]
 """
-import os
 import random
 import statistics
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from device_user import LED_TEST_S, QUIET_PARAMETERS, Device, write_settings  # noqa: E402
-from key_to_screen import Screen, percentile, run_bench  # noqa: E402
+from key_to_screen import Screen, percentile, run_bench, start_device  # noqa: E402
 
 # Centres of the menu panel's buttons (the panel at (496,16)), window pixels.
 MENU_BUTTONS = {"Hilfe": (575, 38), "Startparamenter": (575, 67),
@@ -48,11 +44,7 @@ def wait_change(screen, region, before, what):
 
 
 def measure(session, presses):
-    write_settings(session, QUIET_PARAMETERS)
-    session.accessibles()  # starts the accessibility bus, which the program looks for
-    started = time.monotonic()
-    device = Device(session, session.start_program())
-    time.sleep(max(0.0, started + LED_TEST_S - time.monotonic()))
+    device = start_device(session)
     screen = Screen(session.display)
     wx, wy = device.pos
     region = (wx + REGION[0], wy + REGION[1], REGION[2], REGION[3])
