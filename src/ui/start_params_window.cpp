@@ -53,26 +53,22 @@ StartParamsWindow::StartParamsWindow(DeviceWindow& main, const Device& device,
 }
 
 void StartParamsWindow::BuildColours() {
-  QWidget* text_panel = AddGroup(this, QRect(8, 28, 130, 94), QStringLiteral("Schriftfarbe"));
-  for (std::size_t i = 0; i < std::size(kTextColours); ++i) {
-    const int top = 2 + static_cast<int>(i) * kColourRowPitch;
-    const QString text = QString::fromUtf8(kTextColours[i].text);
-    AddLabel(text_panel, text, QRect(4, top, 100, 16));
-    text_colors_[i] = AddRadio(text_panel, text, QRect(108, top, kRadioSize, kRadioSize));
-    const auto handler = kTextColours[i].handler;
-    connect(text_colors_[i], &QRadioButton::clicked, this,
-            [this, handler] { Dispatch([=, this] { (form_.*handler)(); }); });
-  }
-  QWidget* bkg_panel = AddGroup(this, QRect(8, 128, 130, 40), QStringLiteral("Hintergrund"));
-  for (std::size_t i = 0; i < std::size(kBkgColours); ++i) {
-    const int top = 2 + static_cast<int>(i) * kColourRowPitch;
-    const QString text = QString::fromUtf8(kBkgColours[i].text);
-    AddLabel(bkg_panel, text, QRect(4, top, 100, 16));
-    bkg_colors_[i] = AddRadio(bkg_panel, text, QRect(108, top, kRadioSize, kRadioSize));
-    const auto handler = kBkgColours[i].handler;
-    connect(bkg_colors_[i], &QRadioButton::clicked, this,
-            [this, handler] { Dispatch([=, this] { (form_.*handler)(); }); });
-  }
+  // One row per colour: its name, then its radio button.
+  const auto add_rows = [this](QWidget* panel, const auto& choices, auto& buttons) {
+    for (std::size_t i = 0; i < std::size(choices); ++i) {
+      const int top = 2 + static_cast<int>(i) * kColourRowPitch;
+      const QString text = QString::fromUtf8(choices[i].text);
+      AddLabel(panel, text, QRect(4, top, 100, 16));
+      buttons[i] = AddRadio(panel, text, QRect(108, top, kRadioSize, kRadioSize));
+      const auto handler = choices[i].handler;
+      connect(buttons[i], &QRadioButton::clicked, this,
+              [this, handler] { Dispatch([=, this] { (form_.*handler)(); }); });
+    }
+  };
+  add_rows(AddGroup(this, QRect(8, 28, 130, 94), QStringLiteral("Schriftfarbe")), kTextColours,
+           text_colors_);
+  add_rows(AddGroup(this, QRect(8, 128, 130, 40), QStringLiteral("Hintergrund")), kBkgColours,
+           bkg_colors_);
 }
 
 QCheckBox* StartParamsWindow::AddQuestionBox(QWidget* panel, int row, const QString& question,
