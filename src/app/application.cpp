@@ -58,7 +58,8 @@ int Application::Run() {
   } else {
     window_.show();
   }
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  return status != 0 ? status : qt_.window.ExitStatus();
 }
 
 }  // namespace tempolaris::app

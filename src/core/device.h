@@ -43,9 +43,11 @@ class Device {
   void FormPaint();
   void SingleInstanceMessage(std::uint32_t first, std::uint32_t second);
   void SaveAndExit();
+  WriteResult SaveAll();
   // True when this copy found another one running and is to end.
   bool EndRequested() const { return end_requested_; }
-  // True once SaveAndExit has saved everything and asked the program to end.
+  // True once the program has asked to end: after SaveAndExit saved
+  // everything, or after a termination request, saved or not.
   bool ExitRequested() const { return exit_requested_; }
 
   // --- Timers ---
@@ -244,7 +246,11 @@ class Device {
   void ChooseDataFolder();
   void ResetState();
   void RepairParameters();
-  void RepairAlarmSlots();
+  // Returns the set alarms it had to clear.
+  std::vector<TAlarmRecord> RepairAlarmSlots();
+  void ReportDroppedAlarms(std::vector<TAlarmRecord> dropped,
+                           const std::vector<TAlarmRecord>& strays);
+  std::string DescribeAlarm(const TAlarmRecord& r) const;
   void SyncAutostartEntry();
   void FirstPaintSetUp();
   void ChooseModeLedColors();

@@ -91,6 +91,9 @@ constexpr std::int32_t kInitialTimeSort = 4128;
 constexpr std::int32_t kRepairedTimeSort = 4160;
 constexpr std::int32_t kDeletedTimeSort = 20000;
 
+// A set alarm's hour or minute that its file does not give; outside any day.
+constexpr std::uint16_t kUnreadableAlarmTime = 0xFFFF;
+
 constexpr TAlarmRecord kInitialAlarmRecord{kInitialTimeSort, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 // The repair record keeps the slot's channel; everything else is cleared.

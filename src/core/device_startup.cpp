@@ -1,7 +1,9 @@
 // Bringing the device to life and putting it to rest.
+#include <algorithm>
 #include <string>
 
 #include "core/config_folder.h"
+#include "core/cp1252_text.h"
 #include "core/device.h"
 #include "core/lcd_rows.h"
 
@@ -89,8 +91,8 @@ void Device::FormCreate() {
   }
   SyncAutostartEntry();
 
-  ports_.settings.ReadAlarmTable(AlarmTable);
-  RepairAlarmSlots();
+  const std::vector<TAlarmRecord> strays = ports_.settings.ReadAlarmTable(AlarmTable);
+  ReportDroppedAlarms(RepairAlarmSlots(), strays);
   AlarmCount = CountSetAlarms();
   SortAlarmTable();
   RememberStoredTable();
@@ -160,10 +162,14 @@ void Device::RepairParameters() {
 // Normalises empty slots and clears what could crash or mislead: an unknown
 // text, an impossible time, a sort key that disagrees with the time, and a
 // Triggered flag saved while an alarm rang.
-void Device::RepairAlarmSlots() {
+std::vector<TAlarmRecord> Device::RepairAlarmSlots() {
+  std::vector<TAlarmRecord> dropped;
   for (int i = 1; i <= kAlarmSlots; ++i) {
     TAlarmRecord& r = AlarmTable[i];
     if (!r.IsSet || r.TimeSort > kMinutesPerDay || r.Hour > kLastHour || r.Minute > kLastMinute) {
+      if (r.IsSet) {
+        dropped.push_back(r);
+      }
       r = RepairedAlarmRecord(r.Channel);
       continue;
     }
@@ -173,6 +179,47 @@ void Device::RepairAlarmSlots() {
     }
     r.Triggered = 0;
   }
+  return dropped;
+}
+
+// The user must learn which alarms will not ring, to enter them again. A
+// stray record whose time the table holds was entered again already.
+void Device::ReportDroppedAlarms(std::vector<TAlarmRecord> dropped,
+                                 const std::vector<TAlarmRecord>& strays) {
+  for (const TAlarmRecord& stray : strays) {
+    const bool in_table =
+        std::any_of(AlarmTable.begin() + 1, AlarmTable.end(), [&](const TAlarmRecord& r) {
+          return r.IsSet && r.Hour == stray.Hour && r.Minute == stray.Minute;
+        });
+    if (!in_table) {
+      dropped.push_back(stray);
+    }
+  }
+  if (dropped.empty()) {
+    return;
+  }
+  std::string message = "Diese Alarme in der Einstellungsdatei " + IniFileName +
+                        " sind besch\xC3\xA4"
+                        "digt und wurden nicht \xC3\xBC"
+                        "bernommen. "
+                        "Bitte geben Sie sie neu ein:";
+  for (const TAlarmRecord& r : dropped) {
+    message += "\n" + DescribeAlarm(r);
+  }
+  ports_.window.ShowError(message);
+}
+
+// "07:05 K1 Tabletten", with "??" for what the file does not give.
+std::string Device::DescribeAlarm(const TAlarmRecord& r) const {
+  const auto part = [](int value, int last) {
+    return value > last ? std::string("??") : TwoDigits(static_cast<unsigned>(value));
+  };
+  std::string text = part(r.Hour, kLastHour) + ":" + part(r.Minute, kLastMinute) + " Uhr, Kanal " +
+                     std::to_string(r.Channel);
+  if (r.TextIndex >= 1 && r.TextIndex <= kAlarmTextCount && !AlarmTexts[r.TextIndex].empty()) {
+    text += ", " + Cp1252ToUtf8(AlarmTexts[r.TextIndex]);
+  }
+  return text;
 }
 
 void Device::SyncAutostartEntry() {
@@ -215,6 +262,17 @@ void Device::SingleInstanceMessage(std::uint32_t first, std::uint32_t second) {
 // Stops at the first refused write, so the program is not ended with
 // unsaved alarms; the user sees which file refused.
 void Device::SaveAndExit() {
+  const WriteResult result = SaveAll();
+  if (!result.ok) {
+    ReportWriteFailure(result);
+    return;
+  }
+  exit_requested_ = true;
+  ports_.window.Quit();
+}
+
+// What "Ja" saves; stops at the first refused write.
+WriteResult Device::SaveAll() {
   WriteResult result = ports_.settings.WriteLastStart(2, ports_.clock.PcNow());
   if (result.ok) {
     result = ports_.settings.SaveWindowPosition(
@@ -227,12 +285,7 @@ void Device::SaveAndExit() {
   if (result.ok) {
     result = ports_.settings.WriteAlarmTable(AlarmTable);
   }
-  if (!result.ok) {
-    ReportWriteFailure(result);
-    return;
-  }
-  exit_requested_ = true;
-  ports_.window.Quit();
+  return result;
 }
 
 }  // namespace tempolaris

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/civil_time.h"
 #include "core/device_records.h"
@@ -72,7 +73,8 @@ struct WindowPosition {
 };
 
 // The settings file. Reads never fail: what is missing or unreadable gives
-// the key's default. Texts are Windows-1252.
+// the key's default, except a set alarm's hour or minute, which reads as
+// kUnreadableAlarmTime. Texts are Windows-1252.
 class SettingsPort {
  public:
   virtual ~SettingsPort() = default;
@@ -86,7 +88,9 @@ class SettingsPort {
   virtual WriteResult WriteParameterRecord(const TParameterRecord& params) = 0;
   virtual void ReadAlarmTexts(AlarmTextArray& texts) = 0;
   virtual WriteResult WriteAlarmTexts(const AlarmTextArray& texts) = 0;
-  virtual void ReadAlarmTable(AlarmTableArray& table) = 0;
+  // Also returns the set alarms that lie outside their own section's record
+  // (left there by a damaged section name), which no slot can take.
+  virtual std::vector<TAlarmRecord> ReadAlarmTable(AlarmTableArray& table) = 0;
   virtual WriteResult WriteAlarmTable(const AlarmTableArray& table) = 0;
 };
 
@@ -157,6 +161,9 @@ class WindowPort {
   virtual void WaitForNextEvent() = 0;
   // Asks the event loop to end.
   virtual void Quit() = 0;
+  // For the end of the program, when no window is left to show a message:
+  // said on standard error, and the program ends with a failure status.
+  virtual void ReportFailureOnExit(const std::string& utf8_message) = 0;
   // True once the program is ending: waits return at once then.
   virtual bool QuitRequested() { return false; }
   // Carries out a pending repaint of the LCD at once.

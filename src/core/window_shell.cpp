@@ -185,11 +185,18 @@ void Device::OnCloseRequested() {
   }
 }
 
+// A signal or the session's end cannot be answered with a question: one
+// save, then the end, whatever the save gave.
 void Device::OnTerminationRequested() {
-  SaveAndExit();
-  if (!exit_requested_) {
-    ports_.window.Quit();
+  if (exit_requested_) {
+    return;
   }
+  const WriteResult saved = SaveAll();
+  exit_requested_ = true;
+  if (!saved.ok) {
+    ports_.window.ReportFailureOnExit(saved.message);
+  }
+  ports_.window.Quit();
 }
 
 // A minimise by the desktop sends the device to the taskbar as "-" does, so

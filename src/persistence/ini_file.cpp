@@ -249,6 +249,15 @@ std::size_t IniDocument::LastKeyOrHeader(std::size_t header) const {
   return last;
 }
 
+std::string IniDocument::ValueOf(const Line& line) const {
+  const std::string_view raw = Trim(std::string_view(line.text).substr(line.value_start));
+  std::string value = encoding_ == IniEncoding::Utf8 ? Utf8ToCp1252(raw) : std::string(raw);
+  if (value.size() > kMaxValueLength) {
+    value.resize(kMaxValueLength);
+  }
+  return value;
+}
+
 std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
   const std::string folded_section = FoldName(section);
   const std::string folded_key = FoldName(key);
@@ -259,13 +268,35 @@ std::optional<std::string> IniDocument::Find(std::string_view section, std::stri
   if (!index) {
     return std::nullopt;
   }
-  const Line& line = lines_[*index];
-  const std::string_view raw = Trim(std::string_view(line.text).substr(line.value_start));
-  std::string value = encoding_ == IniEncoding::Utf8 ? Utf8ToCp1252(raw) : std::string(raw);
-  if (value.size() > kMaxValueLength) {
-    value.resize(kMaxValueLength);
+  return ValueOf(lines_[*index]);
+}
+
+std::vector<std::string> IniDocument::FindAll(std::string_view section,
+                                              std::string_view key) const {
+  const std::string folded_section = FoldName(section);
+  const std::string folded_key = FoldName(key);
+  std::vector<std::string> values;
+  bool in_section = false;
+  for (const Line& line : lines_) {
+    if (line.kind == LineKind::Section) {
+      in_section = line.folded_name == folded_section;
+    } else if (in_section && line.kind == LineKind::Key && !folded_key.empty() &&
+               line.folded_name == folded_key) {
+      values.push_back(ValueOf(line));
+    }
   }
-  return value;
+  return values;
+}
+
+std::vector<std::string> IniDocument::FoldedSectionNames() const {
+  std::vector<std::string> names;
+  for (const Line& line : lines_) {
+    if (line.kind == LineKind::Section &&
+        std::find(names.begin(), names.end(), line.folded_name) == names.end()) {
+      names.push_back(line.folded_name);
+    }
+  }
+  return names;
 }
 
 std::string IniDocument::ReadString(std::string_view section, std::string_view key,

@@ -36,6 +36,12 @@ class IniDocument {
   // The trimmed value, cut to kMaxValueLength; nullopt when the key is missing.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
 
+  // Every value the key has in the section, in file order: a damaged file
+  // can hold a key twice, where a read sees only the first.
+  std::vector<std::string> FindAll(std::string_view section, std::string_view key) const;
+  // The names of the file's sections, case-folded, each once, in file order.
+  std::vector<std::string> FoldedSectionNames() const;
+
   // A missing key gives the default without its trailing blanks.
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view default_value) const;
@@ -65,6 +71,7 @@ class IniDocument {
   std::optional<std::size_t> FindKey(std::string_view folded_section,
                                      std::string_view folded_key) const;
   std::size_t LastKeyOrHeader(std::size_t header) const;
+  std::string ValueOf(const Line& line) const;
   void InsertLine(std::size_t at, std::string text);
   std::string ToFile(std::string_view cp1252) const;
   std::string_view DefaultEol() const;

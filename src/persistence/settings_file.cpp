@@ -1,6 +1,8 @@
 #include "persistence/settings_file.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <limits>
 
@@ -56,6 +58,9 @@ constexpr std::array<ParameterKey, 24> kParameterKeys{{
 
 enum class AlarmFieldKind { TimeSort, Word, Flag };
 
+// Where "Alarm gesetz" stands in kAlarmKeys: one per record.
+constexpr std::size_t kIsSetKeyIndex = 9;
+
 struct AlarmKey {
   const char* key;
   AlarmFieldKind kind;
@@ -81,11 +86,13 @@ constexpr std::array<AlarmKey, 13> kAlarmKeys{{
     Word("AlarmText-Index", &TAlarmRecord::TextIndex),
     Flag("Alarm ausgel\xF6st", &TAlarmRecord::Triggered),
     Flag("Reserve2       ", &TAlarmRecord::Reserve2),
-    Flag("Alarm gesetz   ", &TAlarmRecord::IsSet),
+    Flag("Alarm gesetz   ", &TAlarmRecord::IsSet),  // kIsSetKeyIndex
     Flag("Reserve3       ", &TAlarmRecord::Reserve3),
     Word("Anz Quittungen ", &TAlarmRecord::HandAckCount),
     Word("Anz Auto-Quitt ", &TAlarmRecord::AutoAckCount),
 }};
+
+static_assert(kAlarmKeys[kIsSetKeyIndex].flag == &TAlarmRecord::IsSet);
 
 constexpr const char* kLeftKey = "Left";
 constexpr const char* kTopKey = "Top";
@@ -122,21 +129,76 @@ std::int32_t ReadInRange(const IniDocument& doc, const std::string& section, con
   return value < 0 || value > max ? default_value : value;
 }
 
-void ReadAlarmRecord(const IniDocument& doc, const std::string& section, TAlarmRecord& record) {
+// One record's keys; a file with a damaged section name holds some twice.
+using AlarmKeyLookup = std::function<std::optional<std::string>(const char* key)>;
+
+std::int32_t IntegerOr(const std::optional<std::string>& value, std::int32_t default_value) {
+  return value ? ParseIniInteger(*value).value_or(default_value) : default_value;
+}
+
+bool IsTimeKey(const AlarmKey& k) {
+  return k.word == &TAlarmRecord::Hour || k.word == &TAlarmRecord::Minute;
+}
+
+TAlarmRecord ReadAlarmRecord(const AlarmKeyLookup& find) {
+  TAlarmRecord record = kInitialAlarmRecord;
+  std::vector<std::uint16_t TAlarmRecord::*> unreadable_times;
   for (const AlarmKey& k : kAlarmKeys) {
+    const std::optional<std::string> value = find(k.key);
     switch (k.kind) {
       case AlarmFieldKind::TimeSort:
-        record.TimeSort = doc.ReadInteger(section, k.key, kInitialAlarmRecord.TimeSort);
+        record.TimeSort = IntegerOr(value, kInitialAlarmRecord.TimeSort);
         break;
-      case AlarmFieldKind::Word:
-        record.*k.word = static_cast<std::uint16_t>(
-            ReadInRange(doc, section, k.key, kInitialAlarmRecord.*k.word, kWordMax));
+      case AlarmFieldKind::Word: {
+        const std::int32_t word = IntegerOr(value, -1);
+        const bool readable = word >= 0 && word <= kWordMax;
+        record.*k.word = static_cast<std::uint16_t>(readable ? word : kInitialAlarmRecord.*k.word);
+        if (!readable && IsTimeKey(k)) {
+          unreadable_times.push_back(k.word);
+        }
         break;
+      }
       case AlarmFieldKind::Flag:
-        record.*k.flag = doc.ReadBool(section, k.key, kInitialAlarmRecord.*k.flag != 0) ? 1 : 0;
+        record.*k.flag = IntegerOr(value, kInitialAlarmRecord.*k.flag) != 0 ? 1 : 0;
         break;
     }
   }
+  // Taken as hour 0 or minute 0, a set alarm would ring at another time.
+  if (record.IsSet) {
+    for (const auto field : unreadable_times) {
+      record.*field = kUnreadableAlarmTime;
+    }
+  }
+  return record;
+}
+
+// Records after the first in an alarm section, and any in another section,
+// lie where a damaged section name left them.
+std::vector<TAlarmRecord> StrayAlarms(const IniDocument& doc) {
+  std::vector<std::string> own_sections;
+  for (int slot = 1; slot <= kAlarmSlots; ++slot) {
+    std::string name = AlarmSection(slot);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    own_sections.push_back(name);
+  }
+  const char* set_key = kAlarmKeys[kIsSetKeyIndex].key;
+  std::vector<TAlarmRecord> strays;
+  for (const std::string& section : doc.FoldedSectionNames()) {
+    const bool own =
+        std::find(own_sections.begin(), own_sections.end(), section) != own_sections.end();
+    const std::size_t records = doc.FindAll(section, set_key).size();
+    for (std::size_t n = own ? 1 : 0; n < records; ++n) {
+      const TAlarmRecord record = ReadAlarmRecord([&](const char* key) {
+        const std::vector<std::string> values = doc.FindAll(section, key);
+        return n < values.size() ? std::optional<std::string>(values[n]) : std::nullopt;
+      });
+      if (record.IsSet) {
+        strays.push_back(record);
+      }
+    }
+  }
+  return strays;
 }
 
 void WriteAlarmRecord(IniDocument& doc, const std::string& section, const TAlarmRecord& record) {
@@ -164,10 +226,27 @@ SettingsFile::SettingsFile(FileStore& store) : store_(store) {}
 
 void SettingsFile::SetIniFileName(const std::string& path) {
   ini_file_name_ = path;
+  read_once_ = false;
+  unread_reason_.reset();
+}
+
+// The first read decides whether this run may write the file at all.
+FileReadResult SettingsFile::ReadFile() {
+  FileReadResult read = store_.Read(ini_file_name_);
+  if (!read_once_ && read.status == FileReadResult::Status::Error) {
+    unread_reason_ = read.reason;
+  }
+  read_once_ = true;
+  return read;
 }
 
 IniDocument SettingsFile::Load() {
-  const FileReadResult read = store_.Read(ini_file_name_);
+  const FileReadResult read = ReadFile();
+  if (read.status == FileReadResult::Status::Error) {
+    // The caller takes defaults for what the file holds.
+    unread_reason_ = read.reason;
+    return IniDocument();
+  }
   return read.status == FileReadResult::Status::Ok ? IniDocument::Parse(read.bytes) : IniDocument();
 }
 
@@ -176,11 +255,26 @@ WriteResult SettingsFile::Refused(const std::string& reason) const {
                      " konnte nicht geschrieben werden: " + reason};
 }
 
+WriteResult SettingsFile::RefusedAsUnread() const {
+  return {false, "Die Einstellungsdatei " + ini_file_name_ + " konnte nicht gelesen werden (" +
+                     *unread_reason_ +
+                     "). Tempolaris l\xC3\xA4uft mit voreingestellten Werten weiter und "
+                     "schreibt die Datei bis zum n\xC3\xA4"
+                     "chsten Start nicht, damit nichts "
+                     "verloren geht, was in ihr steht."};
+}
+
 WriteResult SettingsFile::Update(const std::function<void(IniDocument&)>& apply) {
   if (ini_file_name_.empty()) {
     return Refused("Es ist kein Dateiname festgelegt");
   }
-  const FileReadResult read = store_.Read(ini_file_name_);
+  if (unread_reason_) {
+    return RefusedAsUnread();
+  }
+  const FileReadResult read = ReadFile();
+  if (unread_reason_) {
+    return RefusedAsUnread();
+  }
   if (read.status == FileReadResult::Status::Error) {
     // Writing without the old content would throw away everything else in it.
     return Refused("sie ist nicht lesbar (" + read.reason + ")");
@@ -262,11 +356,13 @@ WriteResult SettingsFile::WriteAlarmTexts(const AlarmTextArray& texts) {
   });
 }
 
-void SettingsFile::ReadAlarmTable(AlarmTableArray& table) {
+std::vector<TAlarmRecord> SettingsFile::ReadAlarmTable(AlarmTableArray& table) {
   const IniDocument doc = Load();
   for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-    ReadAlarmRecord(doc, AlarmSection(slot), table[slot]);
+    const std::string section = AlarmSection(slot);
+    table[slot] = ReadAlarmRecord([&](const char* key) { return doc.Find(section, key); });
   }
+  return StrayAlarms(doc);
 }
 
 WriteResult SettingsFile::WriteAlarmTable(const AlarmTableArray& table) {

@@ -6,10 +6,15 @@
 // saves once, atomically: a refused write changes nothing on disk, and
 // whatever else the file holds is kept. It does not repair what it reads:
 // the device does that right after reading.
+//
+// A file that could not be read when it was first read, or when its records
+// were taken, is not written again by this object: the program runs on
+// defaults then, and writing them would replace what the user stored.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/ports.h"
@@ -34,17 +39,22 @@ class SettingsFile : public SettingsPort {
   WriteResult WriteParameterRecord(const TParameterRecord& params) override;
   void ReadAlarmTexts(AlarmTextArray& texts) override;
   WriteResult WriteAlarmTexts(const AlarmTextArray& texts) override;
-  void ReadAlarmTable(AlarmTableArray& table) override;
+  std::vector<TAlarmRecord> ReadAlarmTable(AlarmTableArray& table) override;
   WriteResult WriteAlarmTable(const AlarmTableArray& table) override;
 
  private:
   IniDocument Load();
+  FileReadResult ReadFile();
   WriteResult Update(const std::function<void(IniDocument&)>& apply);
   WriteResult Refused(const std::string& reason) const;
+  WriteResult RefusedAsUnread() const;
 
   std::unique_ptr<FileStore> own_store_;
   FileStore& store_;
   std::string ini_file_name_;
+  bool read_once_ = false;
+  // Why the file could not be read; set, it keeps every write away.
+  std::optional<std::string> unread_reason_;
 };
 
 }  // namespace tempolaris

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <cstdlib>
+#include <iostream>
 #include <utility>
 
 namespace tempolaris::platform {
@@ -52,6 +54,8 @@ void QtWindowPort::ShowError(const std::string& utf8_message) {
     open->second->raise();
     return;
   }
+  // Also for the session's log, where a message closed unread stays.
+  std::cerr << "tempolaris: " << utf8_message << '\n';
   // A modal loop here would run timer handlers inside the one that failed. A
   // window of its own stays readable while the device sits in the taskbar.
   auto* box = new QMessageBox(QMessageBox::Critical, QString::fromLatin1(kErrorTitle), text,
@@ -85,6 +89,11 @@ void QtWindowPort::Quit() {
   // Queued, so a quit asked for during start-up ends the loop once it runs.
   QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                             Qt::QueuedConnection);
+}
+
+void QtWindowPort::ReportFailureOnExit(const std::string& utf8_message) {
+  std::cerr << "tempolaris: " << utf8_message << '\n';
+  exit_status_ = EXIT_FAILURE;
 }
 
 void QtWindowPort::RepaintNow() {

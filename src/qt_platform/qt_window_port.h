@@ -31,6 +31,9 @@ class QtWindowPort : public WindowPort {
   void ShowError(const std::string& utf8_message) override;
   void WaitForNextEvent() override;
   void Quit() override;
+  void ReportFailureOnExit(const std::string& utf8_message) override;
+  // 0 unless a failure was reported for the end of the program.
+  int ExitStatus() const { return exit_status_; }
   bool QuitRequested() override { return quit_requested_; }
   void RepaintNow() override;
 
@@ -46,6 +49,7 @@ class QtWindowPort : public WindowPort {
   std::function<void()> repaint_now_;
   std::map<QString, QPointer<QMessageBox>> open_errors_;
   bool quit_requested_ = false;
+  int exit_status_ = 0;
 };
 
 }  // namespace tempolaris::platform

@@ -203,6 +203,9 @@ TEST(PowerOn, RepairsAlarmSlots) {
     v.memory_settings.table[5] = c.stored;
     v.PowerOn();
     const TAlarmRecord& first = v.device->AlarmTable[1];
+    // Only a set alarm that will not ring is worth a word.
+    const bool dropped = !c.kept && c.stored.IsSet;
+    EXPECT_EQ(v.window.errors.size(), dropped ? 1u : 0u) << c.name;
     if (c.kept) {
       EXPECT_EQ(v.device->AlarmCount, 1) << c.name;
       EXPECT_EQ(first.TimeSort, c.time_sort) << c.name;
@@ -220,6 +223,32 @@ TEST(PowerOn, RepairsAlarmSlots) {
       EXPECT_TRUE(found_repair_with_channel) << c.name << ": the channel is kept";
     }
   }
+}
+
+// The user learns which alarms will not ring, to enter them again; a stray
+// record whose time is in the table was entered again already.
+TEST(PowerOn, NamesTheSetAlarmsItCouldNotTakeInOneMessage) {
+  VirtualDevice v;
+  TAlarmRecord lost_hour = SetAlarm(7, 5, 2, 1);
+  lost_hour.Hour = kUnreadableAlarmTime;
+  v.memory_settings.table[1] = lost_hour;
+  v.memory_settings.table[2] = SetAlarm(12, 0, 1, 13);
+  v.memory_settings.strays = {SetAlarm(8, 15, 3, 2), SetAlarm(12, 0, 1, 13)};
+  v.PowerOn();
+
+  EXPECT_EQ(v.device->AlarmCount, 1);
+  ASSERT_EQ(v.window.errors.size(), 1u);
+  const std::string& message = v.window.errors.front();
+  EXPECT_NE(message.find("besch\xC3\xA4"
+                         "digt"),
+            std::string::npos)
+      << message;
+  EXPECT_NE(message.find("\n??:05 Uhr, Kanal 2, Fr\xC3\xBChst\xC3\xBC"
+                         "ck"),
+            std::string::npos)
+      << message;
+  EXPECT_NE(message.find("\n08:15 Uhr, Kanal 3, "), std::string::npos) << message;
+  EXPECT_EQ(message.find("12:00"), std::string::npos) << message;
 }
 
 TEST(PowerOn, UnknownTextIndexShowsNoText) {

@@ -239,16 +239,21 @@ TEST_F(WindowShell, DesktopCloseAsksTheQuestionInPlainView) {
   EXPECT_FALSE(v.window.quit);
 }
 
-TEST_F(WindowShell, TerminationSavesAndEndsEvenWhenTheSaveFails) {
+// A signal cannot be answered with a question: one save, then the end,
+// with a refusal said where no window is left to show it.
+TEST_F(WindowShell, TerminationSavesOnceAndEndsEvenWhenTheSaveFails) {
   for (const bool refuse : {false, true}) {
     VirtualDevice dev;
     dev.PowerOn();
     dev.memory_settings.refuse_writes = refuse;
     dev.memory_settings.writes.clear();
     dev.device->OnTerminationRequested();
+    dev.device->OnTerminationRequested();
     EXPECT_TRUE(dev.window.quit) << refuse;
-    EXPECT_EQ(dev.memory_settings.writes.size(), refuse ? 0u : 4u);
-    EXPECT_EQ(dev.window.errors.size(), refuse ? 1u : 0u);
+    EXPECT_TRUE(dev.device->ExitRequested()) << refuse;
+    EXPECT_EQ(dev.memory_settings.writes.size(), refuse ? 0u : 4u) << refuse;
+    EXPECT_TRUE(dev.window.errors.empty()) << refuse;
+    EXPECT_EQ(dev.window.failures_on_exit.size(), refuse ? 1u : 0u) << refuse;
   }
 }
 

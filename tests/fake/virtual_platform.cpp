@@ -161,11 +161,12 @@ WriteResult MemorySettings::WriteAlarmTexts(const AlarmTextArray& in) {
   return r;
 }
 
-void MemorySettings::ReadAlarmTable(AlarmTableArray& out) {
+std::vector<TAlarmRecord> MemorySettings::ReadAlarmTable(AlarmTableArray& out) {
   for (int i = 1; i <= kAlarmSlots; ++i) {
     const auto it = table.find(i);
     out[i] = it == table.end() ? kInitialAlarmRecord : it->second;
   }
+  return strays;
 }
 
 WriteResult MemorySettings::WriteAlarmTable(const AlarmTableArray& in) {

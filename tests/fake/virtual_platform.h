@@ -98,6 +98,9 @@ class RecordingWindow : public WindowPort {
   void ShowError(const std::string& message) override { errors.push_back(message); }
   void WaitForNextEvent() override { scheduler_.RunNext(); }
   void Quit() override { quit = true; }
+  void ReportFailureOnExit(const std::string& message) override {
+    failures_on_exit.push_back(message);
+  }
   void RepaintNow() override { ++repaints; }
 
   int brought_to_front = 0;
@@ -106,6 +109,7 @@ class RecordingWindow : public WindowPort {
   int repaints = 0;
   bool quit = false;
   std::vector<std::string> errors;
+  std::vector<std::string> failures_on_exit;
 
  private:
   VirtualScheduler& scheduler_;
@@ -124,7 +128,7 @@ class MemorySettings : public SettingsPort {
   WriteResult WriteParameterRecord(const TParameterRecord& p) override;
   void ReadAlarmTexts(AlarmTextArray& texts) override;
   WriteResult WriteAlarmTexts(const AlarmTextArray& texts) override;
-  void ReadAlarmTable(AlarmTableArray& table) override;
+  std::vector<TAlarmRecord> ReadAlarmTable(AlarmTableArray& table) override;
   WriteResult WriteAlarmTable(const AlarmTableArray& table) override;
 
   std::string file_name;
@@ -133,6 +137,8 @@ class MemorySettings : public SettingsPort {
   AlarmTextArray texts = kAlarmTextDefaultsTrimmed();
   // Slots as stored; absent slots read as the initial record.
   std::map<int, TAlarmRecord> table;
+  // Set records outside their slot's section, as a damaged file holds them.
+  std::vector<TAlarmRecord> strays;
   std::map<int, CivilTime> last_start;
   std::vector<std::string> writes;
   bool refuse_writes = false;

@@ -229,7 +229,65 @@ TEST_F(SettingsFileTest, MissingAlarmKeysGiveTheInitialRecordsValues) {
   EXPECT_EQ(table[3].Active, 1);
   EXPECT_EQ(table[3].TimeSort, kInitialTimeSort);
   EXPECT_EQ(table[3].Hour, 6);
+  EXPECT_EQ(table[3].Minute, kUnreadableAlarmTime);
   EXPECT_EQ(table[3].IsSet, 1);
+}
+
+// Read as 0, a lost hour would ring the alarm at 00:05 instead of 07:05.
+TEST_F(SettingsFileTest, ASetAlarmsUnreadableTimeIsMarkedNotTakenAsZero) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    std::uint16_t hour;
+    std::uint16_t minute;
+  };
+  const Case cases[] = {
+      {"hour missing", "Alarm-Minute   =5\n", kUnreadableAlarmTime, 5},
+      {"hour not a number", "Alarm-Stunde   =sieben\nAlarm-Minute   =5\n", kUnreadableAlarmTime, 5},
+      {"minute beyond its field", "Alarm-Stunde   =7\nAlarm-Minute   =70000\n", 7,
+       kUnreadableAlarmTime},
+      {"both empty", "Alarm-Stunde   =\nAlarm-Minute   =\n", kUnreadableAlarmTime,
+       kUnreadableAlarmTime},
+  };
+  for (const Case& c : cases) {
+    for (const bool set : {true, false}) {
+      WriteBytes(path_, std::string("[Alarm-Parameter02]\nAlarm gesetz   =") + (set ? "1" : "0") +
+                            "\n" + c.keys);
+      AlarmTableArray table{};
+      settings_.ReadAlarmTable(table);
+      // An alarm that is not set keeps the plain default, 0.
+      const auto unset = [](std::uint16_t v) { return v == kUnreadableAlarmTime ? 0 : v; };
+      EXPECT_EQ(table[2].Hour, set ? c.hour : unset(c.hour)) << c.what;
+      EXPECT_EQ(table[2].Minute, set ? c.minute : unset(c.minute)) << c.what;
+    }
+  }
+}
+
+// A damaged section name leaves a record's keys under the section before it,
+// where the reads of that slot never see them.
+TEST_F(SettingsFileTest, RecordsOutsideTheirSectionAreReturnedAsStrays) {
+  WriteBytes(path_,
+             "[Parameter-Record]\nAlarme-Anzahl    =24\n"
+             "[Alarm-Parameter01\n"  // damaged: the record falls into [Parameter-Record]
+             "Alarm-Stunde   =6\nAlarm-Minute   =30\nAlarm gesetz   =1\n"
+             "[Alarm-Parameter02]\nAlarm-Stunde   =7\nAlarm-Minute   =5\nAlarm gesetz   =1\n"
+             "AlarmText-Index=2\n"
+             "Alarm-Parameter03]\n"  // damaged: its record follows slot 2's
+             "Alarm-Stunde   =8\nAlarm-Minute   =15\nAlarm gesetz   =1\nAlarmText-Index=4\n"
+             "[Alarm-Parameter04]\nAlarm-Stunde   =9\nAlarm gesetz   =0\n"
+             "[Alarm-Parameter05]\nAlarm-Stunde   =10\nAlarm gesetz   =0\n"
+             "Alarm-Stunde   =11\nAlarm gesetz   =0\n");  // a stray, but not set
+  AlarmTableArray table{};
+  const std::vector<TAlarmRecord> strays = settings_.ReadAlarmTable(table);
+  EXPECT_EQ(table[1].IsSet, 0);
+  EXPECT_EQ(table[2].Hour, 7);
+  EXPECT_EQ(table[3].IsSet, 0);
+  ASSERT_EQ(strays.size(), 2u);
+  EXPECT_EQ(strays[0].Hour, 6);
+  EXPECT_EQ(strays[0].Minute, 30);
+  EXPECT_EQ(strays[1].Hour, 8);
+  EXPECT_EQ(strays[1].Minute, 15);
+  EXPECT_EQ(strays[1].TextIndex, 4);
 }
 
 struct RangeCase {
@@ -333,6 +391,8 @@ TEST_P(RefusedSettingsWrite, NamesTheFileAndLeavesItByteIdentical) {
   const RefusalCase& c = GetParam();
   const std::string before = "[Last start]\r\n1:=07:00:00\r\n[Parameter-Record]\r\nReserve=1\r\n";
   WriteBytes(path_, before);
+  // Read at start; what fails comes later.
+  settings_.LoadWindowPosition();
   calls_.step = c.step;
   calls_.error = c.error;
 
@@ -371,6 +431,47 @@ TEST_F(SettingsFileTest, AnUnreadableFileReadsAsDefaults) {
   calls_.step = FailingStep::Read;
   calls_.error = EACCES;
   EXPECT_EQ(settings_.ReadParameterRecord().Min_Incr, 5);
+}
+
+// The program runs on defaults when the file cannot be read at start; once
+// the file is readable again, writing those defaults would replace the
+// user's alarms. Whether the start read came first through a write or a read.
+TEST_F(SettingsFileTest, AFileUnreadableAtStartIsNotWrittenInThatRun) {
+  const std::string stored =
+      "[Alarm-Parameter01]\nAlarm gesetz   =1\nAlarm-Stunde   =7\nAlarm-Minute   =5\n";
+  for (const bool write_first : {true, false}) {
+    WriteBytes(path_, stored);
+    SettingsFile settings{store_};
+    settings.SetIniFileName(path_);
+    calls_.step = FailingStep::Read;
+    calls_.error = EACCES;
+    AlarmTableArray table{};
+    if (write_first) {
+      EXPECT_FALSE(settings.WriteLastStart(1, CivilTime{}).ok);
+    }
+    settings.ReadAlarmTable(table);
+    EXPECT_EQ(table[1].IsSet, 0);
+
+    calls_.step = FailingStep::None;  // the user mends the rights
+    table.fill(kInitialAlarmRecord);
+    const WriteResult results[] = {settings.WriteLastStart(2, CivilTime{}),
+                                   settings.WriteAlarmTable(table)};
+    for (const WriteResult& result : results) {
+      EXPECT_FALSE(result.ok) << write_first;
+      EXPECT_EQ(result.message, "Die Einstellungsdatei " + path_ +
+                                    " konnte nicht gelesen werden (Keine Berechtigung). "
+                                    "Tempolaris l\xC3\xA4uft mit voreingestellten Werten weiter "
+                                    "und schreibt die Datei bis zum n\xC3\xA4"
+                                    "chsten Start nicht, damit nichts verloren geht, was in ihr "
+                                    "steht.")
+          << write_first;
+    }
+    EXPECT_EQ(ReadBytes(path_), stored) << write_first;
+
+    SettingsFile next_start{store_};
+    next_start.SetIniFileName(path_);
+    EXPECT_TRUE(next_start.WriteLastStart(1, CivilTime{}).ok) << write_first;
+  }
 }
 
 TEST_F(SettingsFileTest, WithoutAFileNameNothingIsWritten) {
