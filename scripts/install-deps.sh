@@ -9,6 +9,9 @@ packages=(
   libsdl2-dev libgtest-dev libgmock-dev
   fonts-liberation2 fonts-dejavu-core
 )
+if [ "${1:-}" = "--with-fuzz-tools" ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 if [ "${1:-}" = "--with-test-tools" ]; then
   packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi sox)
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the full build with the Qt program
 # (unit, binding and end-to-end tests), then the headless tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the layering check.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -21,3 +21,6 @@ cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$top/build-sanitize" -j"$jobs"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs" --timeout 300
+
+# Outside input, fuzzed for a minute per target.
+bash "$top/scripts/fuzz.sh" 60
