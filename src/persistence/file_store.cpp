@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -15,7 +16,9 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kTemporaryNameAttempts = 16;
+constexpr int kMaxLinkHops = 40;  // as the kernel allows
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kMiB = std::size_t{1} << 20;
 
 int LastError() {
   return errno != 0 ? errno : EIO;
@@ -26,14 +29,33 @@ std::string TemporaryName(const std::string& target) {
   return target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
-// Replacing a symlinked settings file must not turn the link into a copy.
+FileReadResult ReadRefused(std::string reason) {
+  FileReadResult result;
+  result.status = FileReadResult::Status::Error;
+  result.reason = std::move(reason);
+  return result;
+}
+
+std::string TooLarge() {
+  return "Die Datei ist größer als " + std::to_string(kMaxFileSize / kMiB) + " MiB";
+}
+
+// Replacing a symlinked settings file must not turn the link into a copy,
+// also while the file the link names does not exist yet.
 std::string ResolveLink(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_symlink(path, ec)) {
-    return path;
+  std::filesystem::path resolved = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(resolved, ec)) {
+      return resolved.string();
+    }
+    const std::filesystem::path next = std::filesystem::read_symlink(resolved, ec);
+    if (ec) {
+      return path;
+    }
+    resolved = next.is_absolute() ? next : resolved.parent_path() / next;
   }
-  const auto resolved = std::filesystem::weakly_canonical(path, ec);
-  return ec ? path : resolved.string();
+  return path;  // a loop of links: looking at the path says so
 }
 
 // The data has reached the file; making the rename durable is best effort.
@@ -75,6 +97,21 @@ std::string DescribeSystemError(int error) {
     default:
       return "Systemfehler " + std::to_string(error) + " (" + std::strerror(error) + ")";
   }
+}
+
+std::string DescribeNonRegularFile(mode_t mode) {
+  if (S_ISDIR(mode)) {
+    return DescribeSystemError(EISDIR);
+  }
+  std::string reason = "Der Pfad ist keine gewöhnliche Datei";
+  if (S_ISFIFO(mode)) {
+    reason += ", sondern eine Pipe (FIFO)";
+  } else if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    reason += ", sondern eine Gerätedatei";
+  } else if (S_ISSOCK(mode)) {
+    reason += ", sondern ein Socket";
+  }
+  return reason;
 }
 
 int SystemCalls::CheckWritable(const std::string& path) {
@@ -124,30 +161,27 @@ int SystemCalls::Unlink(const std::string& path) {
   return ::unlink(path.c_str()) == 0 ? 0 : LastError();
 }
 
-int SystemCalls::ReadAll(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+int SystemCalls::Stat(const std::string& path, struct stat& info) {
+  return ::stat(path.c_str(), &info) == 0 ? 0 : LastError();
+}
+
+int SystemCalls::OpenForReading(const std::string& path, int& fd) {
+  fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  return fd < 0 ? LastError() : 0;
+}
+
+int SystemCalls::StatOpen(int fd, struct stat& info) {
+  return ::fstat(fd, &info) == 0 ? 0 : LastError();
+}
+
+int SystemCalls::Read(int fd, char* data, std::size_t size, std::size_t& got) {
+  const ssize_t n = ::read(fd, data, size);
+  if (n < 0) {
+    got = 0;
     return LastError();
   }
-  bytes.clear();
-  std::string chunk(kReadChunk, '\0');
-  int error = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      error = LastError();
-      break;
-    }
-    if (n == 0) {
-      break;
-    }
-    bytes.append(chunk.data(), static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return error;
+  got = static_cast<std::size_t>(n);
+  return 0;
 }
 
 PosixFileStore::PosixFileStore() : calls_(RealSystemCalls()) {}
@@ -155,19 +189,61 @@ PosixFileStore::PosixFileStore() : calls_(RealSystemCalls()) {}
 PosixFileStore::PosixFileStore(SystemCalls& calls) : calls_(calls) {}
 
 FileReadResult PosixFileStore::Read(const std::string& path) {
-  FileReadResult result;
-  const int error = calls_.ReadAll(path, result.bytes);
-  if (error == 0) {
-    result.status = FileReadResult::Status::Ok;
-  } else if (error == ENOENT || error == ENOTDIR) {
-    result.status = FileReadResult::Status::Missing;
-    result.bytes.clear();
-  } else {
-    result.status = FileReadResult::Status::Error;
-    result.bytes.clear();
-    result.reason = DescribeSystemError(error);
+  // A device is not even opened: opening one can have effects of its own.
+  struct stat info {};
+  int error = calls_.Stat(path, info);
+  if (error == 0 && !S_ISREG(info.st_mode)) {
+    return ReadRefused(DescribeNonRegularFile(info.st_mode));
   }
+  int fd = -1;
+  if (error == 0) {
+    error = calls_.OpenForReading(path, fd);
+  }
+  if (error == ENOENT || error == ENOTDIR) {
+    return {};
+  }
+  if (error != 0) {
+    return ReadRefused(DescribeSystemError(error));
+  }
+  // What was opened counts: the path may have changed since it was looked at.
+  FileReadResult result;
+  error = calls_.StatOpen(fd, info);
+  if (error != 0) {
+    result = ReadRefused(DescribeSystemError(error));
+  } else if (!S_ISREG(info.st_mode)) {
+    result = ReadRefused(DescribeNonRegularFile(info.st_mode));
+  } else if (static_cast<std::size_t>(info.st_size) > kMaxFileSize) {
+    result = ReadRefused(TooLarge());
+  } else if ((error = ReadUpTo(fd, kMaxFileSize + 1, result.bytes)) != 0) {
+    result = ReadRefused(DescribeSystemError(error));
+  } else if (result.bytes.size() > kMaxFileSize) {
+    result = ReadRefused(TooLarge());  // it grew after it was looked at
+  } else {
+    result.status = FileReadResult::Status::Ok;
+  }
+  calls_.Close(fd);
   return result;
+}
+
+int PosixFileStore::ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
+  bytes.clear();
+  std::string chunk(std::min(kReadChunk, limit), '\0');
+  while (bytes.size() < limit) {
+    std::size_t got = 0;
+    const int error =
+        calls_.Read(fd, chunk.data(), std::min(chunk.size(), limit - bytes.size()), got);
+    if (error == EINTR) {
+      continue;
+    }
+    if (error != 0) {
+      return error;
+    }
+    if (got == 0) {
+      break;
+    }
+    bytes.append(chunk.data(), got);
+  }
+  return 0;
 }
 
 int PosixFileStore::CreateTemporary(const std::string& target, std::string& temp, int& fd) {
@@ -210,9 +286,19 @@ FileWriteResult PosixFileStore::WriteTemporary(const std::string& target, const 
 
 FileWriteResult PosixFileStore::WriteAtomically(const std::string& path, std::string_view bytes) {
   const std::string target = ResolveLink(path);
+  // rename() would put a regular file in place of a device node, a pipe or a
+  // socket (as root even of /dev/null): only a regular file is replaced.
+  struct stat info {};
+  int error = calls_.Stat(target, info);
+  if (error == 0 && !S_ISREG(info.st_mode)) {
+    return {false, DescribeNonRegularFile(info.st_mode)};
+  }
+  if (error != 0 && error != ENOENT) {
+    return {false, DescribeSystemError(error)};
+  }
   // rename() would replace a read-only file without asking; the user's
   // write protection must hold.
-  int error = calls_.CheckWritable(target);
+  error = calls_.CheckWritable(target);
   if (error != 0) {
     return {false, DescribeSystemError(error)};
   }
