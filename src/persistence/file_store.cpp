@@ -1,14 +1,18 @@
 #include "persistence/file_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace tempolaris {
 namespace {
@@ -19,14 +23,48 @@ constexpr int kTemporaryNameAttempts = 16;
 constexpr int kMaxLinkHops = 40;  // as the kernel allows
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kMiB = std::size_t{1} << 20;
+constexpr std::string_view kTemporaryMark = ".~";
+constexpr std::string_view kTemporaryEnd = ".tmp";
 
 int LastError() {
   return errno != 0 ? errno : EIO;
 }
 
+// <target>.~<pid>-<n>.tmp; RemoveLeftovers knows the pattern.
 std::string TemporaryName(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  return target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+  return target + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+         std::to_string(counter++) + std::string(kTemporaryEnd);
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process id in a temporary name of target_name, exactly as
+// TemporaryName makes it; nothing for any other name.
+std::optional<pid_t> TemporaryNamePid(std::string_view name, std::string_view target_name) {
+  if (!name.starts_with(target_name) || !name.ends_with(kTemporaryEnd)) {
+    return std::nullopt;
+  }
+  name.remove_prefix(target_name.size());
+  if (!name.starts_with(kTemporaryMark) ||
+      name.size() < kTemporaryMark.size() + kTemporaryEnd.size()) {
+    return std::nullopt;
+  }
+  name.remove_prefix(kTemporaryMark.size());
+  name.remove_suffix(kTemporaryEnd.size());
+  const auto dash = name.find('-');
+  if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash)) ||
+      !AllDigits(name.substr(dash + 1))) {
+    return std::nullopt;
+  }
+  long long pid = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+  if (error != std::errc() || pid <= 0 || pid > INT_MAX) {
+    return std::nullopt;
+  }
+  return static_cast<pid_t>(pid);
 }
 
 FileReadResult ReadRefused(std::string reason) {
@@ -165,6 +203,10 @@ int SystemCalls::Stat(const std::string& path, struct stat& info) {
   return ::stat(path.c_str(), &info) == 0 ? 0 : LastError();
 }
 
+int SystemCalls::LinkStat(const std::string& path, struct stat& info) {
+  return ::lstat(path.c_str(), &info) == 0 ? 0 : LastError();
+}
+
 int SystemCalls::OpenForReading(const std::string& path, int& fd) {
   fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   return fd < 0 ? LastError() : 0;
@@ -182,6 +224,19 @@ int SystemCalls::Read(int fd, char* data, std::size_t size, std::size_t& got) {
   }
   got = static_cast<std::size_t>(n);
   return 0;
+}
+
+int SystemCalls::ListFolder(const std::string& path, std::vector<std::string>& names) {
+  std::error_code ec;
+  names.clear();
+  for (std::filesystem::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  return ec ? (ec.value() != 0 ? ec.value() : EIO) : 0;
+}
+
+int SystemCalls::ProbeProcess(pid_t pid) {
+  return ::kill(pid, 0) == 0 || errno == EPERM ? 0 : LastError();
 }
 
 PosixFileStore::PosixFileStore() : calls_(RealSystemCalls()) {}
@@ -334,6 +389,35 @@ bool PosixFileStore::MakeFolders(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   return std::filesystem::is_directory(path, ec);
+}
+
+void PosixFileStore::RemoveLeftovers(const std::string& path) {
+  // Writes put their temporary files beside the link's target.
+  const std::filesystem::path target = ResolveLink(path);
+  const std::string target_name = target.filename().string();
+  const std::filesystem::path folder =
+      target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  std::vector<std::string> names;
+  if (target_name.empty() || calls_.ListFolder(folder.string(), names) != 0) {
+    return;
+  }
+  for (const std::string& name : names) {
+    const auto pid = TemporaryNamePid(name, target_name);
+    if (!pid) {
+      continue;
+    }
+    const std::string leftover = (folder / name).string();
+    struct stat info {};
+    if (calls_.LinkStat(leftover, info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid()) {
+      continue;
+    }
+    // A save of a copy that still runs may be under way; a pid of ours is an
+    // earlier process's, as this one saves nothing while it starts.
+    if (*pid == ::getpid() || calls_.ProbeProcess(*pid) == ESRCH) {
+      calls_.Unlink(leftover);
+    }
+  }
 }
 
 }  // namespace tempolaris

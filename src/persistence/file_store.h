@@ -8,10 +8,12 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tempolaris {
 
@@ -42,6 +44,11 @@ class FileStore {
   virtual void Remove(const std::string& path) = 0;
   // Creates the folder with its parents; true when it exists afterwards.
   virtual bool MakeFolders(const std::string& path) = 0;
+  // Removes the temporary files that saves of path left behind when they were
+  // interrupted: in the folder of path (its link followed, as a write does),
+  // regular files of this user named as a write names them, of a process that
+  // has ended (or of this one). Never reports.
+  virtual void RemoveLeftovers(const std::string& path) = 0;
 };
 
 // The system calls the real store is made of, so that a test can make any
@@ -59,10 +66,16 @@ class SystemCalls {
   virtual int Unlink(const std::string& path);
   // Follows links.
   virtual int Stat(const std::string& path, struct stat& info);
+  // Does not follow a link.
+  virtual int LinkStat(const std::string& path, struct stat& info);
   // Never blocks on a FIFO, never takes a terminal as the controlling one.
   virtual int OpenForReading(const std::string& path, int& fd);
   virtual int StatOpen(int fd, struct stat& info);
   virtual int Read(int fd, char* data, std::size_t size, std::size_t& got);
+  // The names in the folder, without "." and "..".
+  virtual int ListFolder(const std::string& path, std::vector<std::string>& names);
+  // 0 while the process exists (or may: EPERM counts as existing), ESRCH once it is gone.
+  virtual int ProbeProcess(pid_t pid);
 };
 
 class PosixFileStore : public FileStore {
@@ -77,6 +90,7 @@ class PosixFileStore : public FileStore {
   bool Exists(const std::string& path) override;
   void Remove(const std::string& path) override;
   bool MakeFolders(const std::string& path) override;
+  void RemoveLeftovers(const std::string& path) override;
 
  private:
   int ReadUpTo(int fd, std::size_t limit, std::string& bytes);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -347,6 +348,121 @@ TEST_F(AtomicWrite, WritesThroughALinkToAMissingFileAndKeepsTheLink) {
   ASSERT_TRUE(store_.WriteAtomically(target_, kNew).ok);
   EXPECT_TRUE(std::filesystem::is_symlink(target_));
   EXPECT_EQ(ReadBytes(real), kNew);
+}
+
+// --- Leftovers of interrupted saves ---
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(0);
+  }
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+std::string Leftover(const std::string& target, pid_t pid, int n) {
+  return target + ".~" + std::to_string(pid) + "-" + std::to_string(n) + ".tmp";
+}
+
+// A save that is killed between writing its temporary file and the rename.
+class KilledBeforeRename : public SystemCalls {
+ public:
+  int Rename(const std::string&, const std::string&) override { ::_exit(0); }
+};
+
+TEST_F(AtomicWrite, ALeftoverOfAKilledSaveIsRemoved) {
+  WriteBytes(target_, kOld);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    KilledBeforeRename killed;
+    PosixFileStore(killed).WriteAtomically(target_, kNew);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(folder_.Entries().size(), 2u) << "the killed save left its temporary file";
+
+  store_.RemoveLeftovers(target_);
+  EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"Tempolaris.ini"});
+  EXPECT_EQ(ReadBytes(target_), kOld);
+}
+
+TEST_F(AtomicWrite, OnlyLeftoversOfEndedSavesOfThisFileAreRemoved) {
+  WriteBytes(target_, kOld);
+  const pid_t ended = EndedProcess();
+  const std::string name = "Tempolaris.ini";
+  const std::vector<std::string> removed = {
+      Leftover(name, ended, 0), Leftover(name, ended, 17),
+      Leftover(name, ::getpid(), 3),  // an earlier process that had our id
+  };
+  const std::vector<std::string> kept_files = {
+      Leftover(name, 1, 0),            // init runs
+      Leftover(name, ::getppid(), 0),  // so does the test's parent
+      Leftover("Andere.ini", ended, 0),
+      Leftover(name, ended, 0) + ".bak",
+      name + ".~" + std::to_string(ended) + ".tmp",
+      name + ".~" + std::to_string(ended) + "-.tmp",
+      name + ".~-" + std::to_string(ended) + "-0.tmp",
+      name + ".~x" + std::to_string(ended) + "-0.tmp",
+      name + "~" + std::to_string(ended) + "-0.tmp",
+      "X" + Leftover(name, ended, 0),
+      "Ziel",
+  };
+  for (const std::string& file : removed) {
+    WriteBytes(folder_.File(file), "x");
+  }
+  for (const std::string& file : kept_files) {
+    WriteBytes(folder_.File(file), "x");
+  }
+  // Named as a leftover, but a link and a folder: no save made them.
+  const std::string link = Leftover(name, ended, 5);
+  std::filesystem::create_symlink(folder_.File("Ziel"), folder_.File(link));
+  const std::string folder = Leftover(name, ended, 6);
+  ASSERT_TRUE(MakeFolder(folder_.File(folder)));
+
+  store_.RemoveLeftovers(target_);
+
+  std::vector<std::string> expected = kept_files;
+  expected.push_back(name);
+  expected.push_back(link);
+  expected.push_back(folder);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder_.Entries(), expected);
+  EXPECT_EQ(ReadBytes(target_), kOld);
+}
+
+TEST_F(AtomicWrite, LeftoversAreLookedForBesideTheLinksTarget) {
+  const std::string real_folder = folder_.File("repo");
+  ASSERT_TRUE(MakeFolder(real_folder));
+  const std::string real = real_folder + "/real.ini";
+  WriteBytes(real, kOld);
+  std::filesystem::create_symlink(real, target_);
+  const std::string leftover = Leftover(real, EndedProcess(), 0);
+  WriteBytes(leftover, "x");
+
+  store_.RemoveLeftovers(target_);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_EQ(ReadBytes(real), kOld);
+  EXPECT_TRUE(std::filesystem::is_symlink(target_));
+}
+
+TEST_F(AtomicWrite, ALeftoverOfAnotherUserIsKept) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root can give a file to another user";
+  }
+  const std::string leftover = Leftover(target_, EndedProcess(), 0);
+  WriteBytes(leftover, "x");
+  ASSERT_EQ(::chown(leftover.c_str(), 65534, 65534), 0);
+  store_.RemoveLeftovers(target_);
+  EXPECT_TRUE(std::filesystem::exists(leftover));
+}
+
+TEST_F(AtomicWrite, RemovingLeftoversOfAFileInAMissingFolderDoesNothing) {
+  store_.RemoveLeftovers(folder_.File("fehlt/Tempolaris.ini"));
+  store_.RemoveLeftovers("");
+  EXPECT_TRUE(folder_.Entries().empty());
 }
 
 }  // namespace
