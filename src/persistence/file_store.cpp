@@ -1,13 +1,18 @@
 #include "persistence/file_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace tempolaris {
 namespace {
@@ -15,25 +20,80 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kTemporaryNameAttempts = 16;
+constexpr int kMaxLinkHops = 40;  // as the kernel allows
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+constexpr std::string_view kTemporaryMark = ".~";
+constexpr std::string_view kTemporaryEnd = ".tmp";
 
 int LastError() {
   return errno != 0 ? errno : EIO;
 }
 
+// <target>.~<pid>-<n>.tmp; RemoveLeftovers knows the pattern.
 std::string TemporaryName(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  return target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+  return target + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+         std::to_string(counter++) + std::string(kTemporaryEnd);
 }
 
-// Replacing a symlinked settings file must not turn the link into a copy.
-std::string ResolveLink(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_symlink(path, ec)) {
-    return path;
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process id in a temporary name of target_name, exactly as
+// TemporaryName makes it; nothing for any other name.
+std::optional<pid_t> TemporaryNamePid(std::string_view name, std::string_view target_name) {
+  if (!name.starts_with(target_name) || !name.ends_with(kTemporaryEnd)) {
+    return std::nullopt;
   }
-  const auto resolved = std::filesystem::weakly_canonical(path, ec);
-  return ec ? path : resolved.string();
+  name.remove_prefix(target_name.size());
+  if (!name.starts_with(kTemporaryMark) ||
+      name.size() < kTemporaryMark.size() + kTemporaryEnd.size()) {
+    return std::nullopt;
+  }
+  name.remove_prefix(kTemporaryMark.size());
+  name.remove_suffix(kTemporaryEnd.size());
+  const auto dash = name.find('-');
+  if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash)) ||
+      !AllDigits(name.substr(dash + 1))) {
+    return std::nullopt;
+  }
+  long long pid = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+  if (error != std::errc() || pid <= 0 || pid > INT_MAX) {
+    return std::nullopt;
+  }
+  return static_cast<pid_t>(pid);
+}
+
+FileReadResult ReadRefused(std::string reason) {
+  FileReadResult result;
+  result.status = FileReadResult::Status::Error;
+  result.reason = std::move(reason);
+  return result;
+}
+
+std::string TooLarge() {
+  return "Die Datei ist größer als " + std::to_string(kMaxFileSize / kMiB) + " MiB";
+}
+
+// Replacing a symlinked settings file must not turn the link into a copy,
+// also while the file the link names does not exist yet.
+std::string ResolveLink(const std::string& path) {
+  std::filesystem::path resolved = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(resolved, ec)) {
+      return resolved.string();
+    }
+    const std::filesystem::path next = std::filesystem::read_symlink(resolved, ec);
+    if (ec) {
+      return path;
+    }
+    resolved = next.is_absolute() ? next : resolved.parent_path() / next;
+  }
+  return path;  // a loop of links: looking at the path says so
 }
 
 // The data has reached the file; making the rename durable is best effort.
@@ -75,6 +135,21 @@ std::string DescribeSystemError(int error) {
     default:
       return "Systemfehler " + std::to_string(error) + " (" + std::strerror(error) + ")";
   }
+}
+
+std::string DescribeNonRegularFile(mode_t mode) {
+  if (S_ISDIR(mode)) {
+    return DescribeSystemError(EISDIR);
+  }
+  std::string reason = "Der Pfad ist keine gewöhnliche Datei";
+  if (S_ISFIFO(mode)) {
+    reason += ", sondern eine Pipe (FIFO)";
+  } else if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    reason += ", sondern eine Gerätedatei";
+  } else if (S_ISSOCK(mode)) {
+    reason += ", sondern ein Socket";
+  }
+  return reason;
 }
 
 int SystemCalls::CheckWritable(const std::string& path) {
@@ -124,30 +199,44 @@ int SystemCalls::Unlink(const std::string& path) {
   return ::unlink(path.c_str()) == 0 ? 0 : LastError();
 }
 
-int SystemCalls::ReadAll(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+int SystemCalls::Stat(const std::string& path, struct stat& info) {
+  return ::stat(path.c_str(), &info) == 0 ? 0 : LastError();
+}
+
+int SystemCalls::LinkStat(const std::string& path, struct stat& info) {
+  return ::lstat(path.c_str(), &info) == 0 ? 0 : LastError();
+}
+
+int SystemCalls::OpenForReading(const std::string& path, int& fd) {
+  fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  return fd < 0 ? LastError() : 0;
+}
+
+int SystemCalls::StatOpen(int fd, struct stat& info) {
+  return ::fstat(fd, &info) == 0 ? 0 : LastError();
+}
+
+int SystemCalls::Read(int fd, char* data, std::size_t size, std::size_t& got) {
+  const ssize_t n = ::read(fd, data, size);
+  if (n < 0) {
+    got = 0;
     return LastError();
   }
-  bytes.clear();
-  std::string chunk(kReadChunk, '\0');
-  int error = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      error = LastError();
-      break;
-    }
-    if (n == 0) {
-      break;
-    }
-    bytes.append(chunk.data(), static_cast<std::size_t>(n));
+  got = static_cast<std::size_t>(n);
+  return 0;
+}
+
+int SystemCalls::ListFolder(const std::string& path, std::vector<std::string>& names) {
+  std::error_code ec;
+  names.clear();
+  for (std::filesystem::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
   }
-  ::close(fd);
-  return error;
+  return ec ? (ec.value() != 0 ? ec.value() : EIO) : 0;
+}
+
+int SystemCalls::ProbeProcess(pid_t pid) {
+  return ::kill(pid, 0) == 0 || errno == EPERM ? 0 : LastError();
 }
 
 PosixFileStore::PosixFileStore() : calls_(RealSystemCalls()) {}
@@ -155,19 +244,61 @@ PosixFileStore::PosixFileStore() : calls_(RealSystemCalls()) {}
 PosixFileStore::PosixFileStore(SystemCalls& calls) : calls_(calls) {}
 
 FileReadResult PosixFileStore::Read(const std::string& path) {
-  FileReadResult result;
-  const int error = calls_.ReadAll(path, result.bytes);
-  if (error == 0) {
-    result.status = FileReadResult::Status::Ok;
-  } else if (error == ENOENT || error == ENOTDIR) {
-    result.status = FileReadResult::Status::Missing;
-    result.bytes.clear();
-  } else {
-    result.status = FileReadResult::Status::Error;
-    result.bytes.clear();
-    result.reason = DescribeSystemError(error);
+  // A device is not even opened: opening one can have effects of its own.
+  struct stat info {};
+  int error = calls_.Stat(path, info);
+  if (error == 0 && !S_ISREG(info.st_mode)) {
+    return ReadRefused(DescribeNonRegularFile(info.st_mode));
   }
+  int fd = -1;
+  if (error == 0) {
+    error = calls_.OpenForReading(path, fd);
+  }
+  if (error == ENOENT || error == ENOTDIR) {
+    return {};
+  }
+  if (error != 0) {
+    return ReadRefused(DescribeSystemError(error));
+  }
+  // What was opened counts: the path may have changed since it was looked at.
+  FileReadResult result;
+  error = calls_.StatOpen(fd, info);
+  if (error != 0) {
+    result = ReadRefused(DescribeSystemError(error));
+  } else if (!S_ISREG(info.st_mode)) {
+    result = ReadRefused(DescribeNonRegularFile(info.st_mode));
+  } else if (static_cast<std::size_t>(info.st_size) > kMaxFileSize) {
+    result = ReadRefused(TooLarge());
+  } else if ((error = ReadUpTo(fd, kMaxFileSize + 1, result.bytes)) != 0) {
+    result = ReadRefused(DescribeSystemError(error));
+  } else if (result.bytes.size() > kMaxFileSize) {
+    result = ReadRefused(TooLarge());  // it grew after it was looked at
+  } else {
+    result.status = FileReadResult::Status::Ok;
+  }
+  calls_.Close(fd);
   return result;
+}
+
+int PosixFileStore::ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
+  bytes.clear();
+  std::string chunk(std::min(kReadChunk, limit), '\0');
+  while (bytes.size() < limit) {
+    std::size_t got = 0;
+    const int error =
+        calls_.Read(fd, chunk.data(), std::min(chunk.size(), limit - bytes.size()), got);
+    if (error == EINTR) {
+      continue;
+    }
+    if (error != 0) {
+      return error;
+    }
+    if (got == 0) {
+      break;
+    }
+    bytes.append(chunk.data(), got);
+  }
+  return 0;
 }
 
 int PosixFileStore::CreateTemporary(const std::string& target, std::string& temp, int& fd) {
@@ -210,9 +341,19 @@ FileWriteResult PosixFileStore::WriteTemporary(const std::string& target, const 
 
 FileWriteResult PosixFileStore::WriteAtomically(const std::string& path, std::string_view bytes) {
   const std::string target = ResolveLink(path);
+  // rename() would put a regular file in place of a device node, a pipe or a
+  // socket (as root even of /dev/null): only a regular file is replaced.
+  struct stat info {};
+  int error = calls_.Stat(target, info);
+  if (error == 0 && !S_ISREG(info.st_mode)) {
+    return {false, DescribeNonRegularFile(info.st_mode)};
+  }
+  if (error != 0 && error != ENOENT) {
+    return {false, DescribeSystemError(error)};
+  }
   // rename() would replace a read-only file without asking; the user's
   // write protection must hold.
-  int error = calls_.CheckWritable(target);
+  error = calls_.CheckWritable(target);
   if (error != 0) {
     return {false, DescribeSystemError(error)};
   }
@@ -248,6 +389,35 @@ bool PosixFileStore::MakeFolders(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   return std::filesystem::is_directory(path, ec);
+}
+
+void PosixFileStore::RemoveLeftovers(const std::string& path) {
+  // Writes put their temporary files beside the link's target.
+  const std::filesystem::path target = ResolveLink(path);
+  const std::string target_name = target.filename().string();
+  const std::filesystem::path folder =
+      target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  std::vector<std::string> names;
+  if (target_name.empty() || calls_.ListFolder(folder.string(), names) != 0) {
+    return;
+  }
+  for (const std::string& name : names) {
+    const auto pid = TemporaryNamePid(name, target_name);
+    if (!pid) {
+      continue;
+    }
+    const std::string leftover = (folder / name).string();
+    struct stat info {};
+    if (calls_.LinkStat(leftover, info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid()) {
+      continue;
+    }
+    // A save of a copy that still runs may be under way; a pid of ours is an
+    // earlier process's, as this one saves nothing while it starts.
+    if (*pid == ::getpid() || calls_.ProbeProcess(*pid) == ESRCH) {
+      calls_.Unlink(leftover);
+    }
+  }
 }
 
 }  // namespace tempolaris

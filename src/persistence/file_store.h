@@ -1,14 +1,26 @@
 // Whole-file reads and all-or-nothing writes. A write goes to a temporary
 // file beside the target, is flushed to disk and then renamed over the
 // target, so a refused or interrupted write leaves the old file as it was.
+// Only regular files are read or written: a pipe, a folder, a device or a
+// socket at the path is refused, and so is a file larger than kMaxFileSize.
 //
 // Failure reasons are German UTF-8 texts meant for the user.
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tempolaris {
+
+// The largest file Read() takes. A settings file of this program holds a few
+// kilobytes; anything near this size is not one, and reading it would cost
+// the start its time and memory.
+inline constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
 
 struct FileReadResult {
   enum class Status { Ok, Missing, Error };
@@ -32,6 +44,11 @@ class FileStore {
   virtual void Remove(const std::string& path) = 0;
   // Creates the folder with its parents; true when it exists afterwards.
   virtual bool MakeFolders(const std::string& path) = 0;
+  // Removes the temporary files that saves of path left behind when they were
+  // interrupted: in the folder of path (its link followed, as a write does),
+  // regular files of this user named as a write names them, of a process that
+  // has ended (or of this one). Never reports.
+  virtual void RemoveLeftovers(const std::string& path) = 0;
 };
 
 // The system calls the real store is made of, so that a test can make any
@@ -47,7 +64,18 @@ class SystemCalls {
   virtual int Close(int fd);
   virtual int Rename(const std::string& from, const std::string& to);
   virtual int Unlink(const std::string& path);
-  virtual int ReadAll(const std::string& path, std::string& bytes);
+  // Follows links.
+  virtual int Stat(const std::string& path, struct stat& info);
+  // Does not follow a link.
+  virtual int LinkStat(const std::string& path, struct stat& info);
+  // Never blocks on a FIFO, never takes a terminal as the controlling one.
+  virtual int OpenForReading(const std::string& path, int& fd);
+  virtual int StatOpen(int fd, struct stat& info);
+  virtual int Read(int fd, char* data, std::size_t size, std::size_t& got);
+  // The names in the folder, without "." and "..".
+  virtual int ListFolder(const std::string& path, std::vector<std::string>& names);
+  // 0 while the process exists (or may: EPERM counts as existing), ESRCH once it is gone.
+  virtual int ProbeProcess(pid_t pid);
 };
 
 class PosixFileStore : public FileStore {
@@ -62,8 +90,10 @@ class PosixFileStore : public FileStore {
   bool Exists(const std::string& path) override;
   void Remove(const std::string& path) override;
   bool MakeFolders(const std::string& path) override;
+  void RemoveLeftovers(const std::string& path) override;
 
  private:
+  int ReadUpTo(int fd, std::size_t limit, std::string& bytes);
   int CreateTemporary(const std::string& target, std::string& temp, int& fd);
   FileWriteResult WriteTemporary(const std::string& target, const std::string& temp, int fd,
                                  std::string_view bytes);
@@ -73,5 +103,8 @@ class PosixFileStore : public FileStore {
 
 // The German text for a system error number.
 std::string DescribeSystemError(int error);
+
+// The German text for why a path that is not a regular file is refused.
+std::string DescribeNonRegularFile(mode_t mode);
 
 }  // namespace tempolaris

@@ -327,7 +327,20 @@ std::string_view IniDocument::DefaultEol() const {
   return crlf_ ? kCrLf : kLf;
 }
 
+void IniDocument::EndLine(Line& line) const {
+  if (!line.eol.empty()) {
+    return;
+  }
+  // A CR at the end of the text would be taken as half of a CRLF line end;
+  // a CRLF after it keeps it in the text, where it was read.
+  line.eol = line.text.ends_with('\r') ? kCrLf : DefaultEol();
+}
+
 void IniDocument::InsertLine(std::size_t at, std::string text) {
+  if (at > 0) {
+    // Only the last line can lack a line end; a line after it must not be glued on.
+    EndLine(lines_[at - 1]);
+  }
   Line line;
   line.text = std::move(text);
   line.eol = DefaultEol();
@@ -337,6 +350,42 @@ void IniDocument::InsertLine(std::size_t at, std::string text) {
 
 void IniDocument::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
+  const std::string replaced = WriteLine(section, key, value);
+  // Only bytes above ASCII, or the loss of a line that was not UTF-8, can make
+  // the file well-formed UTF-8 with something beyond ASCII.
+  if (HasNonAscii(section) || HasNonAscii(key) || HasNonAscii(value) || !IsValidUtf8(replaced)) {
+    KeepHowTheFileReads();
+  }
+}
+
+void IniDocument::KeepHowTheFileReads() {
+  if (encoding_ != IniEncoding::Cp1252) {
+    return;  // what a write adds to a UTF-8 file is UTF-8
+  }
+  // The file as Serialize() gives it is UTF-8 exactly when each line is:
+  // the line ends are ASCII.
+  bool beyond_ascii = false;
+  for (const Line& line : lines_) {
+    if (!IsValidUtf8(line.text)) {
+      return;
+    }
+    beyond_ascii = beyond_ascii || HasNonAscii(line.text);
+  }
+  if (!beyond_ascii) {
+    return;
+  }
+  // Parse() would take these bytes as UTF-8 and read every line beyond ASCII
+  // differently. In UTF-8 each Windows-1252 character has a spelling of its
+  // own, so every line reads back as it did.
+  encoding_ = IniEncoding::Utf8;
+  for (Line& line : lines_) {
+    line.text = Cp1252ToUtf8(line.text);
+    Classify(line);
+  }
+}
+
+std::string IniDocument::WriteLine(std::string_view section, std::string_view key,
+                                   std::string_view value) {
   const std::string file_value = ToFile(SingleLine(value));
   const std::string folded_section = FoldName(section);
   if (const auto index = FindKey(folded_section, FoldName(key))) {
@@ -344,28 +393,25 @@ void IniDocument::WriteString(std::string_view section, std::string_view key,
     Line& line = lines_[*index];
     const std::string_view old_value = std::string_view(line.text).substr(line.value_start);
     const auto blanks = std::min(old_value.find_first_not_of(kBlanks), old_value.size());
-    line.text = line.text.substr(0, line.value_start + blanks) + file_value;
+    std::string replaced = std::move(line.text);
+    line.text = replaced.substr(0, line.value_start + blanks) + file_value;
     Classify(line);
-    return;
+    return replaced;
   }
   const std::string key_line = ToFile(SingleLine(key)) + "=" + file_value;
   if (const auto header = FindSection(folded_section)) {
     InsertLine(LastKeyOrHeader(*header) + 1, key_line);
-    return;
+    return {};
   }
-  if (!lines_.empty()) {
-    if (lines_.back().eol.empty()) {
-      lines_.back().eol = DefaultEol();
-    }
-    if (!Trim(lines_.back().text).empty()) {
-      InsertLine(lines_.size(), "");
-    }
+  if (!lines_.empty() && !Trim(lines_.back().text).empty()) {
+    InsertLine(lines_.size(), "");
   }
   std::string header(1, '[');
   header += ToFile(SingleLine(section));
   header += ']';
   InsertLine(lines_.size(), std::move(header));
   InsertLine(lines_.size(), key_line);
+  return {};
 }
 
 void IniDocument::WriteInteger(std::string_view section, std::string_view key, std::int64_t value) {

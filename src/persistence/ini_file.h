@@ -6,7 +6,10 @@
 //
 // All names and values at the interface are Windows-1252. On disk a document
 // keeps its own encoding and line-ending style, so a hand-edited UTF-8 file
-// survives a write unchanged except for the written keys.
+// survives a write unchanged except for the written keys. The one exception:
+// a Windows-1252 document that a write would leave well-formed UTF-8 (which
+// Parse() takes as UTF-8) is turned into UTF-8 as a whole, so that every key
+// still reads back what it did.
 //
 // It does no file I/O; see file_store.h.
 #pragma once
@@ -72,7 +75,11 @@ class IniDocument {
                                      std::string_view folded_key) const;
   std::size_t LastKeyOrHeader(std::size_t header) const;
   std::string ValueOf(const Line& line) const;
+  void EndLine(Line& line) const;
   void InsertLine(std::size_t at, std::string text);
+  // Writes the key; returns the text of the line it replaced, if any.
+  std::string WriteLine(std::string_view section, std::string_view key, std::string_view value);
+  void KeepHowTheFileReads();
   std::string ToFile(std::string_view cp1252) const;
   std::string_view DefaultEol() const;
 

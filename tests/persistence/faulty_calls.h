@@ -2,7 +2,10 @@
 // leaves behind. Everything else runs for real on the test's folder.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstddef>
 #include <string>
 
 #include "persistence/file_store.h"
@@ -42,8 +45,35 @@ class FaultyCalls : public SystemCalls {
   int Rename(const std::string& from, const std::string& to) override {
     return step == FailingStep::Rename ? error : SystemCalls::Rename(from, to);
   }
-  int ReadAll(const std::string& path, std::string& bytes) override {
-    return step == FailingStep::Read ? error : SystemCalls::ReadAll(path, bytes);
+  int OpenForReading(const std::string& path, int& fd) override {
+    return step == FailingStep::Read ? error : SystemCalls::OpenForReading(path, fd);
+  }
+
+  // The path changes between the look at it and the opening: the look finds
+  // a small regular file, whatever is there.
+  bool path_looks_regular = false;
+  int Stat(const std::string& path, struct stat& info) override {
+    const int result = SystemCalls::Stat(path, info);
+    if (path_looks_regular && result == 0) {
+      info.st_mode = S_IFREG | (info.st_mode & 07777);
+      info.st_size = 0;
+    }
+    return result;
+  }
+  // A file that grows after it was looked at: the opened file says it is empty.
+  bool hide_size = false;
+  int StatOpen(int fd, struct stat& info) override {
+    const int result = SystemCalls::StatOpen(fd, info);
+    if (hide_size) {
+      info.st_size = 0;
+    }
+    return result;
+  }
+  std::size_t bytes_read = 0;
+  int Read(int fd, char* data, std::size_t size, std::size_t& got) override {
+    const int result = SystemCalls::Read(fd, data, size, got);
+    bytes_read += got;
+    return result;
   }
 
  private:

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "case_name.h"
 
@@ -229,6 +233,207 @@ TEST(IniWrite, IntoJunkKeepsTheJunkAndAddsTheKey) {
   doc.WriteInteger("S", "k", 3);
   EXPECT_EQ(doc.Serialize(), junk + "\n\n[S]\nk=3\n");
   EXPECT_EQ(IniDocument::Parse(doc.Serialize()).ReadInteger("S", "k", kDefault), 3);
+}
+
+// A file whose last line has no line end, as a hand edit leaves it: the
+// written key gets a line of its own, and the old last line keeps its value.
+struct AppendCase {
+  const char* what;
+  std::string file;
+  std::string section;
+  std::string key;
+  std::string value;
+  std::string expected;
+};
+
+void PrintTo(const AppendCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class IniWriteAfterALastLineWithoutLineEnd : public ::testing::TestWithParam<AppendCase> {};
+
+TEST_P(IniWriteAfterALastLineWithoutLineEnd, PutsTheKeyOnALineOfItsOwn) {
+  const AppendCase& c = GetParam();
+  const IniDocument before = IniDocument::Parse(c.file);
+  IniDocument doc = IniDocument::Parse(c.file);
+  doc.WriteString(c.section, c.key, c.value);
+  EXPECT_EQ(doc.Serialize(), c.expected);
+  const IniDocument reread = IniDocument::Parse(doc.Serialize());
+  EXPECT_EQ(reread.Find(c.section, c.key), c.value);
+  // The line the key was put after reads as before.
+  const std::size_t last_line = c.file.rfind('\n') + 1;  // npos + 1 == 0
+  const std::string last = c.file.substr(last_line);
+  const std::string last_key = last.substr(0, last.find('='));
+  EXPECT_EQ(reread.Find(c.section, last_key), before.Find(c.section, last_key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniWriteAfterALastLineWithoutLineEnd,
+    ::testing::Values(AppendCase{"Autostart without line end",
+                                 "[Parameter-Record]\nAutostart        =0", "Parameter-Record",
+                                 "Kanal1-Ton       ", "1",
+                                 "[Parameter-Record]\nAutostart        =0\nKanal1-Ton       =1\n"},
+                      AppendCase{"Top without final newline", "[WindowPosition]\nTop=200",
+                                 "WindowPosition", "Left", "5",
+                                 "[WindowPosition]\nTop=200\nLeft=5\n"},
+                      AppendCase{"the four bytes [=]= and a key into section =", "[=]=", "=", "k",
+                                 "v", "[=]=\nk=v\n"},
+                      AppendCase{"CRLF file without final line end", "[A]\r\nx=1", "A", "y", "2",
+                                 "[A]\r\nx=1\r\ny=2\r\n"},
+                      // The lone CR is part of the value; a CRLF after it keeps it there.
+                      AppendCase{"last line ending in a lone CR", "[A]\nx=1\r", "A", "y", "2",
+                                 "[A]\nx=1\r\r\ny=2\n"}),
+    testing::ByWhat());
+
+// A write changes its own line only: after Serialize() and Parse(), every key
+// reads back what it read before, and the written key reads back the value
+// written, whatever bytes the write and the document hold.
+struct Document {
+  const char* what;
+  std::string bytes;
+  std::vector<std::pair<std::string, std::string>> keys;  // section and key, Windows-1252
+};
+
+struct Write {
+  const char* what;
+  std::string section;
+  std::string key;
+  std::string value;  // Windows-1252, as every write at the interface
+};
+
+void PrintTo(const Document& d, std::ostream* os) {
+  *os << d.what;
+}
+
+void PrintTo(const Write& w, std::ostream* os) {
+  *os << w.what;
+}
+
+// "Spaß™" in Windows-1252: its two last bytes are also well-formed UTF-8.
+const std::string kSpassCp1252 = "Spa\xDF\x99";
+
+const Document kDocuments[] = {
+    {"two bytes l 02", "l\x02", {}},
+    {"ASCII file", "[T]\nx=1\ny=abc\n", {{"T", "x"}, {"T", "y"}}},
+    {"Windows CRLF file with 0xF6",
+     "[Alarm-Parameter01]\r\n" + kAusgeloestCp1252 +
+         "=1\r\nKanal=2\r\n[T]\r\nx=" + kFruehstueckCp1252 + "\r\n",
+     {{"Alarm-Parameter01", kAusgeloestCp1252}, {"Alarm-Parameter01", "Kanal"}, {"T", "x"}}},
+    {"Windows-1252 file with one value that is not UTF-8",
+     "[T]\nx=" + kSpassCp1252 + "\nbad=\xFC\n[Z]\nz=\x80\n",
+     {{"T", "x"}, {"T", "bad"}, {"Z", "z"}}},
+    {"hand-edited UTF-8 with a byte order mark",
+     "\xEF\xBB\xBF# \xE2\x8F\xB0\n[T]\nx=" + kFruehstueckUtf8 + "\n",
+     {{"T", "x"}}},
+    {"hand-edited UTF-8 without a byte order mark",
+     "[T]\nx=\xE2\x82\xAC 5\ny=1\n",
+     {{"T", "x"}, {"T", "y"}}},
+    {"UTF-8 whose only non-ASCII value is written",
+     "[T]\nx=\xC3\xBC\ny=1\n",
+     {{"T", "x"}, {"T", "y"}}},
+    {"Windows-1252 bytes of a byte order mark",
+     "\xEF\xBB\xBF\n[T]\nx=\xFC\ny=\xC3\xBC\n",
+     {{"T", "x"}, {"T", "y"}}},
+    {"Windows-1252 name of a section",
+     "[Gr\xFC\xDF"
+     "e]\nk=1\n[T]\nx=2\n",
+     {{"Gr\xFC\xDF"
+       "e",
+       "k"},
+      {"T", "x"}}},
+    {"last line without line end",
+     "[Parameter-Record]\nAutostart        =0",
+     {{"Parameter-Record", "Autostart"}}},
+    {"the four bytes [=]=", "[=]=", {}},
+    {"last line ending in a lone CR", "[T]\nx=1\r", {{"T", "x"}}},
+    {"junk", std::string("\x00\x01\xFE\xFF junk\n[T]\nx=\x01", 16), {{"T", "x"}}},
+    {"empty", "", {}},
+};
+
+const Write kWrites[] = {
+    {"ASCII value into T x", "T", "x", "plain"},
+    {"ASCII value over the only non-UTF-8 value", "T", "bad", "ok"},
+    {"ASCII value over x of a non-UTF-8 file", "T", "x", "ok"},
+    {"bytes C3 BC into a new key", "S", "k", "\xC3\xBC"},
+    {"bytes C3 BC into T x", "T", "x", "\xC3\xBC"},
+    {"0xFC into T y", "T", "y", "\xFC"},
+    {"Spass into a new section", "Neu", "k", kSpassCp1252},
+    {"euro sign", "T", "x", "\x80"},
+    {"bytes of a byte order mark", "T", "x", "\xEF\xBB\xBF"},
+    {"into section =", "=", "k", "\xC3\xBC"},
+    {"into a key after the last line", "Parameter-Record", "Kanal1", "1"},
+    {"a Windows-1252 key name", "Alarm-Parameter01", kAusgeloestCp1252, "0"},
+    {"a Windows-1252 section name",
+     "Gr\xFC\xDF"
+     "e",
+     "neu", "\xC3\xA4"},
+};
+
+using ReadBack = std::vector<std::optional<std::string>>;
+
+ReadBack ReadAll(const IniDocument& doc, const Document& d) {
+  ReadBack values;
+  for (const auto& [section, key] : d.keys) {
+    values.push_back(doc.Find(section, key));
+  }
+  return values;
+}
+
+class IniWriteChangesItsOwnLineOnly : public ::testing::TestWithParam<std::tuple<Document, Write>> {
+};
+
+TEST_P(IniWriteChangesItsOwnLineOnly, EveryOtherKeyReadsBackAsBefore) {
+  const auto& [d, w] = GetParam();
+  IniDocument doc = IniDocument::Parse(d.bytes);
+  ReadBack expected = ReadAll(doc, d);
+  for (std::size_t i = 0; i < d.keys.size(); ++i) {
+    if (d.keys[i].first == w.section && d.keys[i].second == w.key) {
+      expected[i] = w.value;
+    }
+  }
+  doc.WriteString(w.section, w.key, w.value);
+  EXPECT_EQ(ReadAll(doc, d), expected);
+  EXPECT_EQ(doc.Find(w.section, w.key), w.value);
+
+  const IniDocument reread = IniDocument::Parse(doc.Serialize());
+  EXPECT_EQ(ReadAll(reread, d), expected);
+  EXPECT_EQ(reread.Find(w.section, w.key), w.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniWriteChangesItsOwnLineOnly,
+                         ::testing::Combine(::testing::ValuesIn(kDocuments),
+                                            ::testing::ValuesIn(kWrites)),
+                         [](const auto& info) {
+                           return testing::CaseName(std::string(std::get<0>(info.param).what) +
+                                                        " with " + std::get<1>(info.param).what,
+                                                    info.index);
+                         });
+
+TEST(IniWrite, WellFormedUtf8BytesIntoAnAsciiFileTurnItIntoUtf8) {
+  IniDocument doc = IniDocument::Parse("l\x02");
+  doc.WriteString("S", "k", "\xC3\xBC");
+  EXPECT_EQ(doc.Serialize(), "l\x02\n\n[S]\nk=\xC3\x83\xC2\xBC\n");
+  EXPECT_EQ(doc.encoding(), IniEncoding::Utf8);
+  EXPECT_EQ(IniDocument::Parse(doc.Serialize()).ReadString("S", "k", ""), "\xC3\xBC");
+}
+
+TEST(IniWrite, OverwritingTheOnlyNonUtf8ValueTurnsTheFileIntoUtf8) {
+  IniDocument doc = IniDocument::Parse("[T]\nx=" + kSpassCp1252 + "\nbad=\xFC\n");
+  doc.WriteString("T", "bad", "ok");
+  EXPECT_EQ(doc.Serialize(), "[T]\nx=Spa\xC3\x9F\xE2\x84\xA2\nbad=ok\n");
+  EXPECT_EQ(IniDocument::Parse(doc.Serialize()).ReadString("T", "x", ""), kSpassCp1252);
+}
+
+TEST(IniWrite, AWindowsFileStaysByteIdenticalButForTheWrittenLine) {
+  const std::string head = "[Alarm-Parameter01]\r\n" + kAusgeloestCp1252 + "=1\r\n";
+  const std::string tail = "[T]\r\nx=" + kFruehstueckCp1252 + "\r\n";
+  IniDocument doc = IniDocument::Parse(head + "Kanal=2\r\n" + tail);
+  doc.WriteString("Alarm-Parameter01", "Kanal", "\xC3\xBC");
+  EXPECT_EQ(doc.Serialize(), head + "Kanal=\xC3\xBC\r\n" + tail);
+  doc.WriteString("Alarm-Parameter01", kAusgeloestCp1252, "0");
+  EXPECT_EQ(doc.Serialize(),
+            "[Alarm-Parameter01]\r\n" + kAusgeloestCp1252 + "=0\r\nKanal=\xC3\xBC\r\n" + tail);
+  EXPECT_EQ(doc.encoding(), IniEncoding::Cp1252);
 }
 
 }  // namespace
