@@ -40,6 +40,7 @@ class MemoryFileStore : public FileStore {
   bool Exists(const std::string& path) override { return files.count(path) != 0; }
   void Remove(const std::string& path) override { files.erase(path); }
   bool MakeFolders(const std::string&) override { return true; }
+  void RemoveLeftovers(const std::string&) override {}
 
   std::map<std::string, std::string> files;
 };

@@ -226,6 +226,8 @@ SettingsFile::SettingsFile(FileStore& store) : store_(store) {}
 
 void SettingsFile::SetIniFileName(const std::string& path) {
   ini_file_name_ = path;
+  // Saves cut short by a crash or a kill leave their temporary files behind.
+  store_.RemoveLeftovers(path);
   read_once_ = false;
   unread_reason_.reset();
 }
