@@ -14,12 +14,21 @@
 
 namespace tempolaris::platform {
 
+// The longest socket path a Unix socket address holds, without its final NUL.
+std::size_t MaxSocketPathLength();
+
 class QtInstancePort : public InstancePort {
  public:
   using Handler = InstanceMessageServer::Handler;
+  // Hears, at most once per port, why the single-instance rule does not hold
+  // in full; the program's own one writes it on standard error.
+  using Reporter = std::function<void(const QString&)>;
 
+  // The user's runtime folder, problems said on standard error.
+  QtInstancePort();
   // No folder: no lock can be made, and the start goes on regardless.
-  explicit QtInstancePort(std::optional<QString> runtime_folder = UserRuntimeFolder());
+  explicit QtInstancePort(std::optional<QString> runtime_folder);
+  QtInstancePort(RuntimeFolder runtime_folder, Reporter report);
 
   // Called for each well-formed message from a later copy.
   void SetMessageHandler(Handler handler) { handler_ = std::move(handler); }
@@ -30,7 +39,13 @@ class QtInstancePort : public InstancePort {
   bool IsListening() const { return server_.IsListening(); }
 
  private:
-  std::optional<QString> folder_;
+  void ReportOnce(const QString& message);
+  // False, and said once, when the socket path does not fit a socket address.
+  bool SocketPathFits(const QString& socket_path);
+
+  RuntimeFolder folder_;
+  Reporter report_;
+  bool reported_ = false;
   std::unique_ptr<QLockFile> lock_;
   Handler handler_;
   InstanceMessageServer server_;

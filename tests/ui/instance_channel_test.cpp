@@ -1,15 +1,21 @@
 // One running copy per user: the lock decides who runs, and the socket
 // passes on only the exact identification message.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/device.h"
@@ -20,6 +26,39 @@ namespace tempolaris::platform {
 namespace {
 
 using Message = std::pair<std::uint32_t, std::uint32_t>;
+
+// Sets environment variables for one test and puts them back afterwards.
+class Environment {
+ public:
+  Environment() = default;
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
+  ~Environment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        qputenv(name.c_str(), *value);
+      } else {
+        qunsetenv(name.c_str());
+      }
+    }
+  }
+  void Set(const char* name, const QString& value) {
+    Save(name);
+    qputenv(name, QFile::encodeName(value));
+  }
+  void Unset(const char* name) {
+    Save(name);
+    qunsetenv(name);
+  }
+
+ private:
+  void Save(const char* name) {
+    if (saved_.count(name) == 0) {
+      saved_[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    }
+  }
+  std::map<std::string, std::optional<QByteArray>> saved_;
+};
 
 class InstanceChannelTest : public ::testing::Test {
  protected:
@@ -151,13 +190,150 @@ TEST(RuntimeFolderTest, OnlyAPrivateFolderOfOurOwnIsUsed) {
   ASSERT_TRUE(QFile::link(private_folder, link));
   EXPECT_FALSE(IsPrivateFolder(link));
 
-  const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(open_folder));
-  const auto chosen = UserRuntimeFolder();
-  qputenv("XDG_RUNTIME_DIR", saved);
-  ASSERT_TRUE(chosen.has_value());
-  EXPECT_NE(*chosen, open_folder);
-  EXPECT_TRUE(IsPrivateFolder(*chosen));
+  Environment env;
+  env.Set("XDG_RUNTIME_DIR", open_folder);
+  env.Set("XDG_CACHE_HOME", base.path() + QStringLiteral("/cache"));
+  const RuntimeFolder chosen = UserRuntimeFolder();
+  ASSERT_TRUE(chosen.path.has_value()) << chosen.problem.toStdString();
+  EXPECT_NE(*chosen.path, open_folder);
+  EXPECT_TRUE(IsPrivateFolder(*chosen.path));
+}
+
+mode_t ModeOf(const QString& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+  return st.st_mode & 07777;
+}
+
+constexpr uid_t kNobody = 65534;
+
+// Without a private XDG_RUNTIME_DIR: the folder for the lock and socket is
+// made under the user's cache folder, never under the temporary folder.
+class RuntimeFallbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env_.Unset("XDG_RUNTIME_DIR");
+    env_.Set("XDG_CACHE_HOME", cache_);
+    env_.Set("TMPDIR", tmp_);
+    ASSERT_TRUE(QDir().mkpath(tmp_));
+  }
+
+  // A port that counts what it says.
+  QtInstancePort Port(RuntimeFolder folder) {
+    return QtInstancePort(std::move(folder), [this](const QString& m) { reports_.push_back(m); });
+  }
+
+  QTemporaryDir base_;
+  QString cache_ = base_.path() + QStringLiteral("/cache");
+  QString tmp_ = base_.path() + QStringLiteral("/tmp");
+  QString run_ = cache_ + QStringLiteral("/tempolaris/run");
+  Environment env_;
+  std::vector<QString> reports_;
+};
+
+TEST_F(RuntimeFallbackTest, AFolderAnotherUserMadeInTheTemporaryFolderNoLongerMatters) {
+  // Where the fallback used to be: as root, a folder given to another user;
+  // otherwise a link another user could have put there.
+  const QString planted = tmp_ + QStringLiteral("/tempolaris-%1").arg(getuid());
+  if (geteuid() == 0) {
+    ASSERT_TRUE(QDir().mkdir(planted));
+    ASSERT_EQ(chmod(QFile::encodeName(planted).constData(), 0700), 0);
+    ASSERT_EQ(chown(QFile::encodeName(planted).constData(), kNobody, kNobody), 0);
+  } else {
+    ASSERT_TRUE(QFile::link(base_.path(), planted));
+  }
+
+  const RuntimeFolder folder = UserRuntimeFolder();
+  ASSERT_EQ(folder.path, run_) << folder.problem.toStdString();
+  EXPECT_TRUE(IsPrivateFolder(run_));
+  QtInstancePort port = Port(folder);
+  EXPECT_EQ(port.TryLock(kInstanceLockTimeoutMs), InstanceLockResult::Acquired);
+  EXPECT_TRUE(port.IsListening());
+  EXPECT_TRUE(reports_.empty());
+  // The single-instance rule holds.
+  QtInstancePort second = Port(UserRuntimeFolder());
+  EXPECT_EQ(second.TryLock(kInstanceLockTimeoutMs), InstanceLockResult::HeldByAnotherCopy);
+}
+
+TEST_F(RuntimeFallbackTest, TheFallbackIsMadeWithItsParentsClosedToOtherUsers) {
+  ASSERT_FALSE(QFileInfo::exists(cache_));
+  EXPECT_EQ(UserRuntimeFolder().path, run_);
+  EXPECT_EQ(ModeOf(run_), 0700u);
+  EXPECT_EQ(ModeOf(cache_ + QStringLiteral("/tempolaris")), 0700u);
+  EXPECT_EQ(ModeOf(cache_), 0700u);
+}
+
+TEST_F(RuntimeFallbackTest, ARelativeXdgCacheHomeCountsForNothing) {
+  const QString home = base_.path() + QStringLiteral("/home");
+  env_.Set("HOME", home);
+  env_.Set("XDG_CACHE_HOME", QStringLiteral("relative/cache"));
+  EXPECT_EQ(UserRuntimeFolder().path, home + QStringLiteral("/.cache/tempolaris/run"));
+}
+
+TEST_F(RuntimeFallbackTest, OurOwnFolderWithLooseRightsIsTightened) {
+  ASSERT_TRUE(QDir().mkpath(run_));
+  ASSERT_EQ(chmod(QFile::encodeName(run_).constData(), 0777), 0);
+  EXPECT_EQ(UserRuntimeFolder().path, run_);
+  EXPECT_EQ(ModeOf(run_), 0700u);
+}
+
+TEST_F(RuntimeFallbackTest, ALinkInPlaceOfTheFolderIsRefusedAndSaidOnce) {
+  const QString elsewhere = base_.path() + QStringLiteral("/elsewhere");
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  ASSERT_EQ(chmod(QFile::encodeName(elsewhere).constData(), 0700), 0);
+  ASSERT_TRUE(QDir().mkpath(cache_ + QStringLiteral("/tempolaris")));
+  ASSERT_TRUE(QFile::link(elsewhere, run_));
+
+  const RuntimeFolder folder = UserRuntimeFolder();
+  EXPECT_FALSE(folder.path.has_value());
+  EXPECT_TRUE(folder.problem.contains(run_ + QStringLiteral(" ist kein Ordner")))
+      << folder.problem.toStdString();
+  QtInstancePort port = Port(folder);
+  EXPECT_EQ(port.TryLock(kInstanceLockTimeoutMs), InstanceLockResult::Failed);
+  EXPECT_EQ(port.TryLock(kInstanceLockTimeoutMs), InstanceLockResult::Failed);
+  port.NotifyRunningCopy(kInstanceMessageFirst, kInstanceMessageSecond);
+  EXPECT_EQ(reports_, std::vector<QString>{folder.problem});
+}
+
+TEST_F(RuntimeFallbackTest, AFolderOfAnotherUserIsRefusedAndSaidOnce) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "only root can give a folder to another user";
+  }
+  ASSERT_TRUE(QDir().mkpath(run_));
+  ASSERT_EQ(chmod(QFile::encodeName(run_).constData(), 0777), 0);
+  ASSERT_EQ(chown(QFile::encodeName(run_).constData(), kNobody, kNobody), 0);
+
+  const RuntimeFolder folder = UserRuntimeFolder();
+  EXPECT_FALSE(folder.path.has_value());
+  EXPECT_TRUE(folder.problem.contains(run_ + QStringLiteral(" gehört einem anderen Benutzer")))
+      << folder.problem.toStdString();
+  EXPECT_EQ(ModeOf(run_), 0777u);  // not ours to change
+  QtInstancePort port = Port(folder);
+  EXPECT_EQ(port.TryLock(kInstanceLockTimeoutMs), InstanceLockResult::Failed);
+  EXPECT_EQ(port.TryLock(kInstanceLockTimeoutMs), InstanceLockResult::Failed);
+  EXPECT_EQ(reports_, std::vector<QString>{folder.problem});
+}
+
+TEST_F(RuntimeFallbackTest, ASocketPathTooLongIsSaidOnceAndTheLockStillHolds) {
+  cache_ = base_.path() + QStringLiteral("/") + QString(100, QLatin1Char('c'));
+  env_.Set("XDG_CACHE_HOME", cache_);
+  const RuntimeFolder folder = UserRuntimeFolder();
+  ASSERT_TRUE(folder.path.has_value()) << folder.problem.toStdString();
+  ASSERT_GT(static_cast<std::size_t>(QFile::encodeName(InstanceSocketPath(*folder.path)).size()),
+            MaxSocketPathLength());
+
+  QtInstancePort port = Port(folder);
+  EXPECT_EQ(port.TryLock(kInstanceLockTimeoutMs), InstanceLockResult::Acquired);
+  EXPECT_FALSE(port.IsListening());
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_TRUE(reports_[0].contains(QStringLiteral("ist länger als die 107 Bytes")))
+      << reports_[0].toStdString();
+
+  QtInstancePort second = Port(folder);
+  EXPECT_EQ(second.TryLock(kInstanceLockTimeoutMs), InstanceLockResult::HeldByAnotherCopy);
+  second.NotifyRunningCopy(kInstanceMessageFirst, kInstanceMessageSecond);
+  second.NotifyRunningCopy(kInstanceMessageFirst, kInstanceMessageSecond);
+  EXPECT_EQ(reports_.size(), 2u);  // once more, for the second copy
 }
 
 }  // namespace
