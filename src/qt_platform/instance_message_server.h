@@ -1,12 +1,17 @@
 // Listens on this user's instance socket and passes on exactly one kind of
 // message: the expected pair of numbers. Anything else a peer sends or does
-// (too short, too long, other numbers, stalling) is dropped.
+// (another user, too short, too long, other numbers, stalling) is dropped.
+// Plain POSIX sockets watched by the event loop.
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
+#include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+
+class QSocketNotifier;
 
 namespace tempolaris::platform {
 
@@ -16,22 +21,32 @@ class InstanceMessageServer {
 
   InstanceMessageServer(std::uint32_t expected_first, std::uint32_t expected_second,
                         Handler handler);
+  InstanceMessageServer(const InstanceMessageServer&) = delete;
+  InstanceMessageServer& operator=(const InstanceMessageServer&) = delete;
+  ~InstanceMessageServer();
 
   // Only the holder of the instance lock may call this: a socket file left
   // behind by a copy that died is removed.
   bool Listen(const QString& path);
-  bool IsListening() const { return server_.isListening(); }
+  bool IsListening() const { return listen_fd_ >= 0; }
 
  private:
+  struct Peer;
+
   void AcceptPending();
-  void Serve(QLocalSocket* socket);
+  void Serve(int fd);
+  void ReadFrom(int fd);
+  void Drop(int fd);
   void Deliver(const QByteArray& bytes);
 
   std::uint32_t expected_first_;
   std::uint32_t expected_second_;
   Handler handler_;
-  QLocalServer server_;
-  int open_peers_ = 0;
+  // Parent of every notifier and timer, so none outlives the server.
+  QObject context_;
+  int listen_fd_ = -1;
+  QSocketNotifier* listen_notifier_ = nullptr;
+  std::map<int, std::unique_ptr<Peer>> peers_;
 };
 
 }  // namespace tempolaris::platform

@@ -1,9 +1,6 @@
 #include "qt_platform/qt_instance_port.h"
 
-#include <sys/un.h>
-
 #include <QFile>
-#include <QLocalSocket>
 #include <iostream>
 
 #include "core/device.h"
@@ -18,10 +15,6 @@ void ReportOnStandardError(const QString& message) {
   std::cerr << "Tempolaris: " << message.toStdString() << std::endl;
 }
 }  // namespace
-
-std::size_t MaxSocketPathLength() {
-  return sizeof(sockaddr_un::sun_path) - 1;
-}
 
 QtInstancePort::QtInstancePort() : QtInstancePort(UserRuntimeFolder(), ReportOnStandardError) {}
 
@@ -64,10 +57,9 @@ InstanceLockResult QtInstancePort::TryLock(int timeout_ms) {
                    : folder_.problem);
     return InstanceLockResult::Failed;
   }
-  lock_ = std::make_unique<QLockFile>(InstanceLockPath(*folder_.path));
-  // Only a dead holder makes a lock stale, never its age.
-  lock_->setStaleLockTime(0);
-  if (lock_->tryLock(timeout_ms)) {
+  const InstanceLockResult locked =
+      lock_.TryLock(QFile::encodeName(InstanceLockPath(*folder_.path)).toStdString(), timeout_ms);
+  if (locked == InstanceLockResult::Acquired) {
     // Without the socket the lock still keeps a second copy from running.
     const QString socket = InstanceSocketPath(*folder_.path);
     if (SocketPathFits(socket) && !server_.Listen(socket)) {
@@ -75,10 +67,10 @@ InstanceLockResult QtInstancePort::TryLock(int timeout_ms) {
                                 "die laufende Kopie nicht nach vorn.")
                      .arg(socket));
     }
-    return InstanceLockResult::Acquired;
+    return locked;
   }
-  if (lock_->error() == QLockFile::LockFailedError) {
-    return InstanceLockResult::HeldByAnotherCopy;
+  if (locked == InstanceLockResult::HeldByAnotherCopy) {
+    return locked;
   }
   ReportOnce(QStringLiteral("Die Sperre %1 gegen einen zweiten Start lässt sich nicht anlegen: ein "
                             "zweiter Start des Programms wird nicht verhindert.")
@@ -94,17 +86,8 @@ void QtInstancePort::NotifyRunningCopy(std::uint32_t first, std::uint32_t second
   if (!SocketPathFits(socket_path)) {
     return;
   }
-  QLocalSocket socket;
-  socket.connectToServer(socket_path);
-  if (!socket.waitForConnected(kNotifyStepTimeoutMs)) {
-    return;
-  }
-  socket.write(EncodeInstanceMessage(first, second));
-  socket.waitForBytesWritten(kNotifyStepTimeoutMs);
-  socket.disconnectFromServer();
-  if (socket.state() != QLocalSocket::UnconnectedState) {
-    socket.waitForDisconnected(kNotifyStepTimeoutMs);
-  }
+  SendLocal(QFile::encodeName(socket_path).toStdString(),
+            EncodeInstanceMessage(first, second).toStdString(), kNotifyStepTimeoutMs);
 }
 
 }  // namespace tempolaris::platform

@@ -2,20 +2,18 @@
 // socket on which a later copy tells the running one to come forward.
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "core/ports.h"
+#include "qt_platform/instance_lock.h"
 #include "qt_platform/instance_message_server.h"
+#include "qt_platform/local_socket.h"
 #include "qt_platform/runtime_folder.h"
 
 namespace tempolaris::platform {
-
-// The longest socket path a Unix socket address holds, without its final NUL.
-std::size_t MaxSocketPathLength();
 
 class QtInstancePort : public InstancePort {
  public:
@@ -46,7 +44,7 @@ class QtInstancePort : public InstancePort {
   RuntimeFolder folder_;
   Reporter report_;
   bool reported_ = false;
-  std::unique_ptr<QLockFile> lock_;
+  InstanceLock lock_;
   Handler handler_;
   InstanceMessageServer server_;
 };

@@ -1,16 +1,19 @@
 // One running copy per user: the lock decides who runs, and the socket
 // passes on only the exact identification message.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostInfo>
-#include <QLocalSocket>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -20,12 +23,30 @@
 
 #include "core/device.h"
 #include "qt_platform/instance_message.h"
+#include "qt_platform/local_socket.h"
 #include "qt_platform/qt_instance_port.h"
 
 namespace tempolaris::platform {
 namespace {
 
 using Message = std::pair<std::uint32_t, std::uint32_t>;
+
+// A peer as another program would be one: a plain blocking socket.
+int ConnectPeer(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (static_cast<std::size_t>(native.size()) > MaxSocketPathLength()) {
+    return -1;
+  }
+  std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 // Sets environment variables for one test and puts them back afterwards.
 class Environment {
@@ -107,22 +128,26 @@ TEST_F(InstanceChannelTest, AnythingButTheExactMessageIsIgnored) {
       {"garbage", QByteArray(4096, 'x'), true},
       {"the message, but the peer never hangs up", good, false},
   };
-  std::vector<std::unique_ptr<QLocalSocket>> stalled;
+  std::vector<int> stalled;
   for (const Case& c : cases) {
-    auto peer = std::make_unique<QLocalSocket>();
-    peer->connectToServer(InstanceSocketPath(folder.path()));
-    ASSERT_TRUE(peer->waitForConnected(1000)) << c.what;
-    peer->write(c.bytes);
-    peer->waitForBytesWritten(1000);
+    const int peer = ConnectPeer(InstanceSocketPath(folder.path()));
+    ASSERT_GE(peer, 0) << c.what;
+    ASSERT_EQ(
+        ::send(peer, c.bytes.constData(), static_cast<std::size_t>(c.bytes.size()), MSG_NOSIGNAL),
+        c.bytes.size())
+        << c.what;
     if (c.close_after) {
-      peer->disconnectFromServer();
+      ::close(peer);
     } else {
-      stalled.push_back(std::move(peer));
+      stalled.push_back(peer);
     }
     Serve(50);
   }
   Serve(800);  // past the deadline a stalled peer gets
   EXPECT_TRUE(received.empty());
+  for (const int peer : stalled) {
+    ::close(peer);
+  }
 
   // The server is still there for a proper message.
   QtInstancePort later{folder.path()};
@@ -159,6 +184,37 @@ TEST(InstanceLockTest, ASocketFileLeftBehindDoesNotStopTheNewHolderListening) {
   QtInstancePort port{folder.path()};
   EXPECT_EQ(port.TryLock(kInstanceLockTimeoutMs), InstanceLockResult::Acquired);
   EXPECT_TRUE(port.IsListening());
+}
+
+// Links in place of the lock and the socket are removed, never followed: what
+// they point at keeps its content, and the channel works as before.
+TEST(InstanceLockTest, LinksInPlaceOfTheLockAndTheSocketAreNotFollowed) {
+  QTemporaryDir folder;
+  std::vector<QString> targets;
+  for (const QString& path : {InstanceLockPath(folder.path()), InstanceSocketPath(folder.path())}) {
+    const QString target = path + QStringLiteral(".target");
+    QFile bait(target);
+    ASSERT_TRUE(bait.open(QIODevice::WriteOnly));
+    bait.write("keep");
+    bait.close();
+    ASSERT_TRUE(QFile::link(target, path));
+    targets.push_back(target);
+  }
+
+  QtInstancePort port{folder.path()};
+  std::vector<Message> received;
+  port.SetMessageHandler([&](std::uint32_t a, std::uint32_t b) { received.emplace_back(a, b); });
+  EXPECT_EQ(port.TryLock(kInstanceLockTimeoutMs), InstanceLockResult::Acquired);
+  EXPECT_TRUE(port.IsListening());
+  for (const QString& target : targets) {
+    QFile bait(target);
+    ASSERT_TRUE(bait.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bait.readAll(), "keep") << target.toStdString();
+  }
+  QtInstancePort second{folder.path()};
+  EXPECT_EQ(second.TryLock(kInstanceLockTimeoutMs), InstanceLockResult::HeldByAnotherCopy);
+  second.NotifyRunningCopy(kInstanceMessageFirst, kInstanceMessageSecond);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }));
 }
 
 TEST(InstanceLockTest, ALockThatCannotBeMadeIsAFailureNotAnotherCopy) {
