@@ -3,7 +3,8 @@
 user cannot read at start and mends while the program runs, a folder, a
 FIFO, a link to /dev/zero and a file of 50 MB at the settings path. Each
 time the device comes up, the user is told, a termination signal ends the
-program at once, and nothing at the path is written over.
+program at once, and nothing at the path is written over. A file with a NUL
+in a key is read and saved, the line kept as it was.
 
 Usage: settings_faults_e2e.py PATH_TO_PROGRAM
 """
@@ -166,6 +167,23 @@ def file_of_fifty_megabytes(session):
     print(f"50 MB file: window and message after {time.time() - before:.1f} s")
 
 
+def nul_in_a_key(session):
+    story = Story(session, "nul")
+    nul_line = b"Start-Opt\x00ion1    =1\r\n"
+    write_settings_at(story.ini, SIX_ALARMS)
+    with open(story.ini, "ab") as f:
+        f.write(b"[Parameter-Record]\r\n" + nul_line)
+    story.start()
+    status = story.terminate()
+    check(status == 0, f"a save next to a key with a NUL ended with {status}")
+    with open(story.ini, "rb") as f:
+        saved = f.read()
+    check(nul_line in saved, "the line with the NUL was not kept as it was")
+    for hour, minute in ((7, 5), (21, 45)):
+        check(f"Alarm-Stunde   ={hour}\r\nAlarm-Minute   ={minute}\r\n".encode() in saved,
+              f"the alarm {hour:02}:{minute:02} is gone after the save")
+
+
 def write_settings_at(path, lines):
     with open(path, "w", encoding="cp1252", newline="\r\n") as f:
         f.write("\n".join(lines) + "\n")
@@ -173,7 +191,7 @@ def write_settings_at(path, lines):
 
 def bad_settings_files(session):
     for story in (unreadable_until_mended, folder_at_the_path, fifo_at_the_path,
-                  link_to_dev_zero, file_of_fifty_megabytes):
+                  link_to_dev_zero, file_of_fifty_megabytes, nul_in_a_key):
         print(f"story: {story.__name__}")
         story(session)
 
