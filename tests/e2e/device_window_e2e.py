@@ -259,9 +259,10 @@ def first_start(session):
     check(os.path.exists(os.path.join(session.config, "autostart", "Tempolaris.desktop")),
           "autostart entry missing after the first start")
 
+    # A window is mapped before its first paint has reached the screen.
     for place in LCD_INSIDE:
-        got = pixel_at(session, pos, place)
-        check(got == BLUE_LCD_LIT, f"LCD background at {place}: {got}, want {BLUE_LCD_LIT}")
+        poll(f"the lit LCD background {BLUE_LCD_LIT} at {place}",
+             lambda: pixel_at(session, pos, place) == BLUE_LCD_LIT, timeout=10, interval=0.1)
 
     # The LED test runs about 3.3 s, lighting each LED in turn; afterwards
     # only the start mode's LED stays lit.
