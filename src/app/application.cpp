@@ -19,6 +19,9 @@ Application::Application()
 
 void Application::Wire() {
   qt_.timers.SetHandler([this](TimerId id) { window_.OnTimer(id); });
+  // The user learns that a second start is not kept out, not only the log.
+  qt_.instance.SetReporter(
+      [this](const QString& problem) { qt_.window.ShowError(problem.toStdString()); });
   qt_.instance.SetMessageHandler([this](std::uint32_t first, std::uint32_t second) {
     window_.OnInstanceMessage(first, second);
   });

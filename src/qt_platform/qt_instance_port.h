@@ -30,6 +30,8 @@ class QtInstancePort : public InstancePort {
 
   // Called for each well-formed message from a later copy.
   void SetMessageHandler(Handler handler) { handler_ = std::move(handler); }
+  // Replaces where the one problem report goes.
+  void SetReporter(Reporter report) { report_ = std::move(report); }
 
   InstanceLockResult TryLock(int timeout_ms) override;
   void NotifyRunningCopy(std::uint32_t first, std::uint32_t second) override;
