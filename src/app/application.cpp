@@ -36,6 +36,7 @@ void Application::Wire() {
   // A signal and the end of the desktop session are the same request to the
   // device; whether and when the loop ends is its answer, through Quit().
   platform::OnTerminationSignal([this] { window_.OnTerminationRequested(); });
+  platform::KeepRunningPastFileSizeLimit();
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window_,
                    [this] { window_.OnTerminationRequested(); });
 }

@@ -132,6 +132,9 @@ std::string DescribeSystemError(int error) {
       return "Der Pfad ist ein Ordner";
     case EIO:
       return "Ein-/Ausgabefehler";
+    case EFBIG:
+      return "Die Datei w\xC3\xBCrde gr\xC3\xB6\xC3\x9F"
+             "er, als f\xC3\xBCr dieses Programm erlaubt ist";
     default:
       return "Systemfehler " + std::to_string(error) + " (" + std::strerror(error) + ")";
   }

@@ -41,4 +41,8 @@ bool OnTerminationSignal(std::function<void()> handler) {
   return true;
 }
 
+void KeepRunningPastFileSizeLimit() {
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace tempolaris::platform

@@ -10,4 +10,8 @@ namespace tempolaris::platform {
 // program as usual.
 bool OnTerminationSignal(std::function<void()> handler);
 
+// A write beyond the file-size limit (ulimit -f) fails with EFBIG and is
+// reported like a full disk, instead of ending the program.
+void KeepRunningPastFileSizeLimit();
+
 }  // namespace tempolaris::platform
