@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
 )
 if [ "${1:-}" = "--with-test-tools" ]; then
-  packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi sox)
+  packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi sox faketime)
 fi
 
 missing=()
