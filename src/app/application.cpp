@@ -10,8 +10,8 @@ namespace tempolaris::app {
 Application::Application()
     : autostart_(DefaultConfigDir(host_), QCoreApplication::applicationFilePath().toStdString(),
                  AutostartEntry::kSystemAutostartDir),
-      device_(
-          {qt_.timers, qt_.clock, sound_, settings_, autostart_, host_, qt_.instance, qt_.window}),
+      device_({qt_.timers, qt_.clock, sound_, settings_, autostart_, host_, qt_.instance,
+               qt_.window, qt_.notifications}),
       window_(device_) {
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Tempolaris"));
   Wire();

@@ -66,10 +66,12 @@ bool AlarmTimeTaken(const AlarmTableArray& table, std::uint8_t alarm_count, int 
 }
 
 std::uint8_t FindNextAlarm(const AlarmTableArray& table, std::uint8_t alarm_count,
-                           std::int32_t now_minute, std::uint8_t passed_over) {
+                           std::int32_t now_minute, std::uint8_t passed_over,
+                           const AlarmSlotSet& rang_today) {
   const int limit = SearchLimit(alarm_count);
   for (int i = 1; i <= limit; ++i) {
-    if (MayBeChosen(table[i]) && table[i].TimeSort >= now_minute && i != passed_over) {
+    if (MayBeChosen(table[i]) && table[i].TimeSort >= now_minute && i != passed_over &&
+        !rang_today[i]) {
       return static_cast<std::uint8_t>(i);
     }
   }

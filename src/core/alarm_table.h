@@ -3,11 +3,16 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "core/device_records.h"
 
 namespace tempolaris {
+
+// The tick starts an alarm at these seconds of its minute.
+constexpr std::uint16_t kFirstStartSecond = 1;
+constexpr std::uint16_t kLastStartSecond = 2;
 
 // Selection sort ascending by TimeSort; among equal keys the lowest slot wins
 // each round, so the order of equal keys is not kept. Returns where each
@@ -21,9 +26,13 @@ std::uint8_t CountSetAlarms(const AlarmTableArray& table, std::uint8_t alarm_anz
 // Another slot among 1..alarm_count has the same hour and minute as index.
 bool AlarmTimeTaken(const AlarmTableArray& table, std::uint8_t alarm_count, int index);
 
+using AlarmSlotSet = std::bitset<kAlarmSlots + 1>;
+
 // The first chosen slot at or after now_minute, else the earliest of the next
-// day; 0 when none. passed_over (0 for none) is never chosen.
+// day; 0 when none. passed_over (0 for none) is never chosen; the slots in
+// rang_today are left to the next day.
 std::uint8_t FindNextAlarm(const AlarmTableArray& table, std::uint8_t alarm_count,
-                           std::int32_t now_minute, std::uint8_t passed_over);
+                           std::int32_t now_minute, std::uint8_t passed_over,
+                           const AlarmSlotSet& rang_today = {});
 
 }  // namespace tempolaris

@@ -8,8 +8,6 @@ namespace tempolaris {
 namespace {
 
 constexpr std::uint8_t kFirstEditorMode = kModeSetClock;
-constexpr std::uint16_t kFirstStartSecond = 1;
-constexpr std::uint16_t kLastStartSecond = 2;
 constexpr std::uint16_t kRefreshSecond = 59;
 constexpr std::uint16_t kVersionHighlightHour = 20;
 constexpr std::uint16_t kVersionHighlightSecond = 57;
@@ -38,11 +36,18 @@ void Device::ClockTick() {
   }
 }
 
-// Gongs and alarms that fell inside the gap are not sounded late.
+// Gongs that fell inside the gap are not sounded late; alarms ring late or are
+// reported missed.
 void Device::JumpDeviceClock(std::int64_t seconds) {
-  DeviceTime += seconds * kMsPerSecond;
+  ClockMove move{DeviceTime, DeviceTime + seconds * kMsPerSecond, seconds * kMsPerSecond, 0};
+  DeviceTime = move.to;
   if (FirstPaint) {
     return;
+  }
+  // The PC clock may have stepped while the machine slept: one move for both.
+  if (FollowingPcClock()) {
+    move.zone_skip_ms = TakePcTime();
+    move.to = DeviceTime;
   }
   if (Modus < kFirstEditorMode) {
     DecodeDeviceTime();
@@ -53,6 +58,7 @@ void Device::JumpDeviceClock(std::int64_t seconds) {
   if (Modus == kModeAlarm && !AlarmRinging) {
     WriteRow1(NextAlarm);
   }
+  CatchUpPassedAlarms(move);
 }
 
 void Device::Timer1Timer() {
@@ -62,6 +68,11 @@ void Device::Timer1Timer() {
     return;
   }
   if (Modus < kFirstEditorMode) {
+    // Each minute starts on the PC time, so a step of the PC clock or of
+    // daylight saving acts before any alarm of that minute is tested.
+    if (DecodeCivilTime(DeviceTime).second == 0) {
+      SyncWithPcTime();
+    }
     DecodeDeviceTime();
     WriteRow0(AlarmCount, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec);
     if (!AlarmRinging && !GongPlaying && SecondTickOn && SoundReady()) {
@@ -81,7 +92,7 @@ void Device::Timer1Timer() {
     }
   }
   if (AlarmStartConditionHolds(NextAlarm)) {
-    StartAlarm(NextAlarm);
+    StartAlarm(NextAlarm, Today());
     return;
   }
   if (AlarmRinging) {
@@ -99,12 +110,12 @@ void Device::RememberAlarmDueNow() {
     return;
   }
   const std::uint8_t due = FindNextAlarm();
-  if (due == 0 || due == RingingAlarm || AlarmCount == 0 ||
-      std::find(pending_alarms_.begin(), pending_alarms_.end(), due) != pending_alarms_.end()) {
+  if (due == 0 || due == RingingAlarm || AlarmCount == 0 || Waiting(due)) {
     return;
   }
-  if (CurHour * 60 + CurMin == AlarmTable[due].TimeSort && AlarmTable[due].IsSet) {
-    pending_alarms_.push_back(due);
+  if (CurHour * 60 + CurMin == AlarmTable[due].TimeSort && AlarmTable[due].IsSet &&
+      !RangOn(due, Today())) {
+    pending_alarms_.push_back({due, Today()});
   }
 }
 
@@ -112,10 +123,11 @@ bool Device::AlarmStartConditionHolds(std::uint8_t index) const {
   return Modus == kModeAlarm && !AlarmRinging &&
          (CurSec == kFirstStartSecond || CurSec == kLastStartSecond) && AlarmCount > 0 &&
          index > 0 && index <= kAlarmSlots && CurHour * 60 + CurMin == AlarmTable[index].TimeSort &&
-         AlarmTable[index].IsSet;
+         AlarmTable[index].IsSet && !RangOn(index, Today());
 }
 
-void Device::StartAlarm(std::uint8_t index) {
+void Device::StartAlarm(std::uint8_t index, std::int64_t day) {
+  diary_.Rang(AlarmTable[index].TimeSort, day);
   AlarmTable[index].Triggered = 1;
   TonesLeft = Params.AnzAutoQuit * 2;
   RingingAlarm = index;
@@ -129,21 +141,22 @@ void Device::StartAlarm(std::uint8_t index) {
   } else {
     ports_.window.BringToFront();
   }
+  ReportIfSilent(index, day);
 }
 
 // A remembered alarm starts as soon as the sequence before it has ended.
 void Device::StartPendingAlarm() {
   while (!pending_alarms_.empty() && !AlarmRinging) {
-    const std::uint8_t index = pending_alarms_.front();
+    const WaitingAlarm next = pending_alarms_.front();
     pending_alarms_.erase(pending_alarms_.begin());
-    if (Modus != kModeAlarm || index == 0 || index > kAlarmSlots) {
+    if (Modus != kModeAlarm || next.slot == 0 || next.slot > kAlarmSlots) {
       continue;
     }
-    const TAlarmRecord& r = AlarmTable[index];
-    if (r.IsSet && r.Active == 1 && !r.Triggered) {
-      NextAlarm = index;
+    const TAlarmRecord& r = AlarmTable[next.slot];
+    if (r.IsSet && r.Active == 1 && !r.Triggered && !RangOn(next.slot, next.day)) {
+      NextAlarm = next.slot;
       WriteRow1(NextAlarm);
-      StartAlarm(index);
+      StartAlarm(next.slot, next.day);
     }
   }
 }
@@ -162,29 +175,53 @@ void Device::Timer3Timer() {
   GongPlaying = false;
 }
 
+bool Device::FollowingPcClock() const {
+  return (Modus == kModeClock || Modus == kModeAlarm) && face_.pc_time_sync_checked;
+}
+
 void Device::SyncWithPcTime() {
-  if ((Modus == kModeClock || Modus == kModeAlarm) && face_.pc_time_sync_checked) {
-    // One reading, so the parts and the clock agree to the millisecond.
-    const CivilTime now = ports_.clock.PcNow();
-    TakeDecodedParts(now);
-    EncodeCivilTime(now, DeviceTime);
+  if (FollowingPcClock()) {
+    ClockMove move{DeviceTime, DeviceTime, 0, 0};
+    move.zone_skip_ms = TakePcTime();
+    move.to = DeviceTime;
+    AfterClockMove(move);
   }
 }
 
+std::int64_t Device::TakePcTime() {
+  // One reading, so the parts and the clock agree to the millisecond.
+  const CivilTime now = ports_.clock.PcNow();
+  const std::int32_t offset = ports_.clock.PcUtcOffsetSeconds();
+  const std::int64_t zone_step = pc_offset_known_ ? (offset - pc_utc_offset_s_) * kMsPerSecond : 0;
+  pc_utc_offset_s_ = offset;
+  pc_offset_known_ = true;
+  TakeDecodedParts(now);
+  EncodeCivilTime(now, DeviceTime);
+  return zone_step;
+}
+
+// Taking the PC time over moves the clock as a step of the PC clock does.
 void Device::Computerzeituebernehmen1Click() {
+  const DeviceTimeMs before = DeviceTime;
   DecodePcTime();
   face_.pc_time_sync_checked = !face_.pc_time_sync_checked;
   if (face_.pc_time_sync_checked) {
     DecodePcTime();
     ClockSetByHand = false;
+    pc_utc_offset_s_ = ports_.clock.PcUtcOffsetSeconds();
+    pc_offset_known_ = true;
   } else {
     CurHour = CurMin = CurSec = 0;
+    pc_offset_known_ = false;
   }
   if (!WriteRow0(AlarmCount, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec)) {
     return;
   }
   NextAlarm = FindNextAlarm();
   WriteRow1(NextAlarm);
+  if (face_.pc_time_sync_checked) {
+    CatchUpPassedAlarms(ClockMove{before, DeviceTime, 0, 0});
+  }
   WaitMs(kSyncWaitMs);
   face_.menu_panel_visible = false;
 }

@@ -118,8 +118,8 @@ void Device::SortAlarmTable() {
   for (int i = 0; i <= kAlarmSlots; ++i) {
     stored_slot_[moves[i]] = stored_before[i];
   }
-  for (std::uint8_t& pending : pending_alarms_) {
-    pending = moves[pending];
+  for (WaitingAlarm& pending : pending_alarms_) {
+    pending.slot = moves[pending.slot];
   }
 }
 
@@ -141,7 +141,7 @@ std::uint8_t Device::PassedOverAlarm() const {
 std::uint8_t Device::FindNextAlarm() {
   TakeTimeOfDay(DecodeCivilTime(DeviceTime));
   const std::int32_t now = CurHour * 60 + CurMin;
-  return tempolaris::FindNextAlarm(AlarmTable, AlarmCount, now, PassedOverAlarm());
+  return tempolaris::FindNextAlarm(AlarmTable, AlarmCount, now, PassedOverAlarm(), RangToday());
 }
 
 }  // namespace tempolaris

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "core/alarm_diary.h"
+#include "core/alarm_notices.h"
 #include "core/alarm_table.h"
 #include "core/civil_time.h"
 #include "core/device_face.h"
 #include "core/device_form.h"
 #include "core/device_records.h"
 #include "core/device_timer.h"
+#include "core/late_alarms.h"
 #include "core/ports.h"
 
 namespace tempolaris {
@@ -266,10 +269,25 @@ class Device {
   void ClockTick();
   void Timer1Timer();
   void JumpDeviceClock(std::int64_t seconds);
+  bool FollowingPcClock() const;
+  // Sets the clock and its parts to the PC time; returns how far the PC's
+  // offset from UTC moved forward since it was last read.
+  std::int64_t TakePcTime();
   bool AlarmStartConditionHolds(std::uint8_t index) const;
   void RememberAlarmDueNow();
-  void StartAlarm(std::uint8_t index);
+  // day: the device date whose occurrence of the alarm this is.
+  void StartAlarm(std::uint8_t index, std::int64_t day);
   void StartPendingAlarm();
+
+  // Late and missed alarms.
+  std::int64_t Today() const;
+  bool RangOn(std::uint8_t index, std::int64_t day) const;
+  AlarmSlotSet RangToday() const;
+  bool Waiting(std::uint8_t index) const;
+  void AfterClockMove(const ClockMove& move);
+  void CatchUpPassedAlarms(const ClockMove& move);
+  void ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>& alarms);
+  void ReportIfSilent(std::uint8_t index, std::int64_t day);
   void Delay1Timer() { DelayElapsed = true; }
 
   // Mode keys and editors.
@@ -323,8 +341,17 @@ class Device {
   std::int64_t ringing_start_minute_ = -1;
   // Elapsed-clock instant that the device clock's last whole second belongs to.
   std::int64_t tick_anchor_ms_ = 0;
-  // Alarms whose minute came while another one rang, in the order they fell due.
-  std::vector<std::uint8_t> pending_alarms_;
+  // Alarms whose minute came while another one rang, or that ring late, in
+  // the order they fell due.
+  struct WaitingAlarm {
+    std::uint8_t slot;
+    std::int64_t day;
+  };
+  std::vector<WaitingAlarm> pending_alarms_;
+  AlarmDiary diary_;
+  // The PC's offset from UTC when the clock last took the PC time.
+  std::int32_t pc_utc_offset_s_ = 0;
+  bool pc_offset_known_ = false;
   // The alarm table as last written, so that a count can be saved without
   // saving records that an editor is still changing; stored_slot_[i] is where
   // the record now in slot i stood then (0 for none).

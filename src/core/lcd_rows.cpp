@@ -1,16 +1,13 @@
 #include "core/lcd_rows.h"
 
+#include <cstdio>
+
 #include "core/device_records.h"
 
 namespace tempolaris {
 namespace {
 
 constexpr std::size_t kMarkWidth = 3;
-
-std::string FourDigits(unsigned value) {
-  std::string s = std::to_string(value);
-  return s.size() >= 4 ? s : std::string(4 - s.size(), '0') + s;
-}
 
 }  // namespace
 
@@ -19,10 +16,18 @@ std::string TwoDigits(unsigned value) {
   return s.substr(s.size() - 2);
 }
 
+// Written every second: one format call, no temporary strings.
 std::string FormatRow0(std::uint8_t alarm_count, const CivilTime& t) {
-  const std::string count = alarm_count > 0 ? TwoDigits(alarm_count) : "  ";
-  return count + " " + TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second) +
-         "   " + TwoDigits(t.day) + "." + TwoDigits(t.month) + "." + FourDigits(t.year);
+  constexpr unsigned kTwoDigits = 100;
+  char count[sizeof "99"] = "  ";
+  if (alarm_count > 0) {
+    std::snprintf(count, sizeof count, "%02u", alarm_count % kTwoDigits);
+  }
+  char row[sizeof "99 23:59:59   31.12.65535"];
+  std::snprintf(row, sizeof row, "%s %02u:%02u:%02u   %02u.%02u.%04u", count, t.hour % kTwoDigits,
+                t.minute % kTwoDigits, t.second % kTwoDigits, t.day % kTwoDigits,
+                t.month % kTwoDigits, unsigned{t.year});
+  return row;
 }
 
 std::string FormatAlarmRow(const std::string& mark, std::uint16_t hour, std::uint16_t minute,

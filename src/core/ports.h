@@ -44,6 +44,9 @@ class ClockPort {
   virtual CivilTime PcNow() = 0;
   // Milliseconds on a monotonic clock that also counts suspend.
   virtual std::int64_t ElapsedMs() = 0;
+  // How far the PC's local time is ahead of UTC now; it changes with
+  // daylight saving, which moves the local time without any time passing.
+  virtual std::int32_t PcUtcOffsetSeconds() = 0;
 };
 
 class SoundPort {
@@ -170,6 +173,15 @@ class WindowPort {
   virtual void RepaintNow() = 0;
 };
 
+// Tells the user something that must not go unseen: a desktop notification
+// that stays until dismissed, or, where no notification service answers, a
+// message window that does not block. Texts are UTF-8.
+class NotificationPort {
+ public:
+  virtual ~NotificationPort() = default;
+  virtual void Notify(const std::string& summary, const std::string& body) = 0;
+};
+
 struct Ports {
   TimerPort& timers;
   ClockPort& clock;
@@ -179,6 +191,7 @@ struct Ports {
   HostPort& host;
   InstancePort& instance;
   WindowPort& window;
+  NotificationPort& notifications;
 };
 
 }  // namespace tempolaris

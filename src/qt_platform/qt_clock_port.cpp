@@ -20,6 +20,10 @@ CivilTime QtClockPort::PcNow() {
   return t;
 }
 
+std::int32_t QtClockPort::PcUtcOffsetSeconds() {
+  return QDateTime::currentDateTime().offsetFromUtc();
+}
+
 std::int64_t QtClockPort::ElapsedMs() {
   constexpr std::int64_t kNsPerMs = 1000000;
   timespec ts{};

@@ -10,6 +10,7 @@ class QtClockPort : public ClockPort {
  public:
   CivilTime PcNow() override;
   std::int64_t ElapsedMs() override;
+  std::int32_t PcUtcOffsetSeconds() override;
 };
 
 }  // namespace tempolaris::platform

@@ -5,6 +5,7 @@
 
 #include "qt_platform/qt_clock_port.h"
 #include "qt_platform/qt_instance_port.h"
+#include "qt_platform/qt_notification_port.h"
 #include "qt_platform/qt_timer_port.h"
 #include "qt_platform/qt_window_port.h"
 
@@ -15,6 +16,7 @@ struct QtPlatform {
   QtClockPort clock;
   QtWindowPort window;
   QtInstancePort instance;
+  QtNotificationPort notifications{window};
 };
 
 }  // namespace tempolaris::platform

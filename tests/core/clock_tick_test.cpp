@@ -186,11 +186,11 @@ TEST_F(ClockTick, RefreshChoosesTheNextAlarmNearSecondNine) {
 TEST_F(ClockTick, FollowsThePcClockWhileCoupled) {
   StartInAlarmMode();
   ASSERT_TRUE(d().Face().pc_time_sync_checked);
-  v.clock.StepPcClock(3600000);  // the PC moved to daylight saving time
-  RunUntil(At(10, 1, 8));
-  EXPECT_EQ(v.Row0().substr(3, 8), "10:01:08");
-  RunUntil(At(10, 1, 10));
-  EXPECT_EQ(v.Row0().substr(3, 8), "11:01:10");
+  v.clock.StepPcClock(3600000);  // the PC clock was set an hour on
+  RunUntil(At(10, 0, 59));
+  EXPECT_EQ(v.Row0().substr(3, 8), "10:00:59");
+  RunUntil(At(10, 1, 0));
+  EXPECT_EQ(v.Row0().substr(3, 8), "11:01:00") << "each minute starts on the PC time";
 }
 
 TEST_F(ClockTick, ComputerzeitUebernehmenCouplesAndUncouples) {

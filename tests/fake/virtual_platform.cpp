@@ -1,5 +1,7 @@
 #include "fake/virtual_platform.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 
@@ -82,12 +84,76 @@ bool VirtualScheduler::RunNext() {
 
 // --- VirtualClock ---
 
+namespace {
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - (a % b < 0 ? 1 : 0);
+}
+
+std::tm LocalTm(std::int64_t utc_ms) {
+  const std::time_t seconds = static_cast<std::time_t>(FloorDiv(utc_ms, kMsPerSecond));
+  std::tm tm{};
+  localtime_r(&seconds, &tm);
+  return tm;
+}
+
+}  // namespace
+
 void VirtualClock::SetPcStart(const CivilTime& t) {
   EncodeCivilTime(t, pc_start_);
 }
 
+void VirtualClock::FollowLocalZone(const CivilTime& start) {
+  std::tm tm{};
+  tm.tm_year = start.year - 1900;
+  tm.tm_mon = start.month - 1;
+  tm.tm_mday = start.day;
+  tm.tm_hour = start.hour;
+  tm.tm_min = start.minute;
+  tm.tm_sec = start.second;
+  tm.tm_isdst = -1;
+  pc_start_ =
+      static_cast<std::int64_t>(std::mktime(&tm)) * kMsPerSecond + start.msec - scheduler_.Now();
+  local_zone_ = true;
+}
+
 CivilTime VirtualClock::PcNow() {
-  return DecodeCivilTime(pc_start_ + pc_offset_ms_ + scheduler_.Now());
+  if (!local_zone_) {
+    return DecodeCivilTime(PcMs());
+  }
+  const std::int64_t ms = PcMs();
+  const std::tm tm = LocalTm(ms);
+  return CivilTime{static_cast<std::uint16_t>(tm.tm_year + 1900),
+                   static_cast<std::uint16_t>(tm.tm_mon + 1),
+                   static_cast<std::uint16_t>(tm.tm_mday),
+                   static_cast<std::uint16_t>(tm.tm_hour),
+                   static_cast<std::uint16_t>(tm.tm_min),
+                   static_cast<std::uint16_t>(tm.tm_sec),
+                   static_cast<std::uint16_t>(ms - FloorDiv(ms, kMsPerSecond) * kMsPerSecond)};
+}
+
+std::int32_t VirtualClock::PcUtcOffsetSeconds() {
+  return local_zone_ ? static_cast<std::int32_t>(LocalTm(PcMs()).tm_gmtoff) : 0;
+}
+
+// --- ScopedTimeZone ---
+
+ScopedTimeZone::ScopedTimeZone(const char* zone) {
+  if (const char* old = std::getenv("TZ")) {
+    had_zone_ = true;
+    old_zone_ = old;
+  }
+  setenv("TZ", zone, 1);
+  tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+  if (had_zone_) {
+    setenv("TZ", old_zone_.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 // --- RecordingSound ---
@@ -207,7 +273,7 @@ VirtualDevice::VirtualDevice(const CivilTime& pc_start, SettingsPort* external_s
   clock.SetPcStart(pc_start);
   AutostartPort& entries = autostart_entries != nullptr ? *autostart_entries : autostart;
   device = std::make_unique<Device>(
-      Ports{scheduler, clock, sound, *settings, entries, host, instance, window});
+      Ports{scheduler, clock, sound, *settings, entries, host, instance, window, notifications});
   windows = std::make_unique<DeviceWindows>(*device);
   scheduler.SetHandler([this](TimerId id) { device->OnTimer(id); });
 }

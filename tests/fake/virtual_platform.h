@@ -52,20 +52,61 @@ class VirtualScheduler : public TimerPort {
   std::function<void(TimerId)> handler_;
 };
 
+// The PC clock counts without a time zone unless a test makes it follow the
+// process's zone (TZ), as the real PC clock does, daylight saving included.
 class VirtualClock : public ClockPort {
  public:
   explicit VirtualClock(const VirtualScheduler& scheduler) : scheduler_(scheduler) {}
   CivilTime PcNow() override;
   std::int64_t ElapsedMs() override { return scheduler_.Now(); }
+  std::int32_t PcUtcOffsetSeconds() override;
   // The PC clock at virtual time 0.
   void SetPcStart(const CivilTime& t);
-  // A step of the PC clock (time zone change, a correction), not of elapsed time.
+  // From now on the PC clock is UTC time shown in the local zone; start is
+  // its local time at virtual time 0 (set TZ first).
+  void FollowLocalZone(const CivilTime& start);
+  // A step of the PC clock (a correction, the user setting it), not of elapsed time.
   void StepPcClock(std::int64_t ms) { pc_offset_ms_ += ms; }
 
  private:
+  std::int64_t PcMs() const { return pc_start_ + pc_offset_ms_ + scheduler_.Now(); }
+
   const VirtualScheduler& scheduler_;
+  // Local civil time, or with a zone milliseconds since 1970 UTC.
   DeviceTimeMs pc_start_ = 0;
   std::int64_t pc_offset_ms_ = 0;
+  bool local_zone_ = false;
+};
+
+// Sets TZ for the test's lifetime and restores what was there.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone);
+  ~ScopedTimeZone();
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  bool had_zone_ = false;
+  std::string old_zone_;
+};
+
+struct Notice {
+  std::int64_t at_ms;
+  std::string summary;
+  std::string body;
+};
+
+class RecordingNotifications : public NotificationPort {
+ public:
+  explicit RecordingNotifications(const VirtualScheduler& scheduler) : scheduler_(scheduler) {}
+  void Notify(const std::string& summary, const std::string& body) override {
+    shown.push_back({scheduler_.Now(), summary, body});
+  }
+  std::vector<Notice> shown;
+
+ private:
+  const VirtualScheduler& scheduler_;
 };
 
 struct SoundEvent {
@@ -233,6 +274,7 @@ class VirtualDevice {
   FakeHost host;
   FakeInstance instance;
   RecordingWindow window{scheduler};
+  RecordingNotifications notifications{scheduler};
   SettingsPort* settings;
   std::unique_ptr<Device> device;
   // The device's other windows, attached to it.

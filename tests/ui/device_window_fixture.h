@@ -37,7 +37,9 @@ class DeviceWindowTest : public ::testing::Test {
   testing::FakeHost host;
   testing::FakeInstance instance;
   testing::RecordingWindow window_port{scheduler};
-  Device device{Ports{scheduler, clock, sound, settings, autostart, host, instance, window_port}};
+  testing::RecordingNotifications notifications{scheduler};
+  Device device{Ports{scheduler, clock, sound, settings, autostart, host, instance, window_port,
+                      notifications}};
   DeviceWindow window{device};
 
   const DeviceFace& Face() const { return device.Face(); }

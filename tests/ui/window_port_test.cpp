@@ -86,7 +86,9 @@ TEST(QtWaitTest, DeviceWaitReturnsAfterItsTimeAndHandlesEventsMeanwhile) {
   testing::RecordingAutostart autostart;
   testing::FakeHost host;
   testing::FakeInstance instance;
-  Device device{Ports{timers, clock, sound, settings, autostart, host, instance, port}};
+  testing::RecordingNotifications notifications{unused_scheduler};
+  Device device{
+      Ports{timers, clock, sound, settings, autostart, host, instance, port, notifications}};
   timers.SetHandler([&](TimerId id) { device.OnTimer(id); });
 
   constexpr int kWaitMs = 60;

@@ -1,0 +1,151 @@
+// Alarms the device clock moved past without ringing them: rung late within a
+// window, otherwise reported as missed; and the rule that an alarm rings at
+// most once per device date.
+#include "core/late_alarms.h"
+
+#include <algorithm>
+
+#include "core/alarm_notices.h"
+#include "core/device.h"
+
+namespace tempolaris {
+namespace {
+
+constexpr std::int64_t kFirstStartMs = kFirstStartSecond * kMsPerSecond;
+// The first tick that can start an alarm after a move comes a second later.
+constexpr std::int64_t kLastStartMs = kLastStartSecond * kMsPerSecond;
+
+std::int64_t DayOf(DeviceTimeMs t) {
+  return t / kMsPerDay;
+}
+
+bool Passed(DeviceTimeMs minute_start, const ClockMove& move) {
+  return minute_start + kFirstStartMs > move.from && minute_start + kLastStartMs <= move.to;
+}
+
+// Alarms in the local minutes a zone change skipped are late only by what
+// followed the change.
+std::int64_t LateMinutes(DeviceTimeMs minute_start, const ClockMove& move) {
+  const std::int64_t skip = std::clamp<std::int64_t>(move.zone_skip_ms, 0, move.to - move.from);
+  const DeviceTimeMs due = std::max(minute_start, move.from + skip);
+  return move.to / kMsPerMinute - due / kMsPerMinute;
+}
+
+const std::string& TextOf(const AlarmTextArray& texts, const TAlarmRecord& r) {
+  return texts[r.TextIndex <= kAlarmTextCount ? r.TextIndex : 0];
+}
+
+}  // namespace
+
+std::vector<PassedAlarm> PassedAlarms(const AlarmTableArray& table, std::uint8_t alarm_count,
+                                      const ClockMove& move) {
+  std::vector<PassedAlarm> passed;
+  if (move.to <= move.from) {
+    return passed;
+  }
+  const std::int64_t last_day = DayOf(move.to - kLastStartMs);
+  for (int i = 1; i <= std::min<int>(alarm_count, kAlarmSlots); ++i) {
+    const TAlarmRecord& r = table[i];
+    if (!r.IsSet || r.Active != 1) {
+      continue;
+    }
+    // Only the latest date counts: an alarm is reported once however long the gap.
+    for (const std::int64_t day : {last_day, last_day - 1}) {
+      const DeviceTimeMs minute_start = day * kMsPerDay + r.TimeSort * kMsPerMinute;
+      if (Passed(minute_start, move)) {
+        const MissReason reason = minute_start + kFirstStartMs <= move.from + move.slept_ms
+                                      ? MissReason::Asleep
+                                      : MissReason::ClockChanged;
+        passed.push_back(
+            {static_cast<std::uint8_t>(i), minute_start, LateMinutes(minute_start, move), reason});
+        break;
+      }
+    }
+  }
+  std::stable_sort(passed.begin(), passed.end(), [](const PassedAlarm& a, const PassedAlarm& b) {
+    return a.minute_start < b.minute_start;
+  });
+  return passed;
+}
+
+// --- The device's side ---
+
+std::int64_t Device::Today() const {
+  return DayOf(DeviceTime);
+}
+
+bool Device::RangOn(std::uint8_t index, std::int64_t day) const {
+  return diary_.RangOn(AlarmTable[index].TimeSort, day);
+}
+
+AlarmSlotSet Device::RangToday() const {
+  AlarmSlotSet rang;
+  for (int i = 1; i <= std::min<int>(AlarmCount, kAlarmSlots); ++i) {
+    rang[i] = RangOn(static_cast<std::uint8_t>(i), Today());
+  }
+  return rang;
+}
+
+bool Device::Waiting(std::uint8_t index) const {
+  return std::any_of(pending_alarms_.begin(), pending_alarms_.end(),
+                     [index](const WaitingAlarm& w) { return w.slot == index; });
+}
+
+void Device::AfterClockMove(const ClockMove& move) {
+  if (move.from / kMsPerMinute != move.to / kMsPerMinute) {
+    NextAlarm = FindNextAlarm();
+    if (Modus == kModeAlarm && !AlarmRinging) {
+      WriteRow1(NextAlarm);
+    }
+  }
+  CatchUpPassedAlarms(move);
+}
+
+// Late alarms wait their turn behind what rings, in time order.
+void Device::CatchUpPassedAlarms(const ClockMove& move) {
+  if (Modus != kModeAlarm) {
+    return;
+  }
+  std::vector<NoticeLine> asleep, clock_changed;
+  for (const PassedAlarm& p : PassedAlarms(AlarmTable, AlarmCount, move)) {
+    const TAlarmRecord& r = AlarmTable[p.slot];
+    const std::int64_t day = DayOf(p.minute_start);
+    if (r.Triggered || RangOn(p.slot, day) || Waiting(p.slot)) {
+      continue;
+    }
+    if (p.late_minutes <= kLateAlarmWindowMinutes) {
+      pending_alarms_.push_back({p.slot, day});
+      continue;
+    }
+    if (diary_.ReportedOn(r.TimeSort, day)) {
+      continue;
+    }
+    diary_.Reported(r.TimeSort, day);
+    (p.reason == MissReason::Asleep ? asleep : clock_changed)
+        .push_back(NoticeLine{p.minute_start, TextOf(AlarmTexts, r)});
+  }
+  ReportMissedAlarms(MissReason::Asleep, asleep);
+  ReportMissedAlarms(MissReason::ClockChanged, clock_changed);
+  StartPendingAlarm();
+}
+
+void Device::ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>& alarms) {
+  if (alarms.empty()) {
+    return;
+  }
+  const AlarmNotice notice = MissedAlarmsNotice(reason, alarms, DeviceTime);
+  ports_.notifications.Notify(notice.summary, notice.body);
+}
+
+// The LED flashes all the same; the user must know why nothing is heard.
+void Device::ReportIfSilent(std::uint8_t index, std::int64_t day) {
+  if (SoundReady()) {
+    return;
+  }
+  const TAlarmRecord& r = AlarmTable[index];
+  const AlarmNotice notice = SilentAlarmNotice(
+      NoticeLine{day * kMsPerDay + r.TimeSort * kMsPerMinute, TextOf(AlarmTexts, r)});
+  ports_.notifications.Notify(notice.summary, notice.body);
+}
+
+}  // namespace tempolaris
