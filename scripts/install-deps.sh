@@ -8,9 +8,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6network6
   libsdl2-dev libgtest-dev libgmock-dev
   fonts-liberation2 fonts-dejavu-core
+  librsvg2-bin dpkg-dev
 )
 if [ "${1:-}" = "--with-test-tools" ]; then
-  packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi sox)
+  packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi sox
+             desktop-file-utils appstream lintian)
 fi
 
 missing=()
