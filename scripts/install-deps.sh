@@ -5,15 +5,17 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6network6
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libsdl2-dev libgtest-dev libgmock-dev
   fonts-liberation2 fonts-dejavu-core
+  librsvg2-bin dpkg-dev
 )
 if [ "${1:-}" = "--with-fuzz-tools" ]; then
   packages+=(clang-14 libclang-rt-14-dev)
 fi
 if [ "${1:-}" = "--with-test-tools" ]; then
-  packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi sox faketime)
+  packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi sox
+             faketime desktop-file-utils appstream lintian)
 fi
 
 missing=()

@@ -21,19 +21,26 @@ bool NeedsExecEscape(char c) {
   return c == '"' || c == '`' || c == '$' || c == '\\';
 }
 
-// One Exec argument, always quoted so that blanks and shell characters are
-// plain text; "%" would otherwise start a field code.
+// Characters that the desktop entry rules allow only inside a quoted Exec
+// argument, and a carriage return, which shell-like splitters take for a blank.
+bool NeedsExecQuotes(const std::string& argument) {
+  return argument.find_first_of(" \t\n\r\"'\\><~|&;$*?#()`") != std::string::npos;
+}
+
+// One Exec argument, quoted only when it must be, so that the entry of an
+// installed program reads Exec=/usr/bin/tempolaris; "%" would otherwise
+// start a field code. Every character NeedsExecEscape names also needs quotes.
 std::string QuoteExecArgument(const std::string& argument) {
-  std::string quoted = "\"";
+  std::string text;
   for (const char c : argument) {
     if (NeedsExecEscape(c)) {
-      quoted += '\\';
+      text += '\\';
     } else if (c == '%') {
-      quoted += '%';
+      text += '%';
     }
-    quoted += c;
+    text += c;
   }
-  return quoted + "\"";
+  return NeedsExecQuotes(argument) ? "\"" + text + "\"" : text;
 }
 
 // The escapes of a Desktop Entry string value, applied on top of any other.

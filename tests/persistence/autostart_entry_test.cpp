@@ -41,25 +41,32 @@ std::string UnescapeStringValue(const std::string& value) {
   return out;
 }
 
-// Splits an unescaped Exec value into its one quoted argument; nullopt when
-// the value is not exactly one well-formed quoted argument or holds a field code.
-std::optional<std::string> SingleQuotedArgument(const std::string& exec) {
-  if (exec.size() < 2 || exec.front() != '"' || exec.back() != '"') {
-    return std::nullopt;
-  }
+// The characters an Exec argument may hold only inside quotes.
+constexpr const char* kReservedOutsideQuotes = " \t\n\r\"'\\><~|&;$*?#()`";
+
+// Reads an unescaped Exec value as exactly one argument, quoted or plain, as
+// a launcher does; nullopt when it is not one well-formed argument or holds
+// a field code.
+std::optional<std::string> SingleArgument(const std::string& exec) {
+  const bool quoted = exec.size() >= 2 && exec.front() == '"' && exec.back() == '"';
+  const std::size_t first = quoted ? 1 : 0;
+  const std::size_t end = quoted ? exec.size() - 1 : exec.size();
   std::string argument;
-  for (std::size_t i = 1; i + 1 < exec.size(); ++i) {
+  for (std::size_t i = first; i < end; ++i) {
     const char c = exec[i];
+    if (!quoted && std::string(kReservedOutsideQuotes).find(c) != std::string::npos) {
+      return std::nullopt;  // would split the argument or reach a shell
+    }
     if (c == '\\') {
       const char next = exec[++i];
-      if (i + 1 >= exec.size() || std::string("\"`$\\").find(next) == std::string::npos) {
+      if (i >= end || std::string("\"`$\\").find(next) == std::string::npos) {
         return std::nullopt;
       }
       argument += next;
     } else if (c == '"' || c == '`' || c == '$') {
       return std::nullopt;  // unescaped: would end the quote or expand
     } else if (c == '%') {
-      if (exec[++i] != '%') {
+      if (++i >= end || exec[i] != '%') {
         return std::nullopt;
       }
       argument += '%';
@@ -102,7 +109,7 @@ TEST_F(AutostartEntryTest, CreateExistsDelete) {
   const auto keys = EntryKeys(text);
   EXPECT_EQ(keys.at("Type"), "Application");
   EXPECT_EQ(keys.at("Name"), "Tempolaris");
-  EXPECT_EQ(keys.at("Exec"), "\"/opt/tempolaris/bin/tempolaris\"");
+  EXPECT_EQ(keys.at("Exec"), "/opt/tempolaris/bin/tempolaris");
   EXPECT_EQ(keys.at("Path"), "/opt/tempolaris/bin");
   EXPECT_EQ(keys.at("Terminal"), "false");
   EXPECT_EQ(keys.at("X-GNOME-Autostart-enabled"), "true");
@@ -117,7 +124,7 @@ TEST_F(AutostartEntryTest, CreateOverwritesAnOldEntry) {
   std::filesystem::create_directories(config_ + "/autostart");
   WriteBytes(entry_path_, "[Desktop Entry]\nExec=/old/place\n");
   AutostartEntry(config_, "/new/place/tempolaris").CreateStartupShortcut();
-  EXPECT_EQ(EntryKeys(ReadBytes(entry_path_)).at("Exec"), "\"/new/place/tempolaris\"");
+  EXPECT_EQ(EntryKeys(ReadBytes(entry_path_)).at("Exec"), "/new/place/tempolaris");
 }
 
 TEST_F(AutostartEntryTest, CreateInAnUnusableFolderFailsQuietly) {
@@ -132,7 +139,7 @@ class ExecQuoting : public ::testing::TestWithParam<std::string> {};
 TEST_P(ExecQuoting, ThePathComesBackUnchanged) {
   const std::string& executable = GetParam();
   const auto keys = EntryKeys(DesktopEntryText(executable));
-  const auto argument = SingleQuotedArgument(UnescapeStringValue(keys.at("Exec")));
+  const auto argument = SingleArgument(UnescapeStringValue(keys.at("Exec")));
   ASSERT_TRUE(argument.has_value()) << keys.at("Exec");
   EXPECT_EQ(*argument, executable);
   EXPECT_EQ(UnescapeStringValue(keys.at("Path")),
@@ -141,6 +148,9 @@ TEST_P(ExecQuoting, ThePathComesBackUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, ExecQuoting,
                          ::testing::Values("/usr/bin/tempolaris",
+                                           "/opt/tempolaris-0.1/bin/tempolaris",
+                                           "/home/user/~tilde/tempolaris",
+                                           "/tmp/tab\there/new\nline/cr\rreturn/tempolaris",
                                            "/home/user/Meine Programme/Tempo laris/tempolaris",
                                            "/tmp/a\"b/c`d/e$HOME/tempolaris",
                                            "/tmp/back\\slash\\\\/tempolaris",
@@ -149,10 +159,23 @@ INSTANTIATE_TEST_SUITE_P(Paths, ExecQuoting,
                                            "/tmp/\xC3\xBC"
                                            "ber/tempolaris"));
 
-TEST(ExecQuotingExample, EscapesAreLayeredAsTheDesktopEntryRulesSay) {
-  // Quote level: \" and \\ ; string level on top: each backslash doubled.
-  EXPECT_EQ(EntryKeys(DesktopEntryText("/a b/x\"y\\z%/t")).at("Exec"),
-            "\"/a b/x\\\\\"y\\\\\\\\z%%/t\"");
+// Quotes only where the rules ask for them, so that an installed program's
+// entry reads Exec=/usr/bin/tempolaris.
+TEST(ExecQuotingExample, QuotesOnlyWhenNeededAndLayersTheEscapes) {
+  const struct {
+    const char* executable;
+    const char* exec;
+  } cases[] = {
+      {"/usr/bin/tempolaris", "/usr/bin/tempolaris"},
+      {"/tmp/100%/tempolaris", "/tmp/100%%/tempolaris"},
+      {"/opt/Meine Programme/tempolaris", "\"/opt/Meine Programme/tempolaris\""},
+      {"/home/~u/tempolaris", "\"/home/~u/tempolaris\""},
+      // Quote level: \" and \\ ; string level on top: each backslash doubled.
+      {"/a b/x\"y\\z%/t", "\"/a b/x\\\\\"y\\\\\\\\z%%/t\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EntryKeys(DesktopEntryText(c.executable)).at("Exec"), c.exec) << c.executable;
+  }
 }
 
 // The machine-wide folder beside the user's configuration folder, with a
