@@ -12,7 +12,8 @@ if [ -d "$top/.git" ]; then
   "$top/scripts/check-format.sh"
 fi
 
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMPOLARIS_BUILD_TESTS=ON \
+  -DTEMPOLARIS_BUILD_UI=ON
 cmake --build "$top/build" -j"$jobs"
 ctest --test-dir "$top/build" --output-on-failure -j"$jobs" --timeout 300
 
