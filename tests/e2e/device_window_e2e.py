@@ -336,6 +336,21 @@ def second_start(session, first, window, pos, ini):
           f"Last start 1: holds {start}, not the second start ({before:%H:%M:%S})")
 
 
+def run_without_display(body, doc):
+    """Runs body(program) for the program named on the command line, for tests
+    that need no display; returns the exit status."""
+    if len(sys.argv) != 2:
+        print(doc, file=sys.stderr)
+        return 2
+    try:
+        body(os.path.abspath(sys.argv[1]))
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    print("PASS")
+    return 0
+
+
 def run_in_xvfb(body, doc):
     """Runs body(session) against the program named on the command line, in
     Xvfb on a session bus of its own; returns the exit status."""

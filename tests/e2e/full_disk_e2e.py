@@ -16,7 +16,7 @@ import subprocess
 import sys
 import time
 
-from device_window_e2e import Failure, check, make_home, poll, private_dirs
+from device_window_e2e import check, make_home, poll, private_dirs, run_without_display
 
 FILE_SIZE_LIMIT = 1024  # bytes; the settings file below is larger
 TMPFS_SIZE = "32k"
@@ -114,19 +114,13 @@ def on_a_full_tmpfs(program):
         shutil.rmtree(home, ignore_errors=True)
 
 
+def no_room(program):
+    under_file_size_limit(program)
+    on_a_full_tmpfs(program)
+
+
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    program = os.path.abspath(sys.argv[1])
-    try:
-        under_file_size_limit(program)
-        on_a_full_tmpfs(program)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    print("PASS")
-    return 0
+    return run_without_display(no_room, __doc__)
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ import subprocess
 import sys
 import time
 
-from device_window_e2e import Failure, check, make_home, poll, private_dirs, read_settings
+from device_window_e2e import check, make_home, poll, private_dirs, read_settings, run_without_display
 
 ROUNDS = 200
 LATEST_KILL_S = 0.02  # the save of a termination takes a few milliseconds
@@ -104,16 +104,7 @@ def kill_rounds(program):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    try:
-        kill_rounds(os.path.abspath(sys.argv[1]))
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    print("PASS")
-    return 0
+    return run_without_display(kill_rounds, __doc__)
 
 
 if __name__ == "__main__":
