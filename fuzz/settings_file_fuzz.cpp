@@ -41,6 +41,9 @@ class MemoryFileStore : public FileStore {
   void Remove(const std::string& path) override { files.erase(path); }
   bool MakeFolders(const std::string&) override { return true; }
   void RemoveLeftovers(const std::string&) override {}
+  std::unique_ptr<UpdateHold> HoldForUpdate(const std::string&) override {
+    return std::make_unique<UpdateHold>();
+  }
 
   std::map<std::string, std::string> files;
 };

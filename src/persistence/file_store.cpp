@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,10 +10,12 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 namespace tempolaris {
 namespace {
@@ -95,6 +98,11 @@ std::string ResolveLink(const std::string& path) {
   }
   return path;  // a loop of links: looking at the path says so
 }
+
+// How long an update waits for another copy's; a copy hung in the middle of
+// one must not stop this one's saves for good.
+constexpr auto kUpdateHoldWait = std::chrono::seconds(2);
+constexpr auto kUpdateHoldRetry = std::chrono::milliseconds(5);
 
 // The data has reached the file; making the rename durable is best effort.
 void SyncFolderOf(const std::string& path) {
@@ -421,6 +429,31 @@ void PosixFileStore::RemoveLeftovers(const std::string& path) {
       calls_.Unlink(leftover);
     }
   }
+}
+
+UpdateHold::~UpdateHold() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+}
+
+// The lock lies on the file's folder: the file itself is replaced by every
+// write, and a lock file of its own would be one more file to leave behind.
+std::unique_ptr<UpdateHold> PosixFileStore::HoldForUpdate(const std::string& path) {
+  const auto folder = std::filesystem::path(ResolveLink(path)).parent_path();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::make_unique<UpdateHold>();
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kUpdateHoldWait;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+      ::close(fd);
+      return std::make_unique<UpdateHold>();
+    }
+    std::this_thread::sleep_for(kUpdateHoldRetry);
+  }
+  return std::make_unique<UpdateHold>(fd);
 }
 
 }  // namespace tempolaris

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,19 @@ struct FileWriteResult {
   std::string reason;  // set when not ok
 };
 
+// While it lives, no other process's update of the same file runs between
+// this one's read and its write. Holds nothing where the lock cannot be had.
+class UpdateHold {
+ public:
+  explicit UpdateHold(int fd = -1) : fd_(fd) {}
+  UpdateHold(const UpdateHold&) = delete;
+  UpdateHold& operator=(const UpdateHold&) = delete;
+  ~UpdateHold();
+
+ private:
+  int fd_;
+};
+
 class FileStore {
  public:
   virtual ~FileStore() = default;
@@ -49,6 +63,9 @@ class FileStore {
   // regular files of this user named as a write names them, of a process that
   // has ended (or of this one). Never reports.
   virtual void RemoveLeftovers(const std::string& path) = 0;
+  // For a read, change and write of path that no other copy of the program
+  // may interleave with its own.
+  virtual std::unique_ptr<UpdateHold> HoldForUpdate(const std::string& path) = 0;
 };
 
 // The system calls the real store is made of, so that a test can make any
@@ -91,6 +108,7 @@ class PosixFileStore : public FileStore {
   void Remove(const std::string& path) override;
   bool MakeFolders(const std::string& path) override;
   void RemoveLeftovers(const std::string& path) override;
+  std::unique_ptr<UpdateHold> HoldForUpdate(const std::string& path) override;
 
  private:
   int ReadUpTo(int fd, std::size_t limit, std::string& bytes);

@@ -273,6 +273,8 @@ WriteResult SettingsFile::Update(const std::function<void(IniDocument&)>& apply)
   if (unread_reason_) {
     return RefusedAsUnread();
   }
+  // Another copy's save between this read and this write would be lost.
+  const auto hold = store_.HoldForUpdate(ini_file_name_);
   const FileReadResult read = ReadFile();
   if (unread_reason_) {
     return RefusedAsUnread();

@@ -1,6 +1,8 @@
 #include "persistence/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -425,6 +427,37 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"old file unreadable", FailingStep::Read, EACCES,
                     "sie ist nicht lesbar (Keine Berechtigung)"}),
     testing::ByWhat());
+
+// Two copies saving at once (a second start writes its start time while the
+// first stores an alarm): neither may write over what the other just saved.
+TEST_F(SettingsFileTest, SavesOfTwoProcessesAtOnceLoseNothing) {
+  constexpr int kSaves = 300;
+  const auto time_of = [](int n) {
+    return CivilTime{
+        2026, 1, 1, 0, static_cast<std::uint16_t>(n / 60), static_cast<std::uint16_t>(n % 60), 0};
+  };
+  ASSERT_TRUE(settings_.WriteLastStart(1, time_of(0)).ok);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  const int slot = child == 0 ? 2 : 1;
+  PosixFileStore store;
+  SettingsFile mine{store};
+  mine.SetIniFileName(path_);
+  bool all_written = true;
+  for (int n = 0; n < kSaves; ++n) {
+    all_written &= mine.WriteLastStart(slot, time_of(n)).ok;
+  }
+  if (child == 0) {
+    ::_exit(all_written ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(all_written);
+  const IniDocument doc = OnDisk();
+  EXPECT_EQ(doc.Find("Last start", "1:"), "00:04:59");
+  EXPECT_EQ(doc.Find("Last start", "2:"), "00:04:59");
+}
 
 TEST_F(SettingsFileTest, AnUnreadableFileReadsAsDefaults) {
   WriteBytes(path_, "[Parameter-Record]\nMinuten-Increment=15\n");
