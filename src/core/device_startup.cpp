@@ -26,6 +26,8 @@ constexpr std::uint8_t kDefaultMinIncr = 5;
 constexpr std::uint8_t kFullTableSize = 24;
 constexpr int kLastHour = 23;
 constexpr int kLastMinute = 59;
+// A message stays readable; a file damaged beyond this holds no real alarms.
+constexpr std::size_t kMaxNamedDroppedAlarms = kAlarmSlots;
 
 bool IsTableSize(std::uint8_t n) {
   return n == 8 || n == 12 || n == 24;
@@ -203,8 +205,12 @@ void Device::ReportDroppedAlarms(std::vector<TAlarmRecord> dropped,
                         "digt und wurden nicht \xC3\xBC"
                         "bernommen. "
                         "Bitte geben Sie sie neu ein:";
-  for (const TAlarmRecord& r : dropped) {
-    message += "\n" + DescribeAlarm(r);
+  const std::size_t named = std::min(dropped.size(), kMaxNamedDroppedAlarms);
+  for (std::size_t i = 0; i < named; ++i) {
+    message += "\n" + DescribeAlarm(dropped[i]);
+  }
+  if (dropped.size() > named) {
+    message += "\nund " + std::to_string(dropped.size() - named) + " weitere";
   }
   ports_.window.ShowError(message);
 }

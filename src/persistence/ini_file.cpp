@@ -271,32 +271,20 @@ std::optional<std::string> IniDocument::Find(std::string_view section, std::stri
   return ValueOf(lines_[*index]);
 }
 
-std::vector<std::string> IniDocument::FindAll(std::string_view section,
-                                              std::string_view key) const {
-  const std::string folded_section = FoldName(section);
+std::vector<std::pair<std::string, std::string>> IniDocument::FindInEverySection(
+    std::string_view key) const {
   const std::string folded_key = FoldName(key);
-  std::vector<std::string> values;
-  bool in_section = false;
+  std::vector<std::pair<std::string, std::string>> found;
+  const std::string* section = nullptr;
   for (const Line& line : lines_) {
     if (line.kind == LineKind::Section) {
-      in_section = line.folded_name == folded_section;
-    } else if (in_section && line.kind == LineKind::Key && !folded_key.empty() &&
+      section = &line.folded_name;
+    } else if (section != nullptr && line.kind == LineKind::Key && !folded_key.empty() &&
                line.folded_name == folded_key) {
-      values.push_back(ValueOf(line));
+      found.emplace_back(*section, ValueOf(line));
     }
   }
-  return values;
-}
-
-std::vector<std::string> IniDocument::FoldedSectionNames() const {
-  std::vector<std::string> names;
-  for (const Line& line : lines_) {
-    if (line.kind == LineKind::Section &&
-        std::find(names.begin(), names.end(), line.folded_name) == names.end()) {
-      names.push_back(line.folded_name);
-    }
-  }
-  return names;
+  return found;
 }
 
 std::string IniDocument::ReadString(std::string_view section, std::string_view key,

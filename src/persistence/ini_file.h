@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tempolaris {
@@ -39,11 +40,10 @@ class IniDocument {
   // The trimmed value, cut to kMaxValueLength; nullopt when the key is missing.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
 
-  // Every value the key has in the section, in file order: a damaged file
-  // can hold a key twice, where a read sees only the first.
-  std::vector<std::string> FindAll(std::string_view section, std::string_view key) const;
-  // The names of the file's sections, case-folded, each once, in file order.
-  std::vector<std::string> FoldedSectionNames() const;
+  // Every value the key has anywhere, with its section's case-folded name,
+  // in file order, in one pass: a damaged file can hold a key twice in a
+  // section, or in another one, where a read does not see it.
+  std::vector<std::pair<std::string, std::string>> FindInEverySection(std::string_view key) const;
 
   // A missing key gives the default without its trailing blanks.
   std::string ReadString(std::string_view section, std::string_view key,

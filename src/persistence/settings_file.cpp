@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <set>
 
 namespace tempolaris {
 namespace {
@@ -182,16 +184,33 @@ std::vector<TAlarmRecord> StrayAlarms(const IniDocument& doc) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     own_sections.push_back(name);
   }
+  // Each key's values by section, each key in one pass: a file can hold many
+  // sections and records.
+  std::map<std::string, std::map<std::string_view, std::vector<std::string>>> sections;
+  for (const AlarmKey& k : kAlarmKeys) {
+    for (auto& [section, value] : doc.FindInEverySection(k.key)) {
+      sections[section][k.key].push_back(std::move(value));
+    }
+  }
+  // Sections in the order their records stand in the file.
   const char* set_key = kAlarmKeys[kIsSetKeyIndex].key;
+  std::vector<std::string> order;
+  std::set<std::string> seen;
+  for (const auto& [section, value] : doc.FindInEverySection(set_key)) {
+    if (seen.insert(section).second) {
+      order.push_back(section);
+    }
+  }
   std::vector<TAlarmRecord> strays;
-  for (const std::string& section : doc.FoldedSectionNames()) {
+  for (const std::string& section : order) {
+    auto& values = sections[section];
     const bool own =
         std::find(own_sections.begin(), own_sections.end(), section) != own_sections.end();
-    const std::size_t records = doc.FindAll(section, set_key).size();
+    const std::size_t records = values[set_key].size();
     for (std::size_t n = own ? 1 : 0; n < records; ++n) {
       const TAlarmRecord record = ReadAlarmRecord([&](const char* key) {
-        const std::vector<std::string> values = doc.FindAll(section, key);
-        return n < values.size() ? std::optional<std::string>(values[n]) : std::nullopt;
+        const std::vector<std::string>& found = values[key];
+        return n < found.size() ? std::optional<std::string>(found[n]) : std::nullopt;
       });
       if (record.IsSet) {
         strays.push_back(record);
