@@ -192,11 +192,15 @@ class AlarmBooks {
   int rings_ = 0, late_ = 0, missed_ = 0, failures_ = 0;
 };
 
+constexpr std::uint32_t kDefaultYearSeed = 842002836;
+
 std::uint32_t Seed() {
   if (const char* given = std::getenv("TEMPOLARIS_YEAR_SEED")) {
     return static_cast<std::uint32_t>(std::stoul(given));
   }
-  return std::random_device{}();
+  // A fixed year by default, so that a landing never depends on the draw;
+  // TEMPOLARIS_YEAR_SEED runs any other.
+  return kDefaultYearSeed;
 }
 
 // Seconds to hours, spread evenly over the orders of magnitude.
