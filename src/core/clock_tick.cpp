@@ -109,7 +109,7 @@ void Device::RememberAlarmDueNow() {
   if (Modus != kModeAlarm || (CurSec != kFirstStartSecond && CurSec != kLastStartSecond)) {
     return;
   }
-  const std::uint8_t due = FindNextAlarm();
+  const std::uint8_t due = FindAlarmFrom(CurHour * 60 + CurMin);
   if (due == 0 || due == RingingAlarm || AlarmCount == 0 || Waiting(due)) {
     return;
   }

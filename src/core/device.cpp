@@ -138,10 +138,17 @@ std::uint8_t Device::PassedOverAlarm() const {
   return minute_now == ringing_start_minute_ ? RingingAlarm : 0;
 }
 
+// Once the last start second of this minute has gone, its alarm can no longer
+// start: choosing it would hide the next minute's alarm until the refresh that
+// comes only after that alarm's start seconds.
 std::uint8_t Device::FindNextAlarm() {
   TakeTimeOfDay(DecodeCivilTime(DeviceTime));
   const std::int32_t now = CurHour * 60 + CurMin;
-  return tempolaris::FindNextAlarm(AlarmTable, AlarmCount, now, PassedOverAlarm(), RangToday());
+  return FindAlarmFrom(CurSec >= kLastStartSecond ? now + 1 : now);
+}
+
+std::uint8_t Device::FindAlarmFrom(std::int32_t minute) const {
+  return tempolaris::FindNextAlarm(AlarmTable, AlarmCount, minute, PassedOverAlarm(), RangToday());
 }
 
 }  // namespace tempolaris

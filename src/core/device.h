@@ -180,6 +180,7 @@ class Device {
   std::uint8_t CountSetAlarms() const;
   bool AlarmTimeTaken(int index) const;
   std::uint8_t FindNextAlarm();
+  std::uint8_t FindAlarmFrom(std::int32_t minute) const;
 
   const DeviceFace& Face() const { return face_; }
   const DeviceTimer& Timer(TimerId id) const { return timers_[static_cast<int>(id)]; }
@@ -286,6 +287,11 @@ class Device {
   bool Waiting(std::uint8_t index) const;
   void AfterClockMove(const ClockMove& move);
   void CatchUpPassedAlarms(const ClockMove& move);
+  struct MissedAlarms {
+    std::vector<NoticeLine> asleep, clock_changed;
+  };
+  void DropOverdueWaitingAlarms(const ClockMove& move, MissedAlarms& missed);
+  void BookMissed(std::uint8_t slot, std::int64_t day, MissReason reason, MissedAlarms& missed);
   void ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>& alarms);
   void ReportIfSilent(std::uint8_t index, std::int64_t day);
   void Delay1Timer() { DelayElapsed = true; }

@@ -183,6 +183,40 @@ TEST_F(ClockTick, RefreshChoosesTheNextAlarmNearSecondNine) {
   EXPECT_EQ(v.Row1(), "   10:07 ");
 }
 
+// An alarm whose start seconds went by outside alarm mode must not stand in
+// for the next minute's alarm: the refresh comes only after that one's start.
+TEST_F(ClockTick, EnteringAlarmModeLateInAMinuteLeavesTheNextMinutesAlarm) {
+  struct Case {
+    int second;  // of 10:05, half a second after its tick
+    std::vector<std::int32_t> rings;
+  };
+  const Case cases[] = {
+      {0, {10 * 60 + 5, 10 * 60 + 6}},
+      {1, {10 * 60 + 5, 10 * 60 + 6}},
+      {2, {10 * 60 + 6}},
+      {30, {10 * 60 + 6}},
+      {59, {10 * 60 + 6}},
+  };
+  for (const Case& c : cases) {
+    VirtualDevice dev;
+    dev.memory_settings.table[1] = SetAlarm(10, 5);
+    dev.memory_settings.table[2] = SetAlarm(10, 6);
+    dev.PowerOn();  // clock mode
+    dev.AdvanceBy(At(10, 5, c.second) + 500 - dev.scheduler.Now());
+    dev.device->SpeedButton_Uhr_ModusClick(kModeAlarm);
+    std::vector<std::int32_t> rings;
+    for (int s = 0; s < 150; ++s) {
+      const bool was_ringing = dev.device->AlarmRinging;
+      dev.AdvanceBy(kMsPerSecond);
+      if (dev.device->AlarmRinging && !was_ringing) {
+        rings.push_back(dev.device->AlarmTable[dev.device->RingingAlarm].TimeSort);
+        dev.device->BitBtn_QuittierungClick();
+      }
+    }
+    EXPECT_EQ(rings, c.rings) << "alarm mode from 10:05:" << c.second;
+  }
+}
+
 TEST_F(ClockTick, FollowsThePcClockWhileCoupled) {
   StartInAlarmMode();
   ASSERT_TRUE(d().Face().pc_time_sync_checked);
