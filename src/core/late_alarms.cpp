@@ -31,11 +31,21 @@ std::int64_t LateMinutes(DeviceTimeMs minute_start, const ClockMove& move) {
   return move.to / kMsPerMinute - due / kMsPerMinute;
 }
 
+DeviceTimeMs MinuteStart(const TAlarmRecord& r, std::int64_t day) {
+  return day * kMsPerDay + r.TimeSort * kMsPerMinute;
+}
+
 const std::string& TextOf(const AlarmTextArray& texts, const TAlarmRecord& r) {
   return texts[r.TextIndex <= kAlarmTextCount ? r.TextIndex : 0];
 }
 
 }  // namespace
+
+std::int64_t WaitingLateMinutes(DeviceTimeMs minute_start, const ClockMove& move) {
+  const std::int64_t skip = std::clamp<std::int64_t>(
+      move.zone_skip_ms, 0, std::max<std::int64_t>(move.to - move.from, 0));
+  return (move.to - skip) / kMsPerMinute - minute_start / kMsPerMinute;
+}
 
 std::vector<PassedAlarm> PassedAlarms(const AlarmTableArray& table, std::uint8_t alarm_count,
                                       const ClockMove& move) {
@@ -51,7 +61,7 @@ std::vector<PassedAlarm> PassedAlarms(const AlarmTableArray& table, std::uint8_t
     }
     // Only the latest date counts: an alarm is reported once however long the gap.
     for (const std::int64_t day : {last_day, last_day - 1}) {
-      const DeviceTimeMs minute_start = day * kMsPerDay + r.TimeSort * kMsPerMinute;
+      const DeviceTimeMs minute_start = MinuteStart(r, day);
       if (Passed(minute_start, move)) {
         const MissReason reason = minute_start + kFirstStartMs <= move.from + move.slept_ms
                                       ? MissReason::Asleep
@@ -106,7 +116,8 @@ void Device::CatchUpPassedAlarms(const ClockMove& move) {
   if (Modus != kModeAlarm) {
     return;
   }
-  std::vector<NoticeLine> asleep, clock_changed;
+  MissedAlarms missed;
+  DropOverdueWaitingAlarms(move, missed);
   for (const PassedAlarm& p : PassedAlarms(AlarmTable, AlarmCount, move)) {
     const TAlarmRecord& r = AlarmTable[p.slot];
     const std::int64_t day = DayOf(p.minute_start);
@@ -117,16 +128,42 @@ void Device::CatchUpPassedAlarms(const ClockMove& move) {
       pending_alarms_.push_back({p.slot, day});
       continue;
     }
-    if (diary_.ReportedOn(r.TimeSort, day)) {
-      continue;
-    }
-    diary_.Reported(r.TimeSort, day);
-    (p.reason == MissReason::Asleep ? asleep : clock_changed)
-        .push_back(NoticeLine{p.minute_start, TextOf(AlarmTexts, r)});
+    BookMissed(p.slot, day, p.reason, missed);
   }
-  ReportMissedAlarms(MissReason::Asleep, asleep);
-  ReportMissedAlarms(MissReason::ClockChanged, clock_changed);
+  ReportMissedAlarms(MissReason::Asleep, missed.asleep);
+  ReportMissedAlarms(MissReason::ClockChanged, missed.clock_changed);
   StartPendingAlarm();
+}
+
+// An alarm waiting behind a ringing one when the machine sleeps must not ring
+// hours later once the ringing one ends: the move made it missed.
+void Device::DropOverdueWaitingAlarms(const ClockMove& move, MissedAlarms& missed) {
+  if (move.to <= move.from) {
+    return;
+  }
+  const MissReason reason = move.slept_ms > 0 ? MissReason::Asleep : MissReason::ClockChanged;
+  std::vector<WaitingAlarm> still_waiting;
+  for (const WaitingAlarm& w : pending_alarms_) {
+    if (w.slot > 0 && w.slot <= kAlarmSlots &&
+        WaitingLateMinutes(MinuteStart(AlarmTable[w.slot], w.day), move) >
+            kLateAlarmWindowMinutes) {
+      BookMissed(w.slot, w.day, reason, missed);
+    } else {
+      still_waiting.push_back(w);
+    }
+  }
+  pending_alarms_ = std::move(still_waiting);
+}
+
+void Device::BookMissed(std::uint8_t slot, std::int64_t day, MissReason reason,
+                        MissedAlarms& missed) {
+  const TAlarmRecord& r = AlarmTable[slot];
+  if (diary_.ReportedOn(r.TimeSort, day)) {
+    return;
+  }
+  diary_.Reported(r.TimeSort, day);
+  (reason == MissReason::Asleep ? missed.asleep : missed.clock_changed)
+      .push_back(NoticeLine{MinuteStart(r, day), TextOf(AlarmTexts, r)});
 }
 
 void Device::ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>& alarms) {
@@ -143,8 +180,8 @@ void Device::ReportIfSilent(std::uint8_t index, std::int64_t day) {
     return;
   }
   const TAlarmRecord& r = AlarmTable[index];
-  const AlarmNotice notice = SilentAlarmNotice(
-      NoticeLine{day * kMsPerDay + r.TimeSort * kMsPerMinute, TextOf(AlarmTexts, r)});
+  const AlarmNotice notice =
+      SilentAlarmNotice(NoticeLine{MinuteStart(r, day), TextOf(AlarmTexts, r)});
   ports_.notifications.Notify(notice.summary, notice.body);
 }
 

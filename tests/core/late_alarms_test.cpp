@@ -142,6 +142,41 @@ TEST_F(LateAlarms, LateAlarmWaitsForTheOneRinging) {
   EXPECT_EQ(d().AlarmTable[Slot(10, 30)].HandAckCount, 1);
 }
 
+struct WakeCase {
+  int hour, minute, second;
+  bool rings;
+};
+
+class SleepWhileAnAlarmWaits : public LateAlarms, public ::testing::WithParamInterface<WakeCase> {};
+
+// The window counts from the waiting alarm's own minute, however long the one
+// before it rings.
+TEST_P(SleepWhileAnAlarmWaits, RingsItWithinHalfAnHourOfItsMinuteElseReportsIt) {
+  const WakeCase& c = GetParam();
+  v.memory_settings.table[3] = SetAlarm(10, 32, 3);
+  StartInAlarmMode();
+  RunUntil(At(10, 30, 5));
+  Sleep(At(10, 36, 0) - v.scheduler.Now());
+  ASSERT_TRUE(Ringing(10, 30)) << "10:32 waits behind it";
+  Sleep(At(c.hour, c.minute, c.second) - v.scheduler.Now());
+  ASSERT_TRUE(Ringing(10, 30));
+  d().BitBtn_QuittierungClick();
+  EXPECT_EQ(Ringing(10, 32), c.rings);
+  v.AdvanceBy(kSequenceEnd);
+  EXPECT_EQ(Rings(10, 32), c.rings ? 1 : 0);
+  if (c.rings) {
+    EXPECT_TRUE(v.notifications.shown.empty());
+  } else {
+    ASSERT_EQ(v.notifications.shown.size(), 1u);
+    EXPECT_EQ(v.notifications.shown[0].summary, "Alarm verpasst: PC im Ruhezustand");
+    EXPECT_EQ(v.notifications.shown[0].body, "10:32");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LateAlarms, SleepWhileAnAlarmWaits,
+                         ::testing::Values(WakeCase{11, 2, 59, true}, WakeCase{11, 3, 0, false},
+                                           WakeCase{12, 0, 0, false}));
+
 struct StepCase {
   const char* name;
   std::int64_t step;
