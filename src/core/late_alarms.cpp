@@ -19,8 +19,11 @@ std::int64_t DayOf(DeviceTimeMs t) {
   return t / kMsPerDay;
 }
 
+// The move skipped the tick of the last start second, and the clock had not
+// reached it before: a tick at the first start second that could not start
+// the alarm (another mode, say) leaves it to the skipped one.
 bool Passed(DeviceTimeMs minute_start, const ClockMove& move) {
-  return minute_start + kFirstStartMs > move.from && minute_start + kLastStartMs <= move.to;
+  return minute_start + kLastStartMs > move.from && minute_start + kLastStartMs <= move.to;
 }
 
 // Alarms in the local minutes a zone change skipped are late only by what

@@ -142,6 +142,30 @@ TEST_F(LateAlarms, LateAlarmWaitsForTheOneRinging) {
   EXPECT_EQ(d().AlarmTable[Slot(10, 30)].HandAckCount, 1);
 }
 
+// Which moves of the clock leave an alarm to the catch-up: those that skip the
+// tick of its last start second before the clock had reached it.
+TEST(PassedAlarms, AreThoseWhoseLastStartTickTheMoveSkipped) {
+  struct Case {
+    std::int64_t from_ms, to_ms;  // after the start of the alarm's minute
+    bool passed;
+  };
+  const Case cases[] = {
+      {-60000, 2000, true},   // over the whole minute's start
+      {-60000, 1999, false},  // lands in second 1: the tick at second 2 comes
+      {1000, 2300, true},     // the tick at second 1 came, the one at 2 was skipped
+      {1999, 2000, true},    {2000, 2300, false},  // the tick at second 2 came before the move
+      {3000, 60000, false},
+  };
+  AlarmTableArray table{};
+  table[1] = SetAlarm(10, 30);
+  const DeviceTimeMs minute = 100 * kMsPerDay + (10 * 60 + 30) * kMsPerMinute;
+  for (const Case& c : cases) {
+    const ClockMove move{minute + c.from_ms, minute + c.to_ms, 0, 0};
+    EXPECT_EQ(PassedAlarms(table, 1, move).size(), c.passed ? 1u : 0u)
+        << c.from_ms << " to " << c.to_ms;
+  }
+}
+
 struct WakeCase {
   int hour, minute, second;
   bool rings;
