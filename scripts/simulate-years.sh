@@ -19,7 +19,7 @@ run_year() {
   else
     # One write, so that the lines of parallel runs do not interleave.
     printf 'FAILED: seed %s\n%s\n' "$1" \
-      "$(grep -h -A1 'Failure' "$logs/$1" | grep -v -e Failure -e '^--' | head -5)"
+      "$(grep -h -A2 'Failure' "$logs/$1" | grep -v -e Failure -e '^Failed$' -e '^--' | head -5)"
   fi
 }
 export -f run_year

@@ -98,23 +98,25 @@ class AlarmBooks {
   void BookRing(DeviceTimeMs now) {
     ++rings_;
     const std::int32_t m = Dev().AlarmTable[Dev().RingingAlarm].TimeSort;
-    // A minute that came again after its report may still ring once.
+    // The latest date whose minute came and did not ring yet; one that came
+    // again after its report may still ring once. An older date left open is
+    // caught as dropped at the end.
     for (const bool after_report : {false, true}) {
-      for (auto& [key, o] : book_) {
+      for (auto it = book_.rbegin(); it != book_.rend(); ++it) {
+        auto& [key, o] = *it;
         if (key.first != m || !o.came || o.rang != 0 || o.missed != after_report ||
             o.came_again != after_report) {
           continue;
         }
-        ++o.rang;
         if (LateMinutes(key, now) > kAllowedLateMinutes) {
-          Fail("never rang nor was reported", key.first, key.second, now);
-          continue;
+          break;
         }
+        ++o.rang;
         CheckLateness(key, now);
         return;
       }
     }
-    Fail("rang twice or before its minute", m, now / kMsPerDay, now);
+    Fail("rang twice, before its minute or hours late", m, now / kMsPerDay, now);
   }
 
   void CheckLateness(const Key& key, DeviceTimeMs now) {
