@@ -14,7 +14,7 @@ if [ "${1:-}" = "--with-fuzz-tools" ]; then
   packages+=(clang-14 libclang-rt-14-dev)
 fi
 if [ "${1:-}" = "--with-test-tools" ]; then
-  packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi sox
+  packages+=(xvfb xauth xdotool x11-utils imagemagick dbus at-spi2-core python3 python3-pyatspi sox
              faketime desktop-file-utils appstream lintian)
 fi
 

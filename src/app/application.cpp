@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 #include "qt_platform/termination_signals.h"
@@ -14,6 +15,10 @@ Application::Application()
                qt_.window, qt_.notifications}),
       window_(device_) {
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Tempolaris"));
+  // The taskbar shows the installed icon, also where the window is matched to
+  // its desktop entry by name rather than by window class.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLARIS_APP_ID));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TEMPOLARIS_APP_ID)));
   Wire();
 }
 

@@ -35,6 +35,7 @@ def expected_files(app_id):
         f"{share}/icons/hicolor/scalable/apps/{app_id}.svg": DATA_MODE,
         f"{share}/doc/tempolaris/copyright": DATA_MODE,
         f"{share}/doc/tempolaris/changelog.gz": DATA_MODE,
+        f"{share}/man/man1/tempolaris.1.gz": DATA_MODE,
     }
     for size in PNG_SIZES:
         files[f"{share}/icons/hicolor/{size}x{size}/apps/{app_id}.png"] = DATA_MODE

@@ -16,7 +16,7 @@ def check_lintian(folder):
     if shutil.which("lintian") is None:
         print("SKIP: lintian is not installed")
         sys.exit(SKIP)
-    args = ["lintian", "--fail-on", "error", "--display-info", "--tag-display-limit", "0"]
+    args = ["lintian", "--fail-on", "error,warning", "--display-info", "--tag-display-limit", "0"]
     if os.geteuid() == 0:
         args.append("--allow-root")  # CI runs as root
     result = subprocess.run(args + [the_package(folder)], capture_output=True, text=True)

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The program unpacked from the Debian package into a folder whose name has
 a blank starts in Xvfb: its window appears with the window class its desktop
-entry names, its face shows the package's version, and the autostart entry it
-writes points at that copy.
+entry names and the package's icon, its face shows the package's version, and
+the autostart entry it writes points at that copy.
 
 Usage: package_start.py PACKAGE_FOLDER
 """
@@ -25,12 +25,18 @@ def start_unpacked(session):
     [packaged_entry] = glob.glob(os.path.join(root, "usr/share/applications/*.desktop"))
     wm_class = desktop_entry(packaged_entry)["StartupWMClass"]
 
+    # As installed: the icon theme is found under the data folders.
+    session.env["XDG_DATA_DIRS"] = os.path.join(root, "usr", "share") + ":/usr/share"
     session.accessibles()  # starts the accessibility bus, which the program looks for
     started = session.start_program()
     window = poll("the device window", session.device_window, timeout=20)
     of_class = session.run(["xdotool", "search", "--onlyvisible", "--class", f"^{wm_class}$"],
                            check=False).stdout.split()
     check(window in of_class, f"the device window's class is not {wm_class}")
+    icon = session.run(["xprop", "-id", window, "_NET_WM_ICON"], check=False).stdout
+    # xprop draws an icon it finds as "Icon (48 x 48):" and the picture.
+    check(re.search(r"Icon \(\d+ x \d+\)", icon) is not None,
+          f"the device window has no icon: {icon.strip()[:80]}")
 
     autostart = os.path.join(session.config, AUTOSTART_ENTRY)
     poll("the autostart entry", lambda: os.path.exists(autostart), timeout=10)
