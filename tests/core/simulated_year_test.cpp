@@ -52,8 +52,10 @@ class AlarmBooks {
   // Returns true when an alarm started in this event.
   bool Observe() {
     const DeviceTimeMs now = Dev().DeviceTime;
-    if (Dev().Modus == kModeAlarm && now > last_time_) {
-      MarkCame(last_time_, now);
+    if (Dev().Modus == kModeAlarm && now != last_time_) {
+      // Set back, the clock came to where it landed: the tick that took the
+      // PC time tests that second at once.
+      MarkCame(now > last_time_ ? last_time_ : now - 1, now);
     }
     last_time_ = now;
     ReadNotices(now);
