@@ -34,6 +34,13 @@ std::int64_t LateMinutes(DeviceTimeMs minute_start, const ClockMove& move) {
   return move.to / kMsPerMinute - due / kMsPerMinute;
 }
 
+// An alarm waiting since its minute is late by the time that has passed; the
+// minutes a zone change skipped never passed.
+std::int64_t WaitingLateMinutes(DeviceTimeMs minute_start, const ClockMove& move) {
+  const std::int64_t skip = std::clamp<std::int64_t>(move.zone_skip_ms, 0, move.to - move.from);
+  return (move.to - skip) / kMsPerMinute - minute_start / kMsPerMinute;
+}
+
 DeviceTimeMs MinuteStart(const TAlarmRecord& r, std::int64_t day) {
   return day * kMsPerDay + r.TimeSort * kMsPerMinute;
 }
@@ -43,12 +50,6 @@ const std::string& TextOf(const AlarmTextArray& texts, const TAlarmRecord& r) {
 }
 
 }  // namespace
-
-std::int64_t WaitingLateMinutes(DeviceTimeMs minute_start, const ClockMove& move) {
-  const std::int64_t skip = std::clamp<std::int64_t>(
-      move.zone_skip_ms, 0, std::max<std::int64_t>(move.to - move.from, 0));
-  return (move.to - skip) / kMsPerMinute - minute_start / kMsPerMinute;
-}
 
 std::vector<PassedAlarm> PassedAlarms(const AlarmTableArray& table, std::uint8_t alarm_count,
                                       const ClockMove& move) {

@@ -34,10 +34,6 @@ struct PassedAlarm {
   MissReason reason = MissReason::Asleep;
 };
 
-// How late an alarm that has been waiting since its minute is after the move;
-// the minutes a zone change skipped never passed.
-std::int64_t WaitingLateMinutes(DeviceTimeMs minute_start, const ClockMove& move);
-
 // The set, active alarms among 1..alarm_count whose start the move carried the
 // clock past so that no tick can start them, each at its latest such date, in
 // time order.
