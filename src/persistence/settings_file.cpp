@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <limits>
 #include <map>
-#include <set>
 
 namespace tempolaris {
 namespace {
@@ -185,20 +184,18 @@ std::vector<TAlarmRecord> StrayAlarms(const IniDocument& doc) {
     own_sections.push_back(name);
   }
   // Each key's values by section, each key in one pass: a file can hold many
-  // sections and records.
+  // sections and records. The sections in the order their records stand in
+  // the file come with the pass over the set key.
+  const char* set_key = kAlarmKeys[kIsSetKeyIndex].key;
   std::map<std::string, std::map<std::string_view, std::vector<std::string>>> sections;
+  std::vector<std::string> order;
   for (const AlarmKey& k : kAlarmKeys) {
     for (auto& [section, value] : doc.FindInEverySection(k.key)) {
-      sections[section][k.key].push_back(std::move(value));
-    }
-  }
-  // Sections in the order their records stand in the file.
-  const char* set_key = kAlarmKeys[kIsSetKeyIndex].key;
-  std::vector<std::string> order;
-  std::set<std::string> seen;
-  for (const auto& [section, value] : doc.FindInEverySection(set_key)) {
-    if (seen.insert(section).second) {
-      order.push_back(section);
+      std::vector<std::string>& values = sections[section][k.key];
+      if (std::string_view(k.key) == set_key && values.empty()) {
+        order.push_back(section);
+      }
+      values.push_back(std::move(value));
     }
   }
   std::vector<TAlarmRecord> strays;
