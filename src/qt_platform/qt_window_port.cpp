@@ -86,9 +86,13 @@ void QtWindowPort::WaitForNextEvent() {
 
 void QtWindowPort::Quit() {
   quit_requested_ = true;
-  // Queued, so a quit asked for during start-up ends the loop once it runs.
-  QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                            Qt::QueuedConnection);
+  // exit(), not quit(): quit() first asks every window to close, and the
+  // device's windows answer a close with their way out, which cancels the
+  // end. The save is done; nothing is left to ask. Queued, so a quit asked
+  // for during start-up ends the loop once it runs.
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [] { QCoreApplication::exit(EXIT_SUCCESS); },
+      Qt::QueuedConnection);
 }
 
 void QtWindowPort::ReportFailureOnExit(const std::string& utf8_message) {
