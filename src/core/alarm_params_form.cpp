@@ -196,10 +196,13 @@ void AlarmParamsForm::Panel_Gong1Click(int tag) {
 
 void AlarmParamsForm::Button_OKClick() {
   device_.DisableTimer(TimerId::AlarmParamsClock);
-  if (ParamsDiffer(device_.Params, WorkingParams, kEditedFields) || write_pending_) {
+  if (ParamsDiffer(device_.Params, WorkingParams, kEditedFields)) {
+    const TParameterRecord before = device_.Params;
     WriteBackChangedFields(device_.Params, WorkingParams, shown_, kEditedFields);
-    write_pending_ = !device_.StoreParameterRecord();
-    if (write_pending_) {
+    if (!device_.StoreParameterRecord()) {
+      // The device runs on what the file holds, so "Abbr" after this discards
+      // the edits rather than leaving them for the next save.
+      device_.Params = before;
       return;  // the message is shown; the window stays open
     }
   }

@@ -77,8 +77,6 @@ class AlarmParamsForm : public DeviceForm {
   AlarmParamsFace face_;
   // The record as the window showed it, so OK hands back only what changed here.
   TParameterRecord shown_ = kDefaultParameters;
-  // A refused write leaves the record ahead of the file; the next OK writes again.
-  bool write_pending_ = false;
 };
 
 }  // namespace tempolaris

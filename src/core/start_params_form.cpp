@@ -185,14 +185,21 @@ void StartParamsForm::Button_OKClick() {
     device_.StartSecondsTickHold();
     device_.PlaySoundCuttingOff(kConfirmSound);
   }
-  if (ParamsDiffer(device_.Params, WorkingParams, kEditedFields) || write_pending_) {
-    if (WorkingParams.Autostart != device_.Params.Autostart &&
+  if (ParamsDiffer(device_.Params, WorkingParams, kEditedFields)) {
+    const TParameterRecord before = device_.Params;
+    const bool autostart_changed = WorkingParams.Autostart != before.Autostart;
+    if (autostart_changed &&
         !device_.SetRunEntry(device_.AutostartEntryName, WorkingParams.Autostart != 0)) {
       return;  // nothing stored; the message is shown and the window stays open
     }
     WriteBackChangedFields(device_.Params, WorkingParams, shown_, kEditedFields);
-    write_pending_ = !device_.StoreParameterRecord();
-    if (write_pending_) {
+    if (!device_.StoreParameterRecord()) {
+      // The device runs on what the file holds, so "Abbr" after this discards
+      // the edits rather than leaving them for the next save.
+      device_.Params = before;
+      if (autostart_changed) {
+        device_.SetRunEntry(device_.AutostartEntryName, before.Autostart != 0);
+      }
       return;  // the device keeps its old colours; the window stays open
     }
     BringDeviceIntoLine();

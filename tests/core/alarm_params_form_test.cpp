@@ -311,11 +311,12 @@ TEST_F(AlarmParamsTest, ARefusedWriteKeepsTheWindowOpenSilentAndTheNextOkWritesA
   EXPECT_TRUE(d().Face().menu_panel_visible);
   EXPECT_FALSE(d().Timer(TimerId::AlarmParamsClock).Enabled());
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_EQ(d().Params.AnzAutoQuit, 36) << "the running device already uses it";
+  EXPECT_EQ(d().Params.AnzAutoQuit, kDefaultParameters.AnzAutoQuit)
+      << "the device runs on what the file holds";
   RunUntil(At(10, 0, 40));
   EXPECT_TRUE(d().Timer(TimerId::Timer1).Enabled()) << "the device runs on";
 
-  // Nothing differs from the record any more, but the file still lacks it.
+  // The window still holds the edit, so the next OK writes it.
   v.memory_settings.refuse_writes = false;
   alarm_params().Button_OKClick();
   EXPECT_EQ(v.memory_settings.params.AnzAutoQuit, 36);

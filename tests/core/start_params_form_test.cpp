@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/working_params.h"
 #include "params_fixture.h"
 
 namespace tempolaris::testing {
@@ -337,7 +338,7 @@ TEST_F(StartParamsTest, ARefusedWriteKeepsTheOldColoursAndTheWindowOpenAndTheNex
   EXPECT_NE(v.window.errors[0].find(v.memory_settings.file_name), std::string::npos);
   EXPECT_TRUE(Shown(FormId::StartParams));
   EXPECT_FALSE(d().Timer(TimerId::StartParamsClock).Enabled());
-  EXPECT_EQ(d().Params.TextColor, 1);
+  EXPECT_EQ(d().Params.TextColor, kDefaultParameters.TextColor);
   EXPECT_EQ(d().Face().lcd.text_color, lcd.text_color);
 
   v.memory_settings.refuse_writes = false;
@@ -345,6 +346,72 @@ TEST_F(StartParamsTest, ARefusedWriteKeepsTheOldColoursAndTheWindowOpenAndTheNex
   EXPECT_EQ(v.memory_settings.params.TextColor, 1);
   EXPECT_EQ(d().Face().lcd.text_color, kLcdTextColors[1]);
   EXPECT_FALSE(Shown(FormId::StartParams));
+}
+
+// "Abbr" after a refused OK must not turn the edit into a later save.
+TEST(ParamsWindowsRefusedWrite, AbbrAfterItDiscardsTheEditEverywhere) {
+  struct Case {
+    const char* name;
+    bool alarm_window;
+    std::function<void(VirtualDevice&)> edit;
+    ParamsField field;
+  };
+  const Case cases[] = {
+      {"seconds tick", false,
+       [](VirtualDevice& dev) { dev.windows->start_params.CheckBox_SekTickeinClick(true); },
+       &TParameterRecord::StartOpt3},
+      {"autostart", false,
+       [](VirtualDevice& dev) { dev.windows->start_params.CheckBox_AutostartClick(false); },
+       &TParameterRecord::Autostart},
+      {"channel box", true,
+       [](VirtualDevice& dev) { dev.windows->alarm_params.CheckBox_K1_AlarmClick(2, false); },
+       &TParameterRecord::Alarm_K2},
+      {"minute step", true,
+       [](VirtualDevice& dev) { dev.windows->alarm_params.RadioButton_MinutenIncr01Click(15); },
+       &TParameterRecord::Min_Incr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualDevice dev;
+    dev.memory_settings.params.Alarm_K2 = 1;
+    dev.memory_settings.params.Min_Incr = 5;
+    dev.PowerOn();
+    Device& device = *dev.device;
+    AlarmParamsForm& alarm = dev.windows->alarm_params;
+    StartParamsForm& start = dev.windows->start_params;
+    const TParameterRecord before = device.Params;
+    const auto open = [&] {
+      device.Panel_PopUpClick();
+      c.alarm_window ? device.Alarmparameter1Click() : device.ParametereingabeClick();
+    };
+    const auto ok = [&] { c.alarm_window ? alarm.Button_OKClick() : start.Button_OKClick(); };
+    const auto cancel = [&] {
+      c.alarm_window ? alarm.Button_AbbrechenClick() : start.Button_AbbrechenClick();
+    };
+    const bool entry_edited = c.field == &TParameterRecord::Autostart;
+
+    open();
+    c.edit(dev);
+    dev.memory_settings.refuse_writes = true;
+    ok();
+    ASSERT_EQ(dev.window.errors.size(), 1u);
+    EXPECT_TRUE(device.FormVisible(c.alarm_window ? FormId::AlarmParams : FormId::StartParams));
+    EXPECT_TRUE(SameRecord(device.Params, before)) << "the device runs on what the file holds";
+    EXPECT_EQ(dev.autostart.run_entry_calls.size(), entry_edited ? 2u : 0u);
+    if (entry_edited) {
+      EXPECT_EQ(dev.autostart.run_entry_calls.back().second, before.Autostart != 0)
+          << "the start entry is put back with the record";
+    }
+
+    cancel();
+    open();
+    const TParameterRecord& shown = c.alarm_window ? alarm.WorkingParams : start.WorkingParams;
+    EXPECT_EQ(shown.*c.field, before.*c.field) << "shown again as the file holds it";
+    cancel();
+    dev.memory_settings.refuse_writes = false;
+    device.Button_Application_EndClick();
+    EXPECT_EQ(dev.memory_settings.params.*c.field, before.*c.field) << "\"Ja\" stores no edit";
+  }
 }
 
 TEST_F(StartParamsTest, AbbrDropsTheCopyAndZurueckOnlyHidesTheWindow) {
