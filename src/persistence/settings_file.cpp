@@ -28,15 +28,17 @@ struct ParameterKey {
   ValueKind kind;
 };
 
-// Read and written in this order. The four "Reserve" entries share one key,
-// so the file keeps only the last write, BackLightOn.
+// Read and written in this order. The three "Reserve" entries share one key,
+// so the file keeps only the last write, BackLightOn. The key click once
+// shared it too and came back as the backlight: it has a key of its own, and
+// a file from before it reads as off.
 constexpr std::array<ParameterKey, 24> kParameterKeys{{
     {"Start-Option1    ", &TParameterRecord::StartOpt1, ValueKind::Bool},
     {"Start-Option2    ", &TParameterRecord::StartOpt2, ValueKind::Bool},
     {"Start-Option3    ", &TParameterRecord::StartOpt3, ValueKind::Bool},
     {"Start-Option4    ", &TParameterRecord::StartOpt4, ValueKind::Bool},
     {"Stundengong ein  ", &TParameterRecord::Stundengong, ValueKind::Int},
-    {"Reserve          ", &TParameterRecord::KeyClickOn, ValueKind::Int},
+    {"Tastenklick      ", &TParameterRecord::KeyClickOn, ValueKind::Bool},
     {"Reserve          ", &TParameterRecord::Reserve7, ValueKind::Int},
     {"Reserve          ", &TParameterRecord::Reserve8, ValueKind::Int},
     {"Reserve          ", &TParameterRecord::BackLightOn, ValueKind::Bool},

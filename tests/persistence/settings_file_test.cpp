@@ -165,26 +165,61 @@ TEST_F(SettingsFileTest, WindowPositionRoundTrips) {
   EXPECT_EQ(reread.state, 2);
 }
 
-TEST_F(SettingsFileTest, TheReserveKeyKeepsOnlyBackLightOn) {
-  TParameterRecord params = kDefaultParameters;
-  params.KeyClickOn = 1;
-  params.Reserve7 = 1;
-  params.BackLightOn = 0;
-  ASSERT_TRUE(settings_.WriteParameterRecord(params).ok);
-  TParameterRecord reread = settings_.ReadParameterRecord();
-  EXPECT_EQ(reread.KeyClickOn, 0);
-  EXPECT_EQ(reread.Reserve7, 0);
-  EXPECT_EQ(reread.Reserve8, 0);
-  EXPECT_EQ(reread.BackLightOn, 0);
+// The reserve key keeps only its last write, BackLightOn; the key click has a
+// key of its own and must not come back as the backlight.
+TEST_F(SettingsFileTest, KeyClickAndBackLightComeBackAsSaved) {
+  struct Case {
+    std::uint8_t key_click;
+    std::uint8_t back_light;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 0}, Case{1, 1}, Case{0, 0}}) {
+    const std::string what =
+        "key click " + std::to_string(c.key_click) + ", backlight " + std::to_string(c.back_light);
+    TParameterRecord params = kDefaultParameters;
+    params.KeyClickOn = c.key_click;
+    params.Reserve7 = 1;
+    params.BackLightOn = c.back_light;
+    ASSERT_TRUE(settings_.WriteParameterRecord(params).ok) << what;
 
-  params.KeyClickOn = 0;
-  params.BackLightOn = 1;
+    SettingsFile next_start{store_};
+    next_start.SetIniFileName(path_);
+    const TParameterRecord reread = next_start.ReadParameterRecord();
+    EXPECT_EQ(reread.KeyClickOn, c.key_click) << what;
+    EXPECT_EQ(reread.BackLightOn, c.back_light) << what;
+    EXPECT_EQ(reread.Reserve7, c.back_light) << what << ": the reserve key holds the backlight";
+    EXPECT_EQ(reread.Reserve8, c.back_light) << what;
+    const IniDocument doc = OnDisk();
+    EXPECT_EQ(doc.Find("Parameter-Record", "Reserve"), std::to_string(c.back_light)) << what;
+    EXPECT_EQ(doc.Find("Parameter-Record", "Tastenklick"), std::to_string(c.key_click)) << what;
+  }
+}
+
+// Files saved before the key click had its own key hold the backlight under
+// "Reserve" and nothing else about the key click.
+TEST_F(SettingsFileTest, AFileWithoutTheKeyClickKeyReadsItAsOff) {
+  for (const char* reserve : {"1", "0", "7"}) {
+    WriteBytes(path_, std::string("[Parameter-Record]\r\nStundengong ein  =1\r\n") +
+                          "Reserve          =" + reserve + "\r\nAltxt-Anzahl     =24\r\n");
+    const TParameterRecord params = settings_.ReadParameterRecord();
+    EXPECT_EQ(params.KeyClickOn, 0) << "Reserve=" << reserve;
+    EXPECT_EQ(params.BackLightOn, reserve[0] != '0' ? 1 : 0) << "Reserve=" << reserve;
+  }
+}
+
+// Written into an older file, the new key joins the section and the shared
+// key stays where and as it was.
+TEST_F(SettingsFileTest, TheKeyClickKeyJoinsAnOlderFileAndTheReserveKeyStays) {
+  const std::string older =
+      "[Parameter-Record]\r\nStundengong ein  =1\r\nReserve          =1\r\n"
+      "Kanal4-Alarm     =0\r\n";
+  WriteBytes(path_, older);
+  TParameterRecord params = settings_.ReadParameterRecord();
+  params.KeyClickOn = 1;
   ASSERT_TRUE(settings_.WriteParameterRecord(params).ok);
-  reread = settings_.ReadParameterRecord();
-  EXPECT_EQ(reread.KeyClickOn, 1);
-  EXPECT_EQ(reread.Reserve7, 1);
-  EXPECT_EQ(reread.Reserve8, 1);
-  EXPECT_EQ(reread.BackLightOn, 1);
+  const std::string bytes = ReadBytes(path_);
+  EXPECT_TRUE(bytes.starts_with(older)) << bytes;
+  EXPECT_NE(bytes.find("\r\nTastenklick      =1\r\n"), std::string::npos) << bytes;
+  EXPECT_EQ(settings_.ReadParameterRecord().KeyClickOn, 1);
 }
 
 TEST_F(SettingsFileTest, AMissingReserveKeyGivesZeroesAndBackLightOn) {
