@@ -248,6 +248,7 @@ void SettingsFile::SetIniFileName(const std::string& path) {
   store_.RemoveLeftovers(path);
   read_once_ = false;
   unread_reason_.reset();
+  known_texts_ = {};
 }
 
 // The first read decides whether this run may write the file at all.
@@ -367,15 +368,33 @@ void SettingsFile::ReadAlarmTexts(AlarmTextArray& texts) {
   const IniDocument doc = Load();
   for (int i = 1; i <= kAlarmTextCount; ++i) {
     texts[i] = doc.ReadString(kAlarmTextSection, AlarmTextKey(i), kAlarmTextDefaults[i]);
+    known_texts_[i] = texts[i];
   }
 }
 
+// What was read is lossy for a text the device cannot hold as it is; writing
+// it back would destroy the stored form, so only changed texts are written.
 WriteResult SettingsFile::WriteAlarmTexts(const AlarmTextArray& texts) {
-  return Update([&](IniDocument& doc) {
-    for (int i = 1; i <= kAlarmTextCount; ++i) {
+  std::vector<int> changed;
+  for (int i = 1; i <= kAlarmTextCount; ++i) {
+    if (known_texts_[i] != texts[i]) {
+      changed.push_back(i);
+    }
+  }
+  if (changed.empty()) {
+    return {};
+  }
+  const WriteResult result = Update([&](IniDocument& doc) {
+    for (const int i : changed) {
       doc.WriteString(kAlarmTextSection, AlarmTextKey(i), texts[i]);
     }
   });
+  if (result.ok) {
+    for (const int i : changed) {
+      known_texts_[i] = texts[i];
+    }
+  }
+  return result;
 }
 
 std::vector<TAlarmRecord> SettingsFile::ReadAlarmTable(AlarmTableArray& table) {

@@ -162,5 +162,25 @@ TEST_F(DeviceWithSettingsFile, ATextShowsAfterOkAsTheNextStartReadsIt) {
   }
 }
 
+// Texts hand-edited in UTF-8 that the device holds only in a lossy form keep
+// their bytes through a change of another text and through the end.
+TEST_F(DeviceWithSettingsFile, TextsTheUserDidNotChangeKeepTheirStoredForm) {
+  const std::string pill = "AlarmText01=Pill \xF0\x9F\x92\x8A now\n";
+  const std::string long_text = "AlarmText03=" + std::string(3000, 'L') + "\n";
+  PutIni(std::string(kAlarmWithText5) + "[Alarm-Texte]\n" + pill + "AlarmText02=Mittag\n" +
+         long_text);
+  v.PowerOn();
+  ASSERT_EQ(v.device->AlarmTexts[1], "Pill ? now");
+
+  TypeAlarmText(v, 2, "Suppe");
+  v.device->SaveAndExit();
+  ASSERT_TRUE(v.window.quit);
+  const std::string file = ReadBytes(IniPath());
+  EXPECT_NE(file.find(pill), std::string::npos) << "the emoji is kept";
+  EXPECT_NE(file.find(long_text), std::string::npos) << "the long text is not cut";
+  EXPECT_NE(file.find("AlarmText02=Suppe\n"), std::string::npos);
+  EXPECT_EQ(file.find("AlarmText04"), std::string::npos) << "defaults are not written";
+}
+
 }  // namespace
 }  // namespace tempolaris::testing

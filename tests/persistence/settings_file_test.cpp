@@ -154,6 +154,94 @@ TEST_F(SettingsFileTest, AlarmTextsRoundTripInWindows1252) {
   EXPECT_EQ(reread[0], "");  // never loaded from the file
 }
 
+// Hand-edited in UTF-8: texts the device reads in a lossy form (a character
+// outside Windows-1252, more than 2047 characters, blanks around the text).
+class HandEditedTexts : public SettingsFileTest {
+ protected:
+  static std::string TextLine(int n, const std::string& value) {
+    return "AlarmText" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "=" + value + "\r\n";
+  }
+  const std::string long_text_ = std::string(3000, 'L') + " Ende";
+  const std::string before_texts_ = "[Last start]\r\n1:=07:00:00\r\n[Alarm-Texte]\r\n";
+  const std::string after_texts_ = "[Alarm-Parameter01]\r\nAlarm gesetz   =0\r\n";
+  const std::string pill_ = TextLine(1, "Pill \xF0\x9F\x92\x8A now");
+  const std::string long_ = TextLine(3, long_text_);
+  const std::string blanks_ = TextLine(4, "  Abend  ");
+  const std::string file_ = before_texts_ + pill_ + TextLine(2, "Mittag") + long_ + blanks_ +
+                            "; Anmerkung von Hand\r\n" + after_texts_;
+};
+
+TEST_F(HandEditedTexts, SavingWritesOnlyTheChangedTexts) {
+  WriteBytes(path_, file_);
+  AlarmTextArray texts;
+  settings_.ReadAlarmTexts(texts);
+  ASSERT_EQ(texts[1], "Pill ? now");
+  ASSERT_EQ(texts[3].size(), IniDocument::kMaxValueLength);
+  ASSERT_EQ(texts[4], "Abend");
+
+  texts[2] = "Suppe";
+  ASSERT_TRUE(settings_.WriteAlarmTexts(texts).ok);
+  const std::string first_save = before_texts_ + pill_ + TextLine(2, "Suppe") + long_ + blanks_ +
+                                 "; Anmerkung von Hand\r\n" + after_texts_;
+  EXPECT_EQ(ReadBytes(path_), first_save);
+
+  // What was written is what a text is compared with next time; a text
+  // missing from the file counts as its default.
+  texts[24] = "Neu";
+  ASSERT_TRUE(settings_.WriteAlarmTexts(texts).ok);
+  const std::string second_save = ReadBytes(path_);
+  EXPECT_EQ(second_save.find(TextLine(2, "Suppe")), first_save.find(TextLine(2, "Suppe")));
+  for (const std::string& kept : {pill_, long_, blanks_}) {
+    EXPECT_NE(second_save.find(kept), std::string::npos) << kept.substr(0, 20);
+  }
+  EXPECT_EQ(OnDisk().Find("Alarm-Texte", "AlarmText24"), "Neu");
+  EXPECT_EQ(OnDisk().Find("Alarm-Texte", "AlarmText05"), std::nullopt) << "defaults not written";
+}
+
+// With nothing changed there is nothing to write: not even a disk that
+// refuses every write is asked.
+TEST_F(HandEditedTexts, UnchangedTextsWriteNothing) {
+  WriteBytes(path_, file_);
+  AlarmTextArray texts;
+  settings_.ReadAlarmTexts(texts);
+  calls_.step = FailingStep::Create;
+  EXPECT_TRUE(settings_.WriteAlarmTexts(texts).ok);
+  EXPECT_EQ(ReadBytes(path_), file_);
+}
+
+// A refused save leaves the text to be written at the next one.
+TEST_F(HandEditedTexts, ATextWhoseSaveWasRefusedIsWrittenByTheNext) {
+  WriteBytes(path_, file_);
+  AlarmTextArray texts;
+  settings_.ReadAlarmTexts(texts);
+  texts[2] = "Suppe";
+  calls_.step = FailingStep::Rename;
+  ASSERT_FALSE(settings_.WriteAlarmTexts(texts).ok);
+  EXPECT_EQ(ReadBytes(path_), file_);
+  calls_.step = FailingStep::None;
+  ASSERT_TRUE(settings_.WriteAlarmTexts(texts).ok);
+  EXPECT_EQ(OnDisk().Find("Alarm-Texte", "AlarmText02"), "Suppe");
+}
+
+// Another copy's change of a text this one did not touch stays.
+TEST_F(HandEditedTexts, ATextChangedByAnotherCopyIsNotWrittenBack) {
+  WriteBytes(path_, file_);
+  AlarmTextArray texts;
+  settings_.ReadAlarmTexts(texts);
+  SettingsFile other{store_};
+  other.SetIniFileName(path_);
+  AlarmTextArray others = texts;
+  other.ReadAlarmTexts(others);
+  others[6] = "Brot";
+  ASSERT_TRUE(other.WriteAlarmTexts(others).ok);
+
+  texts[2] = "Suppe";
+  ASSERT_TRUE(settings_.WriteAlarmTexts(texts).ok);
+  const IniDocument doc = OnDisk();
+  EXPECT_EQ(doc.Find("Alarm-Texte", "AlarmText06"), "Brot");
+  EXPECT_EQ(doc.Find("Alarm-Texte", "AlarmText02"), "Suppe");
+}
+
 TEST_F(SettingsFileTest, WindowPositionRoundTrips) {
   const WindowPosition pos{-20, 1400, 700, 260, 2};
   ASSERT_TRUE(settings_.SaveWindowPosition(pos).ok);
