@@ -294,6 +294,9 @@ WriteResult SettingsFile::Update(const std::function<void(IniDocument&)>& apply)
   }
   // Another copy's save between this read and this write would be lost.
   const auto hold = store_.HoldForUpdate(ini_file_name_);
+  if (!hold) {
+    return Refused(DescribeHeldByAnotherCopy());
+  }
   const FileReadResult read = ReadFile();
   if (unread_reason_) {
     return RefusedAsUnread();

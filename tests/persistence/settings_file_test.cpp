@@ -1,6 +1,8 @@
 #include "persistence/settings_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -553,8 +555,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Two copies saving at once (a second start writes its start time while the
 // first stores an alarm): neither may write over what the other just saved.
+// Saving without a pause, one copy can keep the other waiting beyond the
+// bounded wait; the other is then refused with the reason and saves again,
+// as the user would.
 TEST_F(SettingsFileTest, SavesOfTwoProcessesAtOnceLoseNothing) {
   constexpr int kSaves = 300;
+  constexpr int kMaxTriesPerSave = 1000;
   const auto time_of = [](int n) {
     return CivilTime{
         2026, 1, 1, 0, static_cast<std::uint16_t>(n / 60), static_cast<std::uint16_t>(n % 60), 0};
@@ -566,9 +572,15 @@ TEST_F(SettingsFileTest, SavesOfTwoProcessesAtOnceLoseNothing) {
   PosixFileStore store;
   SettingsFile mine{store};
   mine.SetIniFileName(path_);
+  const std::string busy = "Die Einstellungsdatei " + path_ +
+                           " konnte nicht geschrieben werden: " + DescribeHeldByAnotherCopy();
   bool all_written = true;
   for (int n = 0; n < kSaves; ++n) {
-    all_written &= mine.WriteLastStart(slot, time_of(n)).ok;
+    WriteResult result = mine.WriteLastStart(slot, time_of(n));
+    for (int tries = 1; !result.ok && result.message == busy && tries < kMaxTriesPerSave; ++tries) {
+      result = mine.WriteLastStart(slot, time_of(n));
+    }
+    all_written &= result.ok;
   }
   if (child == 0) {
     ::_exit(all_written ? 0 : 1);
@@ -580,6 +592,98 @@ TEST_F(SettingsFileTest, SavesOfTwoProcessesAtOnceLoseNothing) {
   const IniDocument doc = OnDisk();
   EXPECT_EQ(doc.Find("Last start", "1:"), "00:04:59");
   EXPECT_EQ(doc.Find("Last start", "2:"), "00:04:59");
+}
+
+// Another copy's lock on the settings folder. A flock belongs to the open
+// file, so another open file of this process holds it as another process does.
+using ReleaseLock = std::function<void()>;
+
+ReleaseLock LockInThisProcess(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  return [fd] { ::close(fd); };
+}
+
+ReleaseLock LockInAnotherProcess(const std::string& folder) {
+  int locked[2];
+  int release[2];
+  if (::pipe(locked) != 0 || ::pipe(release) != 0) {
+    ADD_FAILURE() << "no pipes";
+    return [] {};
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(locked[0]);
+    ::close(release[1]);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const char ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+    char ignored = 0;
+    const bool told = ::write(locked[1], &ok, 1) == 1;
+    // Holds the lock until the parent closes its end.
+    while (told && ::read(release[0], &ignored, 1) > 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(locked[1]);
+  ::close(release[0]);
+  char ok = 0;
+  EXPECT_EQ(::read(locked[0], &ok, 1), 1);
+  EXPECT_EQ(ok, '1') << "the child holds the lock";
+  ::close(locked[0]);
+  return [child, end = release[1]] {
+    ::close(end);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+  };
+}
+
+// A save that cannot have the lock waits a bounded time and is refused; it
+// never writes unprotected, and once the lock is free it writes at once.
+TEST_F(SettingsFileTest, AWriteWhileAnotherCopyHoldsTheLockIsRefusedAfterABoundedWait) {
+  struct Case {
+    const char* what;
+    ReleaseLock (*lock)(const std::string& folder);
+  };
+  const std::string before = "[Parameter-Record]\r\nMinuten-Increment=15\r\n";
+  for (const Case& c : {Case{"another open file", LockInThisProcess},
+                        Case{"another process", LockInAnotherProcess}}) {
+    WriteBytes(path_, before);
+    calls_.lock_tries = 0;
+    calls_.slept = {};
+    const ReleaseLock release = c.lock(folder_.path());
+    const WriteResult refused = settings_.WriteParameterRecord(kDefaultParameters);
+    EXPECT_FALSE(refused.ok) << c.what;
+    EXPECT_EQ(refused.message, "Die Einstellungsdatei " + path_ +
+                                   " konnte nicht geschrieben werden: Eine andere Kopie von "
+                                   "Tempolaris speichert gerade")
+        << c.what;
+    EXPECT_EQ(ReadBytes(path_), before) << c.what;
+    EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"Tempolaris.ini"}) << c.what;
+    EXPECT_EQ(calls_.slept, kUpdateHoldWait) << c.what;
+    EXPECT_EQ(calls_.lock_tries, kUpdateHoldWait / kUpdateHoldRetry + 1) << c.what;
+
+    release();
+    calls_.lock_tries = 0;
+    calls_.slept = {};
+    EXPECT_TRUE(settings_.WriteParameterRecord(kDefaultParameters).ok) << c.what;
+    EXPECT_EQ(calls_.lock_tries, 1) << c.what;
+    EXPECT_EQ(calls_.slept, std::chrono::milliseconds{0}) << c.what;
+    EXPECT_EQ(OnDisk().Find("Parameter-Record", "Minuten-Increment"), "5") << c.what;
+  }
+}
+
+TEST_F(SettingsFileTest, ALockFreedDuringTheWaitLetsTheWriteThrough) {
+  ReleaseLock release = LockInThisProcess(folder_.path());
+  constexpr int kTriesHeld = 3;
+  calls_.on_sleep = [&] {
+    if (calls_.lock_tries == kTriesHeld) {
+      release();
+    }
+  };
+  EXPECT_TRUE(settings_.WriteLastStart(1, CivilTime{}).ok);
+  EXPECT_EQ(calls_.lock_tries, kTriesHeld + 1);
+  EXPECT_EQ(calls_.slept, kTriesHeld * kUpdateHoldRetry);
+  EXPECT_EQ(OnDisk().Find("Last start", "1:"), "00:00:00");
 }
 
 TEST_F(SettingsFileTest, AnUnreadableFileReadsAsDefaults) {
