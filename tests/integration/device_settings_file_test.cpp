@@ -139,6 +139,29 @@ TEST_F(DeviceWithSettingsFile, SaveAndExitWritesAllGroupsAndStartsTheSameNextTim
   EXPECT_EQ(next.device->Face().window_top, 200);
 }
 
+// The key click came back as the backlight when both shared one key.
+TEST_F(DeviceWithSettingsFile, TheKeyClickOptionSurvivesARestartWhateverTheBacklight) {
+  struct Case {
+    std::uint8_t key_click;
+    std::uint8_t back_light;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 0}}) {
+    SettingsFile first;
+    VirtualDevice device(CivilTime{2026, 12, 15, 7, 59, 58, 0}, &first);
+    device.host = v.host;
+    device.PowerOn();
+    device.device->Params.KeyClickOn = c.key_click;
+    device.device->Params.BackLightOn = c.back_light;
+    device.device->SaveAndExit();
+    ASSERT_TRUE(device.window.quit);
+
+    SettingsFile again;
+    const auto next = Restarted(again);
+    EXPECT_EQ(next->device->ConfirmSoundOn, c.key_click != 0) << int{c.key_click};
+    EXPECT_EQ(next->device->Params.BackLightOn, c.back_light) << int{c.key_click};
+  }
+}
+
 // The file gives a text back without the blanks around it; the device shows
 // it so from OK on, not only after the next start.
 TEST_F(DeviceWithSettingsFile, ATextShowsAfterOkAsTheNextStartReadsIt) {
