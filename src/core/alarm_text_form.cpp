@@ -9,6 +9,7 @@ constexpr std::uint8_t kGreenLcd = 1;
 constexpr Color kTextOnGreen = 0x000000;
 constexpr Color kTextOnBlue = 0xFFFFFF;
 constexpr char kConfirmSound[] = "RBtn_OK";
+constexpr std::string_view kBlanks = " \t";
 
 // Cut to its first 14 characters or filled with blanks to 14; one byte is one
 // character in Windows-1252.
@@ -18,11 +19,21 @@ std::string FittedText(std::string_view text) {
   return fitted;
 }
 
-// The settings file drops trailing blanks, so texts that differ only there
-// are the same text to the device.
+// The settings file gives a text back without the blanks around it. The
+// device keeps a stored text in that form at once, so that the window and the
+// LCD show what the next start will show.
+std::string StoredForm(std::string_view text) {
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return std::string(text.substr(first, text.find_last_not_of(kBlanks) - first + 1));
+}
+
+// Texts that differ only in the blanks around them are the same text to the
+// device.
 bool SameText(std::string_view a, std::string_view b) {
-  const auto end = [](std::string_view s) { return s.find_last_not_of(' ') + 1; };
-  return a.substr(0, end(a)) == b.substr(0, end(b));
+  return StoredForm(a) == StoredForm(b);
 }
 
 }  // namespace
@@ -87,7 +98,11 @@ void AlarmTextForm::Button_OKClick() {
     // A refused write leaves the device's texts as the file holds them and the
     // window open with its edits, so OK can be tried again.
     const AlarmTextArray stored = device_.AlarmTexts;
-    device_.AlarmTexts = WorkingTexts;
+    for (int n = 1; n <= kAlarmTextCount; ++n) {
+      if (WorkingTexts[n] != stored[n]) {
+        device_.AlarmTexts[n] = StoredForm(WorkingTexts[n]);
+      }
+    }
     if (!device_.StoreAlarmTexts()) {
       device_.AlarmTexts = stored;
       return;

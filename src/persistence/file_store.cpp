@@ -99,10 +99,8 @@ std::string ResolveLink(const std::string& path) {
   return path;  // a loop of links: looking at the path says so
 }
 
-// How long an update waits for another copy's; a copy hung in the middle of
-// one must not stop this one's saves for good.
-constexpr auto kUpdateHoldWait = std::chrono::seconds(2);
-constexpr auto kUpdateHoldRetry = std::chrono::milliseconds(5);
+// The wait is counted in tries, each after a pause, not measured on a clock.
+constexpr int kUpdateHoldRetries = static_cast<int>(kUpdateHoldWait / kUpdateHoldRetry);
 
 // The data has reached the file; making the rename durable is best effort.
 void SyncFolderOf(const std::string& path) {
@@ -120,6 +118,10 @@ SystemCalls& RealSystemCalls() {
 }
 
 }  // namespace
+
+std::string DescribeHeldByAnotherCopy() {
+  return "Eine andere Kopie von Tempolaris speichert gerade";
+}
 
 std::string DescribeSystemError(int error) {
   switch (error) {
@@ -248,6 +250,19 @@ int SystemCalls::ListFolder(const std::string& path, std::vector<std::string>& n
 
 int SystemCalls::ProbeProcess(pid_t pid) {
   return ::kill(pid, 0) == 0 || errno == EPERM ? 0 : LastError();
+}
+
+int SystemCalls::OpenFolder(const std::string& path, int& fd) {
+  fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? LastError() : 0;
+}
+
+int SystemCalls::TryLock(int fd) {
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : LastError();
+}
+
+void SystemCalls::Sleep(std::chrono::milliseconds duration) {
+  std::this_thread::sleep_for(duration);
 }
 
 PosixFileStore::PosixFileStore() : calls_(RealSystemCalls()) {}
@@ -441,19 +456,25 @@ UpdateHold::~UpdateHold() {
 // write, and a lock file of its own would be one more file to leave behind.
 std::unique_ptr<UpdateHold> PosixFileStore::HoldForUpdate(const std::string& path) {
   const auto folder = std::filesystem::path(ResolveLink(path)).parent_path();
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
+  int fd = -1;
+  if (calls_.OpenFolder(folder.empty() ? "." : folder.string(), fd) != 0) {
     return std::make_unique<UpdateHold>();
   }
-  const auto deadline = std::chrono::steady_clock::now() + kUpdateHoldWait;
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-      ::close(fd);
+  for (int retries = 0;; ++retries) {
+    const int error = calls_.TryLock(fd);
+    if (error == 0) {
+      return std::make_unique<UpdateHold>(fd);
+    }
+    if (error != EWOULDBLOCK && error != EINTR) {
+      calls_.Close(fd);
       return std::make_unique<UpdateHold>();
     }
-    std::this_thread::sleep_for(kUpdateHoldRetry);
+    if (retries == kUpdateHoldRetries) {
+      calls_.Close(fd);
+      return nullptr;
+    }
+    calls_.Sleep(kUpdateHoldRetry);
   }
-  return std::make_unique<UpdateHold>(fd);
 }
 
 }  // namespace tempolaris

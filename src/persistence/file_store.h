@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -17,6 +18,13 @@
 #include <vector>
 
 namespace tempolaris {
+
+// How long an update waits for another copy's update of the same file, and
+// how often it looks in that time. Another copy saves in milliseconds; the
+// wait blocks this copy's window and LCD, and writing after it without the
+// lock could lose the other copy's save, so the update is refused instead.
+inline constexpr std::chrono::milliseconds kUpdateHoldWait{200};
+inline constexpr std::chrono::milliseconds kUpdateHoldRetry{5};
 
 // The largest file Read() takes. A settings file of this program holds a few
 // kilobytes; anything near this size is not one, and reading it would cost
@@ -64,7 +72,10 @@ class FileStore {
   // has ended (or of this one). Never reports.
   virtual void RemoveLeftovers(const std::string& path) = 0;
   // For a read, change and write of path that no other copy of the program
-  // may interleave with its own.
+  // may interleave with its own. Nothing when another copy still holds it
+  // after kUpdateHoldWait: the update must not be written then. Where no
+  // lock can be had at all (the folder cannot be opened, its file system
+  // has no locks), a hold that holds nothing, as no copy can hold one there.
   virtual std::unique_ptr<UpdateHold> HoldForUpdate(const std::string& path) = 0;
 };
 
@@ -93,6 +104,11 @@ class SystemCalls {
   virtual int ListFolder(const std::string& path, std::vector<std::string>& names);
   // 0 while the process exists (or may: EPERM counts as existing), ESRCH once it is gone.
   virtual int ProbeProcess(pid_t pid);
+  virtual int OpenFolder(const std::string& path, int& fd);
+  // One try, without waiting, for the exclusive lock on fd: EWOULDBLOCK while
+  // another open file holds it.
+  virtual int TryLock(int fd);
+  virtual void Sleep(std::chrono::milliseconds duration);
 };
 
 class PosixFileStore : public FileStore {
@@ -118,6 +134,9 @@ class PosixFileStore : public FileStore {
 
   SystemCalls& calls_;
 };
+
+// The German text for an update refused because another copy holds the file.
+std::string DescribeHeldByAnotherCopy();
 
 // The German text for a system error number.
 std::string DescribeSystemError(int error);

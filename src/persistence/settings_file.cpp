@@ -28,15 +28,17 @@ struct ParameterKey {
   ValueKind kind;
 };
 
-// Read and written in this order. The four "Reserve" entries share one key,
-// so the file keeps only the last write, BackLightOn.
+// Read and written in this order. The three "Reserve" entries share one key,
+// so the file keeps only the last write, BackLightOn. The key click once
+// shared it too and came back as the backlight: it has a key of its own, and
+// a file from before it reads as off.
 constexpr std::array<ParameterKey, 24> kParameterKeys{{
     {"Start-Option1    ", &TParameterRecord::StartOpt1, ValueKind::Bool},
     {"Start-Option2    ", &TParameterRecord::StartOpt2, ValueKind::Bool},
     {"Start-Option3    ", &TParameterRecord::StartOpt3, ValueKind::Bool},
     {"Start-Option4    ", &TParameterRecord::StartOpt4, ValueKind::Bool},
     {"Stundengong ein  ", &TParameterRecord::Stundengong, ValueKind::Int},
-    {"Reserve          ", &TParameterRecord::KeyClickOn, ValueKind::Int},
+    {"Tastenklick      ", &TParameterRecord::KeyClickOn, ValueKind::Bool},
     {"Reserve          ", &TParameterRecord::Reserve7, ValueKind::Int},
     {"Reserve          ", &TParameterRecord::Reserve8, ValueKind::Int},
     {"Reserve          ", &TParameterRecord::BackLightOn, ValueKind::Bool},
@@ -246,6 +248,7 @@ void SettingsFile::SetIniFileName(const std::string& path) {
   store_.RemoveLeftovers(path);
   read_once_ = false;
   unread_reason_.reset();
+  known_texts_ = {};
 }
 
 // The first read decides whether this run may write the file at all.
@@ -291,6 +294,9 @@ WriteResult SettingsFile::Update(const std::function<void(IniDocument&)>& apply)
   }
   // Another copy's save between this read and this write would be lost.
   const auto hold = store_.HoldForUpdate(ini_file_name_);
+  if (!hold) {
+    return Refused(DescribeHeldByAnotherCopy());
+  }
   const FileReadResult read = ReadFile();
   if (unread_reason_) {
     return RefusedAsUnread();
@@ -365,15 +371,33 @@ void SettingsFile::ReadAlarmTexts(AlarmTextArray& texts) {
   const IniDocument doc = Load();
   for (int i = 1; i <= kAlarmTextCount; ++i) {
     texts[i] = doc.ReadString(kAlarmTextSection, AlarmTextKey(i), kAlarmTextDefaults[i]);
+    known_texts_[i] = texts[i];
   }
 }
 
+// What was read is lossy for a text the device cannot hold as it is; writing
+// it back would destroy the stored form, so only changed texts are written.
 WriteResult SettingsFile::WriteAlarmTexts(const AlarmTextArray& texts) {
-  return Update([&](IniDocument& doc) {
-    for (int i = 1; i <= kAlarmTextCount; ++i) {
+  std::vector<int> changed;
+  for (int i = 1; i <= kAlarmTextCount; ++i) {
+    if (known_texts_[i] != texts[i]) {
+      changed.push_back(i);
+    }
+  }
+  if (changed.empty()) {
+    return {};
+  }
+  const WriteResult result = Update([&](IniDocument& doc) {
+    for (const int i : changed) {
       doc.WriteString(kAlarmTextSection, AlarmTextKey(i), texts[i]);
     }
   });
+  if (result.ok) {
+    for (const int i : changed) {
+      known_texts_[i] = texts[i];
+    }
+  }
+  return result;
 }
 
 std::vector<TAlarmRecord> SettingsFile::ReadAlarmTable(AlarmTableArray& table) {

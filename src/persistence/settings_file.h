@@ -10,8 +10,14 @@
 // A file that could not be read when it was first read, or when its records
 // were taken, is not written again by this object: the program runs on
 // defaults then, and writing them would replace what the user stored.
+//
+// Alarm texts are written only where they differ from what this object last
+// read or wrote: a hand-edited text the device cannot hold as it is (a
+// character outside Windows-1252, more than 2047 characters) keeps its bytes
+// until the user changes it.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +61,8 @@ class SettingsFile : public SettingsPort {
   bool read_once_ = false;
   // Why the file could not be read; set, it keeps every write away.
   std::optional<std::string> unread_reason_;
+  // Each alarm text as last read or written; unset until then.
+  std::array<std::optional<std::string>, kAlarmTextCount + 1> known_texts_{};
 };
 
 }  // namespace tempolaris

@@ -80,6 +80,8 @@ TEST_F(AlarmTextEditor, LeavingAFieldFitsItsTextToFourteenCharacters) {
       {"stored text without its blanks left as it is", "Tablette", "Tablette", "Tablette", false},
       {"stored text without its blanks, typed with them", "Tablette", "Tablette    ", "Tablette",
        false},
+      {"blanks typed before the stored text", "Tablette", "   Tablette", "Tablette", false},
+      {"blanks typed before a new text", "Tablette", "   Mitte", "   Mitte      ", true},
       {"hand-edited long text left as it is", "Abendmedikamente!", "Abendmedikamente!",
        "Abendmedikamen", true},
       {"umlauts count as one character each", "Tablette 1    ",
@@ -162,8 +164,8 @@ TEST_F(AlarmTextOk, WritesAndSoundsOnlyWhenATextChanged) {
     const bool wrote =
         !dev.memory_settings.writes.empty() && dev.memory_settings.writes.back() == "Alarm-Texte";
     EXPECT_EQ(wrote, c.written) << c.what;
-    const std::string expected = c.edit ? "Vitamin D     " : "Tablette 1    ";
-    EXPECT_EQ(dev.device->AlarmTexts[5], c.edit ? expected : "Tablette 1") << c.what;
+    const std::string expected = c.edit ? "Vitamin D" : "Tablette 1";
+    EXPECT_EQ(dev.device->AlarmTexts[5], expected) << c.what;
     if (c.written) {
       EXPECT_EQ(dev.memory_settings.texts[5], expected) << c.what;
       EXPECT_EQ(dev.memory_settings.texts[6], "Tablette 2") << c.what << ": others as stored";
@@ -183,8 +185,36 @@ TEST_F(AlarmTextOk, TakesTheTextOfTheFieldStillBeingTyped) {
   form().Edit1Enter(12);
   form().Edit1Change(12, "Augentropfen");
   form().Button_OKClick();
-  EXPECT_EQ(d().AlarmTexts[12], "Augentropfen  ");
-  EXPECT_EQ(v.memory_settings.texts[12], "Augentropfen  ");
+  EXPECT_EQ(d().AlarmTexts[12], "Augentropfen");
+  EXPECT_EQ(v.memory_settings.texts[12], "Augentropfen");
+}
+
+// The file gives texts back without the blanks around them: the device keeps
+// that form from OK on, so the window and the LCD never show blanks that the
+// next start drops. Blanks inside a text stay.
+TEST_F(AlarmTextOk, KeepsTheTextWithoutTheBlanksAroundIt) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"    Mitte", "Mitte"},
+      {"  Mit  te", "Mit  te"},
+      {"   Blutdruck messen", "Blutdruck m"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    Open();
+    Type(5, c.typed);
+    form().Button_OKClick();
+    EXPECT_EQ(d().AlarmTexts[5], c.stored) << c.typed;
+    EXPECT_EQ(v.memory_settings.texts[5], c.stored) << c.typed;
+    Open();
+    EXPECT_EQ(form().Face().fields[5], c.stored) << c.typed << ": shown again as stored";
+    form().Button_AbbruchClick();
+  }
+  keys().Mode(kModeAlarm);
+  EXPECT_EQ(v.Row1(), "   11:00 ") << "the emptied text leaves no blanks";
 }
 
 TEST_F(AlarmTextOk, TheNewTextReachesRowOneOnlyWhenItIsNextWritten) {
@@ -195,7 +225,7 @@ TEST_F(AlarmTextOk, TheNewTextReachesRowOneOnlyWhenItIsNextWritten) {
   form().Button_OKClick();
   EXPECT_EQ(v.Row1(), row1) << "the editor does not redraw the LCD";
   keys().Mode(kModeAlarm);
-  EXPECT_NE(v.Row1().find("Vitamin D     "), std::string::npos) << v.Row1();
+  EXPECT_NE(v.Row1().find("Vitamin D"), std::string::npos) << v.Row1();
 }
 
 TEST_F(AlarmTextOk, ARefusedWriteKeepsTheWindowAndItsEditsAndTheStoredTexts) {
@@ -218,7 +248,7 @@ TEST_F(AlarmTextOk, ARefusedWriteKeepsTheWindowAndItsEditsAndTheStoredTexts) {
   v.memory_settings.refuse_writes = false;
   form().Button_OKClick();
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(v.memory_settings.texts[3], "Kaffeepause   ") << "OK again stores the edits";
+  EXPECT_EQ(v.memory_settings.texts[3], "Kaffeepause") << "OK again stores the edits";
   EXPECT_EQ(v.window.errors.size(), 1u);
 }
 

@@ -42,7 +42,7 @@ GREEN_LIT = (0x80, 0xB3, 0x77)
 YELLOW_TEXT = (0xFF, 0xFF, 0x00)
 WHITE_TEXT = (0xFF, 0xFF, 0xFF)
 
-NEW_TEXT = "Blutdruck"  # typed into field 5: stored filled up to 14 characters
+NEW_TEXT = "Blutdruck"  # typed into field 5: shorter than 14 characters
 TEXT_INDEX = 5
 HAND_ACKS = [2, 5, 1]
 AUTO_ACKS = [3, 0, 4]
@@ -257,7 +257,8 @@ def alarm_texts(device, ini, alarm, built):
     if not built[TEXTS]:
         return
     key = f"AlarmText{TEXT_INDEX:02}"
-    want = f"{NEW_TEXT:<14}"
+    # Stored as the next start reads it: without the blanks that fill it to 14.
+    want = NEW_TEXT
     open_from_menu(device, TEXTS)
     type_into(device, TEXTS, text_field(device, TEXT_INDEX), NEW_TEXT)
     close(device, TEXTS, "OK")

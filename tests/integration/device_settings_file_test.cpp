@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/lcd_rows.h"
 #include "fake/virtual_platform.h"
 #include "persistence/settings_file.h"
@@ -22,10 +24,33 @@ class DeviceWithSettingsFile : public ::testing::Test {
     WriteBytes(IniPath(), bytes);
   }
 
+  // Opens the alarm-text window, types text into field n and presses OK.
+  static void TypeAlarmText(VirtualDevice& device, int n, const std::string& text) {
+    AlarmTextForm& form = device.windows->alarm_texts;
+    device.device->Alarmtexteeditieren1Click();
+    form.Edit1Enter(n);
+    form.Edit1Change(n, text);
+    form.Edit1Exit(n);
+    form.Button_OKClick();
+  }
+  // The device started again on the same home, a day later.
+  std::unique_ptr<VirtualDevice> Restarted(SettingsFile& again) {
+    auto next = std::make_unique<VirtualDevice>(CivilTime{2026, 12, 16, 6, 0, 0, 0}, &again);
+    next->host = v.host;
+    next->PowerOn();
+    return next;
+  }
+
   TempFolder home;
   SettingsFile settings;
   VirtualDevice v{CivilTime{2026, 12, 15, 7, 59, 58, 0}, &settings};
 };
+
+// An alarm at 09:00 with text 5, shown in row 1 from the start.
+constexpr char kAlarmWithText5[] =
+    "[Parameter-Record]\nStart-Option1    =1\nStart-Option2    =1\n"
+    "[Alarm-Parameter01]\nTime-Sortierung=540\nAlarm-Stunde   =9\nAlarm-Minute   =0\n"
+    "AlarmText-Index=5\nAlarm gesetz   =1\n";
 
 TEST_F(DeviceWithSettingsFile, FirstStartCreatesTheFolderAndWritesOnlyTheStartTime) {
   v.PowerOn();
@@ -112,6 +137,72 @@ TEST_F(DeviceWithSettingsFile, SaveAndExitWritesAllGroupsAndStartsTheSameNextTim
             "ck");
   EXPECT_EQ(next.device->Face().window_left, 300);
   EXPECT_EQ(next.device->Face().window_top, 200);
+}
+
+// The key click came back as the backlight when both shared one key.
+TEST_F(DeviceWithSettingsFile, TheKeyClickOptionSurvivesARestartWhateverTheBacklight) {
+  struct Case {
+    std::uint8_t key_click;
+    std::uint8_t back_light;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 0}}) {
+    SettingsFile first;
+    VirtualDevice device(CivilTime{2026, 12, 15, 7, 59, 58, 0}, &first);
+    device.host = v.host;
+    device.PowerOn();
+    device.device->Params.KeyClickOn = c.key_click;
+    device.device->Params.BackLightOn = c.back_light;
+    device.device->SaveAndExit();
+    ASSERT_TRUE(device.window.quit);
+
+    SettingsFile again;
+    const auto next = Restarted(again);
+    EXPECT_EQ(next->device->ConfirmSoundOn, c.key_click != 0) << int{c.key_click};
+    EXPECT_EQ(next->device->Params.BackLightOn, c.back_light) << int{c.key_click};
+  }
+}
+
+// The file gives a text back without the blanks around it; the device shows
+// it so from OK on, not only after the next start.
+TEST_F(DeviceWithSettingsFile, ATextShowsAfterOkAsTheNextStartReadsIt) {
+  for (const char* typed : {"    Mitte", "  Mit  te  ", "   Blutdruck messen", ""}) {
+    PutIni(kAlarmWithText5);
+    SettingsFile first;
+    VirtualDevice device(CivilTime{2026, 12, 15, 7, 59, 58, 0}, &first);
+    device.host = v.host;
+    device.PowerOn();
+    TypeAlarmText(device, 5, typed);
+    device.device->SpeedButton_Uhr_ModusClick(kModeAlarm);  // row 1 written again
+    const std::string row1 = device.Row1();
+
+    SettingsFile again;
+    const auto next = Restarted(again);
+    EXPECT_EQ(next->device->AlarmTexts[5], device.device->AlarmTexts[5]) << typed;
+    EXPECT_EQ(next->Row1(), row1) << typed;
+    device.device->Alarmtexteeditieren1Click();
+    EXPECT_EQ(device.windows->alarm_texts.Face().fields[5], next->device->AlarmTexts[5])
+        << typed << ": the window too";
+  }
+}
+
+// Texts hand-edited in UTF-8 that the device holds only in a lossy form keep
+// their bytes through a change of another text and through the end.
+TEST_F(DeviceWithSettingsFile, TextsTheUserDidNotChangeKeepTheirStoredForm) {
+  const std::string pill = "AlarmText01=Pill \xF0\x9F\x92\x8A now\n";
+  const std::string long_text = "AlarmText03=" + std::string(3000, 'L') + "\n";
+  PutIni(std::string(kAlarmWithText5) + "[Alarm-Texte]\n" + pill + "AlarmText02=Mittag\n" +
+         long_text);
+  v.PowerOn();
+  ASSERT_EQ(v.device->AlarmTexts[1], "Pill ? now");
+
+  TypeAlarmText(v, 2, "Suppe");
+  v.device->SaveAndExit();
+  ASSERT_TRUE(v.window.quit);
+  const std::string file = ReadBytes(IniPath());
+  EXPECT_NE(file.find(pill), std::string::npos) << "the emoji is kept";
+  EXPECT_NE(file.find(long_text), std::string::npos) << "the long text is not cut";
+  EXPECT_NE(file.find("AlarmText02=Suppe\n"), std::string::npos);
+  EXPECT_EQ(file.find("AlarmText04"), std::string::npos) << "defaults are not written";
 }
 
 }  // namespace

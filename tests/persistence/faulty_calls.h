@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "persistence/file_store.h"
@@ -68,6 +70,20 @@ class FaultyCalls : public SystemCalls {
       info.st_size = 0;
     }
     return result;
+  }
+  // Counts the tries of the lock and waits no real time between them.
+  int lock_tries = 0;
+  std::chrono::milliseconds slept{0};
+  std::function<void()> on_sleep;
+  int TryLock(int fd) override {
+    ++lock_tries;
+    return SystemCalls::TryLock(fd);
+  }
+  void Sleep(std::chrono::milliseconds duration) override {
+    slept += duration;
+    if (on_sleep) {
+      on_sleep();
+    }
   }
   std::size_t bytes_read = 0;
   int Read(int fd, char* data, std::size_t size, std::size_t& got) override {

@@ -1,6 +1,8 @@
 #include "persistence/settings_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,6 +156,94 @@ TEST_F(SettingsFileTest, AlarmTextsRoundTripInWindows1252) {
   EXPECT_EQ(reread[0], "");  // never loaded from the file
 }
 
+// Hand-edited in UTF-8: texts the device reads in a lossy form (a character
+// outside Windows-1252, more than 2047 characters, blanks around the text).
+class HandEditedTexts : public SettingsFileTest {
+ protected:
+  static std::string TextLine(int n, const std::string& value) {
+    return "AlarmText" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "=" + value + "\r\n";
+  }
+  const std::string long_text_ = std::string(3000, 'L') + " Ende";
+  const std::string before_texts_ = "[Last start]\r\n1:=07:00:00\r\n[Alarm-Texte]\r\n";
+  const std::string after_texts_ = "[Alarm-Parameter01]\r\nAlarm gesetz   =0\r\n";
+  const std::string pill_ = TextLine(1, "Pill \xF0\x9F\x92\x8A now");
+  const std::string long_ = TextLine(3, long_text_);
+  const std::string blanks_ = TextLine(4, "  Abend  ");
+  const std::string file_ = before_texts_ + pill_ + TextLine(2, "Mittag") + long_ + blanks_ +
+                            "; Anmerkung von Hand\r\n" + after_texts_;
+};
+
+TEST_F(HandEditedTexts, SavingWritesOnlyTheChangedTexts) {
+  WriteBytes(path_, file_);
+  AlarmTextArray texts;
+  settings_.ReadAlarmTexts(texts);
+  ASSERT_EQ(texts[1], "Pill ? now");
+  ASSERT_EQ(texts[3].size(), IniDocument::kMaxValueLength);
+  ASSERT_EQ(texts[4], "Abend");
+
+  texts[2] = "Suppe";
+  ASSERT_TRUE(settings_.WriteAlarmTexts(texts).ok);
+  const std::string first_save = before_texts_ + pill_ + TextLine(2, "Suppe") + long_ + blanks_ +
+                                 "; Anmerkung von Hand\r\n" + after_texts_;
+  EXPECT_EQ(ReadBytes(path_), first_save);
+
+  // What was written is what a text is compared with next time; a text
+  // missing from the file counts as its default.
+  texts[24] = "Neu";
+  ASSERT_TRUE(settings_.WriteAlarmTexts(texts).ok);
+  const std::string second_save = ReadBytes(path_);
+  EXPECT_EQ(second_save.find(TextLine(2, "Suppe")), first_save.find(TextLine(2, "Suppe")));
+  for (const std::string& kept : {pill_, long_, blanks_}) {
+    EXPECT_NE(second_save.find(kept), std::string::npos) << kept.substr(0, 20);
+  }
+  EXPECT_EQ(OnDisk().Find("Alarm-Texte", "AlarmText24"), "Neu");
+  EXPECT_EQ(OnDisk().Find("Alarm-Texte", "AlarmText05"), std::nullopt) << "defaults not written";
+}
+
+// With nothing changed there is nothing to write: not even a disk that
+// refuses every write is asked.
+TEST_F(HandEditedTexts, UnchangedTextsWriteNothing) {
+  WriteBytes(path_, file_);
+  AlarmTextArray texts;
+  settings_.ReadAlarmTexts(texts);
+  calls_.step = FailingStep::Create;
+  EXPECT_TRUE(settings_.WriteAlarmTexts(texts).ok);
+  EXPECT_EQ(ReadBytes(path_), file_);
+}
+
+// A refused save leaves the text to be written at the next one.
+TEST_F(HandEditedTexts, ATextWhoseSaveWasRefusedIsWrittenByTheNext) {
+  WriteBytes(path_, file_);
+  AlarmTextArray texts;
+  settings_.ReadAlarmTexts(texts);
+  texts[2] = "Suppe";
+  calls_.step = FailingStep::Rename;
+  ASSERT_FALSE(settings_.WriteAlarmTexts(texts).ok);
+  EXPECT_EQ(ReadBytes(path_), file_);
+  calls_.step = FailingStep::None;
+  ASSERT_TRUE(settings_.WriteAlarmTexts(texts).ok);
+  EXPECT_EQ(OnDisk().Find("Alarm-Texte", "AlarmText02"), "Suppe");
+}
+
+// Another copy's change of a text this one did not touch stays.
+TEST_F(HandEditedTexts, ATextChangedByAnotherCopyIsNotWrittenBack) {
+  WriteBytes(path_, file_);
+  AlarmTextArray texts;
+  settings_.ReadAlarmTexts(texts);
+  SettingsFile other{store_};
+  other.SetIniFileName(path_);
+  AlarmTextArray others = texts;
+  other.ReadAlarmTexts(others);
+  others[6] = "Brot";
+  ASSERT_TRUE(other.WriteAlarmTexts(others).ok);
+
+  texts[2] = "Suppe";
+  ASSERT_TRUE(settings_.WriteAlarmTexts(texts).ok);
+  const IniDocument doc = OnDisk();
+  EXPECT_EQ(doc.Find("Alarm-Texte", "AlarmText06"), "Brot");
+  EXPECT_EQ(doc.Find("Alarm-Texte", "AlarmText02"), "Suppe");
+}
+
 TEST_F(SettingsFileTest, WindowPositionRoundTrips) {
   const WindowPosition pos{-20, 1400, 700, 260, 2};
   ASSERT_TRUE(settings_.SaveWindowPosition(pos).ok);
@@ -165,26 +255,61 @@ TEST_F(SettingsFileTest, WindowPositionRoundTrips) {
   EXPECT_EQ(reread.state, 2);
 }
 
-TEST_F(SettingsFileTest, TheReserveKeyKeepsOnlyBackLightOn) {
-  TParameterRecord params = kDefaultParameters;
-  params.KeyClickOn = 1;
-  params.Reserve7 = 1;
-  params.BackLightOn = 0;
-  ASSERT_TRUE(settings_.WriteParameterRecord(params).ok);
-  TParameterRecord reread = settings_.ReadParameterRecord();
-  EXPECT_EQ(reread.KeyClickOn, 0);
-  EXPECT_EQ(reread.Reserve7, 0);
-  EXPECT_EQ(reread.Reserve8, 0);
-  EXPECT_EQ(reread.BackLightOn, 0);
+// The reserve key keeps only its last write, BackLightOn; the key click has a
+// key of its own and must not come back as the backlight.
+TEST_F(SettingsFileTest, KeyClickAndBackLightComeBackAsSaved) {
+  struct Case {
+    std::uint8_t key_click;
+    std::uint8_t back_light;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 0}, Case{1, 1}, Case{0, 0}}) {
+    const std::string what =
+        "key click " + std::to_string(c.key_click) + ", backlight " + std::to_string(c.back_light);
+    TParameterRecord params = kDefaultParameters;
+    params.KeyClickOn = c.key_click;
+    params.Reserve7 = 1;
+    params.BackLightOn = c.back_light;
+    ASSERT_TRUE(settings_.WriteParameterRecord(params).ok) << what;
 
-  params.KeyClickOn = 0;
-  params.BackLightOn = 1;
+    SettingsFile next_start{store_};
+    next_start.SetIniFileName(path_);
+    const TParameterRecord reread = next_start.ReadParameterRecord();
+    EXPECT_EQ(reread.KeyClickOn, c.key_click) << what;
+    EXPECT_EQ(reread.BackLightOn, c.back_light) << what;
+    EXPECT_EQ(reread.Reserve7, c.back_light) << what << ": the reserve key holds the backlight";
+    EXPECT_EQ(reread.Reserve8, c.back_light) << what;
+    const IniDocument doc = OnDisk();
+    EXPECT_EQ(doc.Find("Parameter-Record", "Reserve"), std::to_string(c.back_light)) << what;
+    EXPECT_EQ(doc.Find("Parameter-Record", "Tastenklick"), std::to_string(c.key_click)) << what;
+  }
+}
+
+// Files saved before the key click had its own key hold the backlight under
+// "Reserve" and nothing else about the key click.
+TEST_F(SettingsFileTest, AFileWithoutTheKeyClickKeyReadsItAsOff) {
+  for (const char* reserve : {"1", "0", "7"}) {
+    WriteBytes(path_, std::string("[Parameter-Record]\r\nStundengong ein  =1\r\n") +
+                          "Reserve          =" + reserve + "\r\nAltxt-Anzahl     =24\r\n");
+    const TParameterRecord params = settings_.ReadParameterRecord();
+    EXPECT_EQ(params.KeyClickOn, 0) << "Reserve=" << reserve;
+    EXPECT_EQ(params.BackLightOn, reserve[0] != '0' ? 1 : 0) << "Reserve=" << reserve;
+  }
+}
+
+// Written into an older file, the new key joins the section and the shared
+// key stays where and as it was.
+TEST_F(SettingsFileTest, TheKeyClickKeyJoinsAnOlderFileAndTheReserveKeyStays) {
+  const std::string older =
+      "[Parameter-Record]\r\nStundengong ein  =1\r\nReserve          =1\r\n"
+      "Kanal4-Alarm     =0\r\n";
+  WriteBytes(path_, older);
+  TParameterRecord params = settings_.ReadParameterRecord();
+  params.KeyClickOn = 1;
   ASSERT_TRUE(settings_.WriteParameterRecord(params).ok);
-  reread = settings_.ReadParameterRecord();
-  EXPECT_EQ(reread.KeyClickOn, 1);
-  EXPECT_EQ(reread.Reserve7, 1);
-  EXPECT_EQ(reread.Reserve8, 1);
-  EXPECT_EQ(reread.BackLightOn, 1);
+  const std::string bytes = ReadBytes(path_);
+  EXPECT_TRUE(bytes.starts_with(older)) << bytes;
+  EXPECT_NE(bytes.find("\r\nTastenklick      =1\r\n"), std::string::npos) << bytes;
+  EXPECT_EQ(settings_.ReadParameterRecord().KeyClickOn, 1);
 }
 
 TEST_F(SettingsFileTest, AMissingReserveKeyGivesZeroesAndBackLightOn) {
@@ -430,8 +555,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Two copies saving at once (a second start writes its start time while the
 // first stores an alarm): neither may write over what the other just saved.
+// Saving without a pause, one copy can keep the other waiting beyond the
+// bounded wait; the other is then refused with the reason and saves again,
+// as the user would.
 TEST_F(SettingsFileTest, SavesOfTwoProcessesAtOnceLoseNothing) {
   constexpr int kSaves = 300;
+  constexpr int kMaxTriesPerSave = 1000;
   const auto time_of = [](int n) {
     return CivilTime{
         2026, 1, 1, 0, static_cast<std::uint16_t>(n / 60), static_cast<std::uint16_t>(n % 60), 0};
@@ -443,9 +572,15 @@ TEST_F(SettingsFileTest, SavesOfTwoProcessesAtOnceLoseNothing) {
   PosixFileStore store;
   SettingsFile mine{store};
   mine.SetIniFileName(path_);
+  const std::string busy = "Die Einstellungsdatei " + path_ +
+                           " konnte nicht geschrieben werden: " + DescribeHeldByAnotherCopy();
   bool all_written = true;
   for (int n = 0; n < kSaves; ++n) {
-    all_written &= mine.WriteLastStart(slot, time_of(n)).ok;
+    WriteResult result = mine.WriteLastStart(slot, time_of(n));
+    for (int tries = 1; !result.ok && result.message == busy && tries < kMaxTriesPerSave; ++tries) {
+      result = mine.WriteLastStart(slot, time_of(n));
+    }
+    all_written &= result.ok;
   }
   if (child == 0) {
     ::_exit(all_written ? 0 : 1);
@@ -457,6 +592,98 @@ TEST_F(SettingsFileTest, SavesOfTwoProcessesAtOnceLoseNothing) {
   const IniDocument doc = OnDisk();
   EXPECT_EQ(doc.Find("Last start", "1:"), "00:04:59");
   EXPECT_EQ(doc.Find("Last start", "2:"), "00:04:59");
+}
+
+// Another copy's lock on the settings folder. A flock belongs to the open
+// file, so another open file of this process holds it as another process does.
+using ReleaseLock = std::function<void()>;
+
+ReleaseLock LockInThisProcess(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  return [fd] { ::close(fd); };
+}
+
+ReleaseLock LockInAnotherProcess(const std::string& folder) {
+  int locked[2];
+  int release[2];
+  if (::pipe(locked) != 0 || ::pipe(release) != 0) {
+    ADD_FAILURE() << "no pipes";
+    return [] {};
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(locked[0]);
+    ::close(release[1]);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const char ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+    char ignored = 0;
+    const bool told = ::write(locked[1], &ok, 1) == 1;
+    // Holds the lock until the parent closes its end.
+    while (told && ::read(release[0], &ignored, 1) > 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(locked[1]);
+  ::close(release[0]);
+  char ok = 0;
+  EXPECT_EQ(::read(locked[0], &ok, 1), 1);
+  EXPECT_EQ(ok, '1') << "the child holds the lock";
+  ::close(locked[0]);
+  return [child, end = release[1]] {
+    ::close(end);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+  };
+}
+
+// A save that cannot have the lock waits a bounded time and is refused; it
+// never writes unprotected, and once the lock is free it writes at once.
+TEST_F(SettingsFileTest, AWriteWhileAnotherCopyHoldsTheLockIsRefusedAfterABoundedWait) {
+  struct Case {
+    const char* what;
+    ReleaseLock (*lock)(const std::string& folder);
+  };
+  const std::string before = "[Parameter-Record]\r\nMinuten-Increment=15\r\n";
+  for (const Case& c : {Case{"another open file", LockInThisProcess},
+                        Case{"another process", LockInAnotherProcess}}) {
+    WriteBytes(path_, before);
+    calls_.lock_tries = 0;
+    calls_.slept = {};
+    const ReleaseLock release = c.lock(folder_.path());
+    const WriteResult refused = settings_.WriteParameterRecord(kDefaultParameters);
+    EXPECT_FALSE(refused.ok) << c.what;
+    EXPECT_EQ(refused.message, "Die Einstellungsdatei " + path_ +
+                                   " konnte nicht geschrieben werden: Eine andere Kopie von "
+                                   "Tempolaris speichert gerade")
+        << c.what;
+    EXPECT_EQ(ReadBytes(path_), before) << c.what;
+    EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"Tempolaris.ini"}) << c.what;
+    EXPECT_EQ(calls_.slept, kUpdateHoldWait) << c.what;
+    EXPECT_EQ(calls_.lock_tries, kUpdateHoldWait / kUpdateHoldRetry + 1) << c.what;
+
+    release();
+    calls_.lock_tries = 0;
+    calls_.slept = {};
+    EXPECT_TRUE(settings_.WriteParameterRecord(kDefaultParameters).ok) << c.what;
+    EXPECT_EQ(calls_.lock_tries, 1) << c.what;
+    EXPECT_EQ(calls_.slept, std::chrono::milliseconds{0}) << c.what;
+    EXPECT_EQ(OnDisk().Find("Parameter-Record", "Minuten-Increment"), "5") << c.what;
+  }
+}
+
+TEST_F(SettingsFileTest, ALockFreedDuringTheWaitLetsTheWriteThrough) {
+  ReleaseLock release = LockInThisProcess(folder_.path());
+  constexpr int kTriesHeld = 3;
+  calls_.on_sleep = [&] {
+    if (calls_.lock_tries == kTriesHeld) {
+      release();
+    }
+  };
+  EXPECT_TRUE(settings_.WriteLastStart(1, CivilTime{}).ok);
+  EXPECT_EQ(calls_.lock_tries, kTriesHeld + 1);
+  EXPECT_EQ(calls_.slept, kTriesHeld * kUpdateHoldRetry);
+  EXPECT_EQ(OnDisk().Find("Last start", "1:"), "00:00:00");
 }
 
 TEST_F(SettingsFileTest, AnUnreadableFileReadsAsDefaults) {
