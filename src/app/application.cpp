@@ -30,6 +30,8 @@ void Application::Wire() {
   qt_.instance.SetMessageHandler([this](std::uint32_t first, std::uint32_t second) {
     window_.OnInstanceMessage(first, second);
   });
+  qt_.notifications.SetRingingActionHandler(
+      [this](RingingNoticeAction action) { window_.OnRingingNoticeAction(action); });
   qt_.window.Attach(&window_, [this] { window_.RepaintLcdNow(); });
   AddLazyForm(FormId::StartParams, start_params_window_, forms_.start_params);
   AddLazyForm(FormId::AlarmParams, alarm_params_window_, forms_.alarm_params);

@@ -12,6 +12,7 @@ constexpr char kMissedSeveral[] = "Alarme verpasst: ";
 constexpr char kAsleep[] = "PC im Ruhezustand";
 constexpr char kClockChanged[] = "Uhr verstellt";
 constexpr char kSilentSummary[] = "Alarm ohne Ton";
+constexpr char kRingingSummary[] = "Alarm ";
 constexpr char kSilentReason[] = "Kein Tonausgabegerät verfügbar: der Alarm läuft ohne Ton.";
 
 std::string TimeOfDay(const CivilTime& t) {
@@ -60,6 +61,11 @@ AlarmNotice MissedAlarmsNotice(MissReason reason, const std::vector<NoticeLine>&
 
 AlarmNotice SilentAlarmNotice(const NoticeLine& alarm) {
   return AlarmNotice{kSilentSummary, Line(alarm, false) + "\n" + kSilentReason};
+}
+
+AlarmNotice RingingAlarmNotice(const NoticeLine& alarm) {
+  return AlarmNotice{kRingingSummary + TimeOfDay(DecodeCivilTime(alarm.minute_start)),
+                     Cp1252ToUtf8(Trimmed(alarm.text))};
 }
 
 }  // namespace tempolaris

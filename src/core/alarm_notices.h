@@ -28,4 +28,7 @@ AlarmNotice MissedAlarmsNotice(MissReason reason, const std::vector<NoticeLine>&
 
 AlarmNotice SilentAlarmNotice(const NoticeLine& alarm);
 
+// The notice of an alarm that rings: its time, and its text below.
+AlarmNotice RingingAlarmNotice(const NoticeLine& alarm);
+
 }  // namespace tempolaris

@@ -172,6 +172,9 @@ void Device::BitBtn_QuittierungClick() {
   WriteRow1(NextAlarm);
   SaveAlarmTable();
   StartPendingAlarm();
+  if (!AlarmRinging) {
+    WithdrawRingingNotice();  // one that rings next has taken the notice over
+  }
 }
 
 // Ends a sequence without touching rows, editors or other LEDs: outside alarm
@@ -193,6 +196,9 @@ void Device::EndSequenceOutsideAlarmMode(bool count) {
     SaveRingingSlotCounter();
   }
   StartPendingAlarm();
+  if (!AlarmRinging) {
+    WithdrawRingingNotice();
+  }
 }
 
 void Device::SaveAlarmTable() {

@@ -141,6 +141,7 @@ void Device::StartAlarm(std::uint8_t index, std::int64_t day) {
   } else {
     ports_.window.BringToFront();
   }
+  ShowRingingNotice(index, day);
   ReportIfSilent(index, day);
 }
 

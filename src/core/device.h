@@ -137,6 +137,8 @@ class Device {
   // The session ends or a termination signal came: save as "Ja" does, then end
   // whatever the save says.
   void OnTerminationRequested();
+  // An action chosen in the ringing alarm's notice.
+  void OnRingingNoticeAction(RingingNoticeAction action);
 
   // --- Services for the device's other windows ---
   // The window of id is shown and hidden by the device from now on.
@@ -294,6 +296,8 @@ class Device {
   void BookMissed(std::uint8_t slot, std::int64_t day, MissReason reason, MissedAlarms& missed);
   void ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>& alarms);
   void ReportIfSilent(std::uint8_t index, std::int64_t day);
+  void ShowRingingNotice(std::uint8_t index, std::int64_t day);
+  void WithdrawRingingNotice();
   void Delay1Timer() { DelayElapsed = true; }
 
   // Mode keys and editors.
@@ -354,6 +358,7 @@ class Device {
     std::int64_t day;
   };
   std::vector<WaitingAlarm> pending_alarms_;
+  bool ringing_notice_shown_ = false;
   AlarmDiary diary_;
   // The PC's offset from UTC when the clock last took the PC time.
   std::int32_t pc_utc_offset_s_ = 0;

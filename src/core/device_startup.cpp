@@ -274,6 +274,7 @@ void Device::SaveAndExit() {
     return;
   }
   exit_requested_ = true;
+  WithdrawRingingNotice();
   ports_.window.Quit();
 }
 

@@ -178,6 +178,33 @@ void Device::ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>
   ports_.notifications.Notify(notice.summary, notice.body);
 }
 
+// Where the desktop keeps the window from coming to the front, or the sound is
+// off, the notice still reaches the user, and acknowledges from there.
+void Device::ShowRingingNotice(std::uint8_t index, std::int64_t day) {
+  const TAlarmRecord& r = AlarmTable[index];
+  const AlarmNotice notice =
+      RingingAlarmNotice(NoticeLine{MinuteStart(r, day), TextOf(AlarmTexts, r)});
+  ports_.notifications.ShowRinging(notice.summary, notice.body);
+  ringing_notice_shown_ = true;
+}
+
+void Device::WithdrawRingingNotice() {
+  if (ringing_notice_shown_) {
+    ports_.notifications.WithdrawRinging();
+    ringing_notice_shown_ = false;
+  }
+}
+
+// "Quittieren" in the notice is the key; an action that comes after its
+// alarm has ended finds nothing to acknowledge.
+void Device::OnRingingNoticeAction(RingingNoticeAction action) {
+  if (action == RingingNoticeAction::ShowDevice) {
+    ports_.window.RestoreFromTaskbar();
+  } else if (AlarmRinging) {
+    BitBtn_QuittierungClick();
+  }
+}
+
 // The LED flashes all the same; the user must know why nothing is heard.
 void Device::ReportIfSilent(std::uint8_t index, std::int64_t day) {
   if (SoundReady()) {

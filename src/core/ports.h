@@ -180,7 +180,16 @@ class NotificationPort {
  public:
   virtual ~NotificationPort() = default;
   virtual void Notify(const std::string& summary, const std::string& body) = 0;
+  // The notice of the alarm that rings: one at a time, each replacing the
+  // last, so that alarms ringing in a row share one. Where no service
+  // answers nothing shows: the window and the tones are there as before.
+  virtual void ShowRinging(const std::string& summary, const std::string& body) = 0;
+  // Takes the ringing alarm's notice away.
+  virtual void WithdrawRinging() = 0;
 };
+
+// What the user chose in a ringing alarm's notice.
+enum class RingingNoticeAction { Acknowledge, ShowDevice };
 
 struct Ports {
   TimerPort& timers;

@@ -196,6 +196,7 @@ void Device::OnTerminationRequested() {
   if (!saved.ok) {
     ports_.window.ReportFailureOnExit(saved.message);
   }
+  WithdrawRingingNotice();
   ports_.window.Quit();
 }
 

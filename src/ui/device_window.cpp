@@ -465,6 +465,10 @@ void DeviceWindow::OnInstanceMessage(std::uint32_t first, std::uint32_t second) 
   Dispatch([this, first, second] { device_.SingleInstanceMessage(first, second); });
 }
 
+void DeviceWindow::OnRingingNoticeAction(RingingNoticeAction action) {
+  Dispatch([this, action] { device_.OnRingingNoticeAction(action); });
+}
+
 void DeviceWindow::OnTerminationRequested() {
   Dispatch([this] { device_.OnTerminationRequested(); });
 }

@@ -44,6 +44,7 @@ class DeviceWindow : public QWidget {
   void OnTimer(TimerId id);
   void OnInstanceMessage(std::uint32_t first, std::uint32_t second);
   void OnTerminationRequested();
+  void OnRingingNoticeAction(RingingNoticeAction action);
   // Renders and repaints the LCD before returning.
   void RepaintLcdNow();
 

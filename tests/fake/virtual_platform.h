@@ -103,7 +103,19 @@ class RecordingNotifications : public NotificationPort {
   void Notify(const std::string& summary, const std::string& body) override {
     shown.push_back({scheduler_.Now(), summary, body});
   }
+  void ShowRinging(const std::string& summary, const std::string& body) override {
+    ringing.push_back({scheduler_.Now(), summary, body});
+    ringing_up = true;
+  }
+  void WithdrawRinging() override {
+    withdrawn_at.push_back(scheduler_.Now());
+    ringing_up = false;
+  }
   std::vector<Notice> shown;
+  // The ringing alarms' notices: each shown, each withdrawal, and whether one is up.
+  std::vector<Notice> ringing;
+  std::vector<std::int64_t> withdrawn_at;
+  bool ringing_up = false;
 
  private:
   const VirtualScheduler& scheduler_;
