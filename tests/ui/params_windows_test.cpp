@@ -64,18 +64,86 @@ TEST_F(ParamsWindowsTest, EveryControlHasAnAccessibleName) {
             QStringLiteral("Soll die Uhr zu jeder vollen Stunden einen Gong ertönen lassen"));
 }
 
-TEST_F(ParamsWindowsTest, ASoundChosenByMouseIsStoredByReturn) {
+TEST_F(ParamsWindowsTest, ASoundChosenByMouseIsDroppedByReturnOnTheFocusedAbbr) {
   OpenFromMenuPanel(MenuButton::AlarmParams);
   Click(alarm_window.SoundButton(3, 7));
   EXPECT_TRUE(alarm_window.SoundButton(3, 7).isChecked());
   EXPECT_FALSE(alarm_window.SoundButton(3, 3).isChecked());
+  alarm_window.CancelButton().setFocus(Qt::TabFocusReason);
 
   QTest::keyClick(&alarm_window.CancelButton(), Qt::Key_Return);
 
-  EXPECT_EQ(settings.params.Audio_K3, 7);
+  EXPECT_EQ(settings.params.Audio_K3, 3);
+  EXPECT_EQ(device.Params.Audio_K3, 3);
   EXPECT_FALSE(alarm_window.isVisible());
-  EXPECT_FALSE(window.Menu().isVisible());
 }
+
+// Return goes to the button that has the focus, and to "OK" from any other
+// control; each row starts on a fresh device.
+struct ReturnCase {
+  const char* name;
+  MenuButton window;
+  QWidget& (*focus)(AlarmParamsWindow&, StartParamsWindow&);
+  bool stored;
+};
+
+class ReturnKeyTest : public ParamsWindowsTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnKeyTest, PressesTheFocusedButtonElseOk) {
+  const ReturnCase& c = GetParam();
+  OpenFromMenuPanel(c.window);
+  // A change that only "OK" stores.
+  const bool alarm = c.window == MenuButton::AlarmParams;
+  Click(alarm ? static_cast<QWidget&>(alarm_window.SoundButton(3, 7))
+              : start_window.TextColorButton(3));
+  QWidget& focus = c.focus(alarm_window, start_window);
+  focus.setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(focus.window()->focusWidget(), &focus);
+
+  QTest::keyClick(&focus, Qt::Key_Return);
+
+  EXPECT_FALSE(focus.window()->isVisible());
+  if (alarm) {
+    EXPECT_EQ(settings.params.Audio_K3, c.stored ? 7 : 3);
+  } else {
+    EXPECT_EQ(settings.params.TextColor, c.stored ? 3 : kDefaultParameters.TextColor);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParamsWindows, ReturnKeyTest,
+    ::testing::Values(
+        ReturnCase{
+            "AlarmAbbr", MenuButton::AlarmParams,
+            [](AlarmParamsWindow& a, StartParamsWindow&) -> QWidget& { return a.CancelButton(); },
+            false},
+        ReturnCase{
+            "AlarmOk", MenuButton::AlarmParams,
+            [](AlarmParamsWindow& a, StartParamsWindow&) -> QWidget& { return a.OkButton(); },
+            true},
+        ReturnCase{
+            "AlarmCheckBox", MenuButton::AlarmParams,
+            [](AlarmParamsWindow& a, StartParamsWindow&) -> QWidget& { return a.KeyClickBox(); },
+            true},
+        ReturnCase{
+            "AlarmRadioButton", MenuButton::AlarmParams,
+            [](AlarmParamsWindow& a, StartParamsWindow&) -> QWidget& { return a.GongButton(2); },
+            true},
+        ReturnCase{"AlarmReadout", MenuButton::AlarmParams,
+                   [](AlarmParamsWindow& a, StartParamsWindow&) -> QWidget& { return a.Clock(); },
+                   true},
+        ReturnCase{
+            "StartAbbr", MenuButton::StartParams,
+            [](AlarmParamsWindow&, StartParamsWindow& s) -> QWidget& { return s.CancelButton(); },
+            false},
+        ReturnCase{
+            "StartOk", MenuButton::StartParams,
+            [](AlarmParamsWindow&, StartParamsWindow& s) -> QWidget& { return s.OkButton(); },
+            true},
+        ReturnCase{"StartCheckBox", MenuButton::StartParams,
+                   [](AlarmParamsWindow&, StartParamsWindow& s) -> QWidget& { return s.GongBox(); },
+                   true}),
+    [](const ::testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ParamsWindowsTest, EscapeLeavesTheRecordAsItWas) {
   OpenFromMenuPanel(MenuButton::AlarmParams);
