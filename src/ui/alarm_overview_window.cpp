@@ -9,7 +9,9 @@
 #include "core/cp1252_text.h"
 #include "ui/bevels.h"
 #include "ui/device_fonts.h"
+#include "ui/form_controls.h"
 #include "ui/qt_color.h"
+#include "ui/window_roles.h"
 
 namespace tempolaris::ui {
 namespace {
@@ -82,6 +84,7 @@ AlarmOverviewWindow::AlarmOverviewWindow(DeviceWindow& main, Device& device,
   // The device takes no input while the overview is open; its error
   // messages, windows of their own, stay usable.
   setWindowModality(Qt::WindowModal);
+  SetAccessibleRole(*this, QAccessible::Dialog);
   for (int g = 0; g < kOverviewGrids; ++g) {
     grids_[g] = BuildGrid(g);
   }
@@ -188,6 +191,7 @@ void AlarmOverviewWindow::BuildButtons() {
 
 void AlarmOverviewWindow::BuildQuestion() {
   question_ = new QuestionPanel(this);
+  SetAccessibleRole(*question_, QAccessible::Dialog);
   question_->setGeometry(kQuestionRect);
   // Dark text on the grey panel, not the window's silver.
   SetTextColor(*question_, Qt::black);
