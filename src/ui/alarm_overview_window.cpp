@@ -162,8 +162,8 @@ void AlarmOverviewWindow::BuildCountChoice() {
   QRadioButton* nirwana = add(QStringLiteral("Nirwan"), kNirwanaPos);
   nirwana->setEnabled(false);
   for (auto [button, kind] : {std::pair{hand_, AckCountKind::Hand}, {auto_, AckCountKind::Auto}}) {
-    connect(button, &QRadioButton::clicked, this,
-            [this, kind] { Dispatch([this, kind] { form_.RadioButton_QuittHandClick(kind); }); });
+    OnChosen(button, this,
+             [this, kind] { Dispatch([this, kind] { form_.RadioButton_QuittHandClick(kind); }); });
   }
 }
 
@@ -225,7 +225,7 @@ void AlarmOverviewWindow::Render() {
     RenderGrid(g, face);
   }
   const bool hand = face.chosen == AckCountKind::Hand;
-  (hand ? hand_ : auto_)->setChecked(true);
+  SetChecked(hand ? *hand_ : *auto_, true);
   hand_warning_->setVisible(hand);
   auto_warning_->setVisible(!hand);
   const QString count = QString::fromStdString(face.cleared_count);

@@ -1,7 +1,10 @@
 #include "ui/form_controls.h"
 
-#include <QFontMetrics>
 #include <QPalette>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 #include "ui/device_fonts.h"
 
@@ -130,8 +133,22 @@ void SetReadoutText(QLineEdit& readout, const QString& text) {
 
 void SetChecked(QAbstractButton& button, bool checked) {
   if (button.isChecked() != checked) {
+    const QSignalBlocker quiet(button);
     button.setChecked(checked);
   }
+}
+
+void OnChosen(QAbstractButton* button, QObject* context, std::function<void()> handler) {
+  QObject::connect(button, &QAbstractButton::toggled, context,
+                   [handler = std::move(handler)](bool checked) {
+                     if (checked) {
+                       handler();
+                     }
+                   });
+}
+
+void OnToggled(QAbstractButton* button, QObject* context, std::function<void(bool)> handler) {
+  QObject::connect(button, &QAbstractButton::toggled, context, std::move(handler));
 }
 
 }  // namespace tempolaris::ui

@@ -166,6 +166,94 @@ TEST_F(ParamsWindowsTest, TestPanelsPlayTheirSoundsByMouseAndKeyboard) {
   EXPECT_EQ(sound.Plays("GONG2").size(), 1u);
 }
 
+std::vector<QAbstractButton*> Choices(QWidget& form) {
+  std::vector<QAbstractButton*> choices;
+  for (QAbstractButton* b : form.findChildren<QAbstractButton*>()) {
+    if (qobject_cast<QRadioButton*>(b) != nullptr || qobject_cast<QCheckBox*>(b) != nullptr) {
+      choices.push_back(b);
+    }
+  }
+  return choices;
+}
+
+// What the window shows of its working copy.
+std::vector<bool> Shown(QWidget& form) {
+  std::vector<bool> checked;
+  for (QAbstractButton* b : Choices(form)) {
+    checked.push_back(b->isChecked());
+  }
+  return checked;
+}
+
+void DoAccessibleAction(QWidget& control, const QString& action) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&control);
+  ASSERT_NE(iface, nullptr);
+  ASSERT_NE(iface->actionInterface(), nullptr);
+  ASSERT_TRUE(iface->actionInterface()->actionNames().contains(action)) << action.toStdString();
+  iface->actionInterface()->doAction(action);
+}
+
+// A screen reader's toggle of each radio button and check box does what its
+// click does, outlives the next render, and is stored by "OK" pressed through
+// its accessible action too.
+class AccessibleChoiceTest : public ParamsWindowsTest {
+ protected:
+  void ExpectToggleActsAsClick(PopupItem item, QWidget& form, QPushButton& ok,
+                               QPushButton& cancel) {
+    const auto open = [&] {
+      window.Popup().Item(item).trigger();
+      ASSERT_TRUE(form.isVisible());
+    };
+    // A radio button already chosen changes nothing: it comes again once
+    // another of its group has been stored.
+    std::vector<QAbstractButton*> pending = Choices(form);
+    for (int pass = 0; pass < 2 && !pending.empty(); ++pass) {
+      std::vector<QAbstractButton*> later;
+      for (QAbstractButton* button : pending) {
+        const std::string name = AccessibleName(*button).toStdString();
+        open();
+        if (!button->isEnabled() ||
+            (qobject_cast<QRadioButton*>(button) != nullptr && button->isChecked())) {
+          later.push_back(button);
+          Click(cancel);
+          continue;
+        }
+        const std::vector<bool> before = Shown(form);
+        Click(*button);
+        const std::vector<bool> by_click = Shown(form);
+        ASSERT_NE(by_click, before) << name;
+        Click(cancel);
+
+        open();
+        ASSERT_EQ(Shown(form), before) << name;
+        DoAccessibleAction(*button, QAccessibleActionInterface::toggleAction());
+        window.Render();
+        EXPECT_EQ(Shown(form), by_click) << name;
+
+        DoAccessibleAction(ok, QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); })) << name;
+        open();
+        EXPECT_EQ(Shown(form), by_click) << name << " stored";
+        Click(cancel);
+      }
+      pending = later;
+    }
+    for (QAbstractButton* button : pending) {
+      ADD_FAILURE() << "never toggled: " << AccessibleName(*button).toStdString();
+    }
+  }
+};
+
+TEST_F(AccessibleChoiceTest, StartParameters) {
+  ExpectToggleActsAsClick(PopupItem::StartParams, start_window, start_window.OkButton(),
+                          start_window.CancelButton());
+}
+
+TEST_F(AccessibleChoiceTest, AlarmParameters) {
+  ExpectToggleActsAsClick(PopupItem::AlarmParams, alarm_window, alarm_window.OkButton(),
+                          alarm_window.CancelButton());
+}
+
 TEST_F(ParamsWindowsTest, ColoursPreviewInTheReadOutsAndThePcTimeOffersAlarmMode) {
   OpenFromMenuPanel(MenuButton::StartParams);
   Click(start_window.TextColorButton(1));

@@ -189,6 +189,49 @@ TEST_F(FormWindowsTest, OverviewSwitchesTheCountAndClearsIt) {
   EXPECT_FALSE(overview.Question().isVisible());
 }
 
+// A screen reader's toggle switches the count as a click does, and "OK"
+// pressed by its action closes the overview.
+TEST_F(FormWindowsTest, OverviewCountChoiceByAccessibleAction) {
+  Run([this] { device.Alarmbersicht1Click(); });
+  const auto act = [](QWidget& control, const QString& action) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&control);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    iface->actionInterface()->doAction(action);
+  };
+  struct Case {
+    QRadioButton& button;
+    QString header;
+  };
+  for (const Case& c : {Case{overview.AutoButton(), QStringLiteral("AutoQuitt")},
+                        Case{overview.HandButton(), QStringLiteral(" Quittung")}}) {
+    act(c.button, QAccessibleActionInterface::toggleAction());
+    Run([] {});
+    EXPECT_TRUE(c.button.isChecked()) << c.header.toStdString();
+    EXPECT_EQ(overview.Grid(1).item(0, 5)->text(), c.header);
+  }
+  act(overview.OkButton(), QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !overview.isVisible(); }));
+}
+
+// Text set through the field's accessible text, as a screen reader's
+// editing does, stays through the next render and is stored by "OK".
+TEST_F(FormWindowsTest, TextSetByAScreenReaderIsStored) {
+  Run([this] { device.Alarmtexteeditieren1Click(); });
+  Activate(texts);
+  texts.Field(4).setFocus(Qt::TabFocusReason);
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&texts.Field(4));
+  ASSERT_NE(iface, nullptr);
+  ASSERT_NE(iface->editableTextInterface(), nullptr);
+  iface->editableTextInterface()->replaceText(0, texts.Field(4).text().size(),
+                                              QStringLiteral("Tee"));
+  Run([] {});
+  EXPECT_EQ(texts.Field(4).text(), QStringLiteral("Tee"));
+  QTest::keyClick(&texts.Field(4), Qt::Key_Return);
+  EXPECT_FALSE(texts.isVisible());
+  EXPECT_EQ(settings.texts[4], "Tee           ");
+}
+
 TEST_F(FormWindowsTest, OverviewKeysWorkFromTheGrids) {
   struct Case {
     Qt::Key key;
