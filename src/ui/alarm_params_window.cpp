@@ -21,14 +21,16 @@ constexpr int kSoundPitch = 20;
 constexpr QSize kTestPanelSize(14, 10);
 constexpr int kFontPx = 11;
 constexpr int kRowLabelWidth = 118;
+// Down to the radio buttons below, so the digits keep their full height.
+constexpr int kTagCaptionHeight = 14;
 
 // The values above a row of radio buttons, each over its button.
 template <std::size_t N>
 void AddTagCaptions(QWidget* parent, const std::array<std::uint8_t, N>& tags, int top) {
   for (std::size_t i = 0; i < N; ++i) {
-    QLabel* caption =
-        AddLabel(parent, QString::number(tags[i]),
-                 QRect(kGroupLeft - 4 + static_cast<int>(i) * kRadioPitch, top, kRadioPitch, 12));
+    QLabel* caption = AddLabel(parent, QString::number(tags[i]),
+                               QRect(kGroupLeft - 4 + static_cast<int>(i) * kRadioPitch, top,
+                                     kRadioPitch, kTagCaptionHeight));
     caption->setAlignment(Qt::AlignCenter);
   }
 }

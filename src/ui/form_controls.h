@@ -27,6 +27,10 @@ QCheckBox* AddCheck(QWidget* parent, const QString& caption, const QString& acce
                     const QRect& geometry);
 QPushButton* AddButton(QWidget* parent, const QString& caption, const QRect& geometry,
                        bool bold = false);
+// Shrinks the font of a one-line label, or of a button's caption, until its
+// text fits the room the control gives it.
+void FitText(QLabel& label);
+void FitText(QAbstractButton& button);
 // A small coloured panel that plays a sound when pressed, by mouse or keyboard.
 QPushButton* AddTestPanel(QWidget* parent, const QString& accessible_name, const QRect& geometry);
 // A thin line between groups of controls.
