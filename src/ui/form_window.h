@@ -1,9 +1,8 @@
 // The frame every other window of the device shares: borderless, placed by
 // the core beside the main window, dark slate with a frame, the product name
 // in red at its edge, Return for its OK (or the focused button) and Escape
-// for its way out. Every
-// event goes through the device window's one event path; the window itself
-// decides nothing.
+// for its way out. Every event goes through the device window's one event
+// path; the window itself decides nothing.
 #pragma once
 
 #include <QColor>
