@@ -4,12 +4,15 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 #include <algorithm>
 
 #include "core/cp1252_text.h"
 #include "ui/bevels.h"
 #include "ui/device_fonts.h"
+#include "ui/form_controls.h"
 #include "ui/qt_color.h"
+#include "ui/window_roles.h"
 
 namespace tempolaris::ui {
 namespace {
@@ -32,6 +35,8 @@ constexpr QRect kResetRect(632, 134, 45, 20);
 constexpr QRect kAbbrRect(634, 186, 45, 19);
 constexpr QRect kOkRect(634, 208, 45, 19);
 constexpr QRect kQuestionRect(476, 122, 211, 103);
+// The question panel's edge and the one-pixel bevel inside it.
+constexpr int kQuestionBevel = 2;
 constexpr QPoint kQuestionFirstLinePos(16, 4);
 constexpr QPoint kHandWarningPos(20, 23);
 constexpr QPoint kAutoWarningPos(10, 29);
@@ -64,6 +69,14 @@ void SetTextColor(QWidget& widget, const QColor& color) {
   widget.setPalette(p);
 }
 
+// What a cell of the header row leaves for its text: the column without its
+// grid line and the style's margins at both sides.
+int HeaderRoom(const QTableWidget& grid, int column) {
+  const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+  const int line = grid.showGrid() ? 1 : 0;
+  return grid.columnWidth(column) - line - 2 * margin;
+}
+
 QLabel* AddLabel(QWidget* parent, const QString& text, const QPoint& at) {
   auto* label = new QLabel(text, parent);
   label->move(at);
@@ -82,6 +95,7 @@ AlarmOverviewWindow::AlarmOverviewWindow(DeviceWindow& main, Device& device,
   // The device takes no input while the overview is open; its error
   // messages, windows of their own, stay usable.
   setWindowModality(Qt::WindowModal);
+  SetAccessibleRole(*this, QAccessible::Dialog);
   for (int g = 0; g < kOverviewGrids; ++g) {
     grids_[g] = BuildGrid(g);
   }
@@ -138,18 +152,27 @@ void AlarmOverviewWindow::BuildCountChoice() {
   auto* frame = new QFrame(this);
   frame->setGeometry(kChoiceFrameRect);
   frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  // Everything of the choice stays inside its frame, however wide the face.
+  const int inside_right = frame->contentsRect().translated(frame->pos()).right();
+  const auto fit_in_frame = [inside_right](QWidget& control) {
+    control.resize(std::min(control.width(), inside_right + 1 - control.x()), control.height());
+  };
   auto* title = AddLabel(this, QStringLiteral("Quittiert"), kChoiceLabelPos);
   QFont bold = font();
   bold.setBold(true);
   title->setFont(bold);
   title->adjustSize();
+  fit_in_frame(*title);
+  FitText(*title);
   SetTextColor(*title, Qt::white);
 
   auto* group = new QButtonGroup(this);
-  const auto add = [this, group](const QString& caption, const QPoint& at) {
+  const auto add = [this, group, &fit_in_frame](const QString& caption, const QPoint& at) {
     auto* button = new QRadioButton(caption, this);
     button->move(at);
     button->adjustSize();
+    fit_in_frame(*button);
+    FitText(*button);
     SetTextColor(*button, kSilver);
     group->addButton(button);
     return button;
@@ -159,8 +182,8 @@ void AlarmOverviewWindow::BuildCountChoice() {
   QRadioButton* nirwana = add(QStringLiteral("Nirwan"), kNirwanaPos);
   nirwana->setEnabled(false);
   for (auto [button, kind] : {std::pair{hand_, AckCountKind::Hand}, {auto_, AckCountKind::Auto}}) {
-    connect(button, &QRadioButton::clicked, this,
-            [this, kind] { Dispatch([this, kind] { form_.RadioButton_QuittHandClick(kind); }); });
+    OnChosen(button, this,
+             [this, kind] { Dispatch([this, kind] { form_.RadioButton_QuittHandClick(kind); }); });
   }
 }
 
@@ -188,17 +211,27 @@ void AlarmOverviewWindow::BuildButtons() {
 
 void AlarmOverviewWindow::BuildQuestion() {
   question_ = new QuestionPanel(this);
+  SetAccessibleRole(*question_, QAccessible::Dialog);
   question_->setGeometry(kQuestionRect);
   // Dark text on the grey panel, not the window's silver.
   SetTextColor(*question_, Qt::black);
   question_->setAccessibleName(QStringLiteral("Quittierungen löschen"));
-  AddLabel(question_, QStringLiteral("Achtung es wird die Anzahl der"), kQuestionFirstLinePos);
-  hand_warning_ =
-      AddLabel(question_, QStringLiteral("handquittierten Alarme gelöscht."), kHandWarningPos);
-  auto_warning_ = AddLabel(question_, QStringLiteral("automatisch quittierten Alarme gelöscht"),
-                           kAutoWarningPos);
+  // The lines end inside the bevel and inside the window, which cuts the
+  // panel's placed edge.
+  const int inside_right =
+      std::min(question_->width(), width() - question_->x()) - 1 - kQuestionBevel;
+  const auto add_line = [this, inside_right](const QString& text, const QPoint& at) {
+    QLabel* line = AddLabel(question_, text, at);
+    line->resize(std::min(line->width(), inside_right + 1 - at.x()), line->height());
+    FitText(*line);
+    return line;
+  };
+  add_line(QStringLiteral("Achtung es wird die Anzahl der"), kQuestionFirstLinePos);
+  hand_warning_ = add_line(QStringLiteral("handquittierten Alarme gelöscht."), kHandWarningPos);
+  auto_warning_ =
+      add_line(QStringLiteral("automatisch quittierten Alarme gelöscht"), kAutoWarningPos);
   const QLabel* count_label =
-      AddLabel(question_, QStringLiteral("Anzahl gelöschter Quittierungen: "), kCountLabelPos);
+      add_line(QStringLiteral("Anzahl gelöschter Quittierungen: "), kCountLabelPos);
   // The number follows its label, however wide the font makes that.
   const QPoint count_pos(std::max(kCountPos.x(), count_label->geometry().right() + 1),
                          kCountPos.y());
@@ -221,7 +254,7 @@ void AlarmOverviewWindow::Render() {
     RenderGrid(g, face);
   }
   const bool hand = face.chosen == AckCountKind::Hand;
-  (hand ? hand_ : auto_)->setChecked(true);
+  SetChecked(hand ? *hand_ : *auto_, true);
   hand_warning_->setVisible(hand);
   auto_warning_->setVisible(!hand);
   const QString count = QString::fromStdString(face.cleared_count);
@@ -260,6 +293,9 @@ void AlarmOverviewWindow::RenderGrid(int index, const AlarmOverviewFace& face) {
       QTableWidgetItem* item = grid.item(row, column);
       if (item->text() != text) {
         item->setText(text);
+        if (row == 0) {
+          item->setFont(FontFitting(grid.font(), text, HeaderRoom(grid, column)));
+        }
       }
     }
   }

@@ -21,14 +21,16 @@ constexpr int kSoundPitch = 20;
 constexpr QSize kTestPanelSize(14, 10);
 constexpr int kFontPx = 11;
 constexpr int kRowLabelWidth = 118;
+// Down to the radio buttons below, so the digits keep their full height.
+constexpr int kTagCaptionHeight = 14;
 
 // The values above a row of radio buttons, each over its button.
 template <std::size_t N>
 void AddTagCaptions(QWidget* parent, const std::array<std::uint8_t, N>& tags, int top) {
   for (std::size_t i = 0; i < N; ++i) {
-    QLabel* caption =
-        AddLabel(parent, QString::number(tags[i]),
-                 QRect(kGroupLeft - 4 + static_cast<int>(i) * kRadioPitch, top, kRadioPitch, 12));
+    QLabel* caption = AddLabel(parent, QString::number(tags[i]),
+                               QRect(kGroupLeft - 4 + static_cast<int>(i) * kRadioPitch, top,
+                                     kRadioPitch, kTagCaptionHeight));
     caption->setAlignment(Qt::AlignCenter);
   }
 }
@@ -62,7 +64,7 @@ void AlarmParamsWindow::BuildParameterA() {
   for (int c = 1; c <= kChannelCount; ++c) {
     const QString caption = QStringLiteral("Kanal %1").arg(c);
     QCheckBox* box = AddCheck(a, caption, caption, QRect(4 + (c - 1) * 61, 18, 60, 18));
-    connect(box, &QCheckBox::clicked, this, [this, c](bool checked) {
+    OnToggled(box, this, [this, c](bool checked) {
       Dispatch([=, this] { form_.CheckBox_K1_AlarmClick(c, checked); });
     });
     channel_boxes_[c - 1] = box;
@@ -77,8 +79,8 @@ void AlarmParamsWindow::BuildParameterA() {
     const int tag = kAutoQuitTags[i];
     auto_quit_[i] = AddRadio(auto_quit_group, QStringLiteral("%1: %2").arg(auto_quit).arg(tag),
                              QRect(static_cast<int>(i) * kRadioPitch, 0, kRadioSize, kRadioSize));
-    connect(auto_quit_[i], &QRadioButton::clicked, this,
-            [this, tag] { Dispatch([=, this] { form_.RadioButton_AnzAutoQuit12Click(tag); }); });
+    OnChosen(auto_quit_[i], this,
+             [this, tag] { Dispatch([=, this] { form_.RadioButton_AnzAutoQuit12Click(tag); }); });
   }
   AddSeparator(a, QRect(2, 84, 246, 1));
 
@@ -90,16 +92,16 @@ void AlarmParamsWindow::BuildParameterA() {
     const int tag = kMinIncrTags[i];
     min_incr_[i] = AddRadio(min_incr_group, QStringLiteral("%1: %2").arg(min_incr).arg(tag),
                             QRect(static_cast<int>(i) * kRadioPitch, 0, kRadioSize, kRadioSize));
-    connect(min_incr_[i], &QRadioButton::clicked, this,
-            [this, tag] { Dispatch([=, this] { form_.RadioButton_MinutenIncr01Click(tag); }); });
+    OnChosen(min_incr_[i], this,
+             [this, tag] { Dispatch([=, this] { form_.RadioButton_MinutenIncr01Click(tag); }); });
   }
   AddSeparator(a, QRect(2, 128, 246, 1));
 
   const QString key_click = QStringLiteral("Tastenklick- Sounds aktivieren");
   AddLabel(a, key_click, QRect(4, 138, 166, 16));
   key_click_ = AddCheck(a, QString(), key_click, QRect(kGroupLeft, 138, kRadioSize, kRadioSize));
-  connect(key_click_, &QCheckBox::clicked, this,
-          [this](bool checked) { Dispatch([=, this] { form_.CheckBox1Click(checked); }); });
+  OnToggled(key_click_, this,
+            [this](bool checked) { Dispatch([=, this] { form_.CheckBox1Click(checked); }); });
 }
 
 void AlarmParamsWindow::BuildParameterB() {
@@ -123,8 +125,7 @@ void AlarmParamsWindow::BuildParameterB() {
     for (int n = 1; n <= kAlarmSoundCount; ++n) {
       QRadioButton* radio = AddRadio(panel, QStringLiteral("%1: Sound %2").arg(row).arg(n),
                                      QRect((n - 1) * kSoundPitch, 0, kRadioSize, kRadioSize));
-      connect(radio, &QRadioButton::clicked, this,
-              [this, handler, n] { Dispatch([=, this] { (form_.*handler)(n); }); });
+      OnChosen(radio, this, [this, handler, n] { Dispatch([=, this] { (form_.*handler)(n); }); });
       sounds_[c - 1][n - 1] = radio;
     }
   }
@@ -145,8 +146,8 @@ void AlarmParamsWindow::BuildParameterB() {
   for (int g = 1; g <= kGongCount; ++g) {
     gongs_[g - 1] = AddRadio(gong_group, QStringLiteral("%1: Gong %2").arg(gong).arg(g),
                              QRect((g - 1) * kSoundPitch, 0, kRadioSize, kRadioSize));
-    connect(gongs_[g - 1], &QRadioButton::clicked, this,
-            [this, g] { Dispatch([=, this] { form_.RadioButton_Gong1Click(g); }); });
+    OnChosen(gongs_[g - 1], this,
+             [this, g] { Dispatch([=, this] { form_.RadioButton_Gong1Click(g); }); });
   }
   AddSeparator(b, QRect(2, 146, 286, 1));
 }

@@ -115,8 +115,13 @@ void AlarmTextWindow::BuildFields() {
     field->setAccessibleName(QStringLiteral("Alarmtext ") + number);
     label->setBuddy(field);
     field->installEventFilter(this);
-    connect(field, &QLineEdit::textEdited, this, [this, n](const QString& text) {
-      Dispatch([this, n, utf8 = text.toStdString()] { form_.Edit1Change(n, Utf8ToCp1252(utf8)); });
+    // Typed or set by a screen reader alike; the render's own text is the
+    // core's already.
+    connect(field, &QLineEdit::textChanged, this, [this, n](const QString& text) {
+      if (!rendering_) {
+        Dispatch(
+            [this, n, utf8 = text.toStdString()] { form_.Edit1Change(n, Utf8ToCp1252(utf8)); });
+      }
     });
     fields_[index] = field;
   }

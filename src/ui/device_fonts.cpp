@@ -1,8 +1,26 @@
 #include "ui/device_fonts.h"
 
+#include <QFontMetrics>
+#include <QStringList>
+#include <algorithm>
+
 #include "ui/device_layout.h"
 
 namespace tempolaris::ui {
+namespace {
+
+constexpr int kSmallestFontPx = 8;
+
+int WidestLine(const QFont& font, const QString& text) {
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  }
+  return widest;
+}
+
+}  // namespace
 
 void InstallFontSubstitutions() {
   QFont::insertSubstitution("MS Sans Serif", "Arial");
@@ -14,6 +32,13 @@ QFont PixelFont(const char* family, int pixel_size, bool bold, bool italic) {
   font.setPixelSize(pixel_size);
   font.setBold(bold);
   font.setItalic(italic);
+  return font;
+}
+
+QFont FontFitting(QFont font, const QString& text, int width) {
+  while (font.pixelSize() > kSmallestFontPx && WidestLine(font, text) > width) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
   return font;
 }
 

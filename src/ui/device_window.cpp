@@ -14,6 +14,7 @@
 #include "ui/front_plate.h"
 #include "ui/qt_color.h"
 #include "ui/screen_placement.h"
+#include "ui/window_roles.h"
 
 namespace tempolaris::ui {
 
@@ -61,6 +62,7 @@ bool SetTextIfChanged(QLabel& label, const QString& text) {
 DeviceWindow::DeviceWindow(Device& device, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), device_(device) {
   InstallFontSubstitutions();
+  InstallWindowRoles();
   setWindowTitle(QStringLiteral("Tempolaris"));
   setAccessibleName(QStringLiteral("Tempolaris"));
   setFont(PixelFont("Arial", kFacePx));

@@ -1,7 +1,10 @@
 #include "ui/form_controls.h"
 
-#include <QFontMetrics>
 #include <QPalette>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 #include "ui/device_fonts.h"
 
@@ -15,19 +18,27 @@ const QColor kSeparatorColor(0x80, 0x80, 0x80);
 // clMoneyGreen
 const QColor kTestPanelColor(0xC0, 0xDC, 0xC0);
 const QColor kTestPanelFocus(0xFF, 0xFF, 0x00);
-constexpr int kSmallestFontPx = 8;
+}  // namespace
 
-// A face wider than the layout's own shrinks the text rather than cut it off.
-void FitToWidth(QLabel& label) {
-  QFont font = label.font();
-  while (font.pixelSize() > kSmallestFontPx &&
-         QFontMetrics(font).horizontalAdvance(label.text()) > label.width()) {
-    font.setPixelSize(font.pixelSize() - 1);
-  }
-  label.setFont(font);
+void FitText(QLabel& label) {
+  const QRect room = label.contentsRect().adjusted(std::max(label.indent(), 0) + label.margin(), 0,
+                                                   -label.margin(), 0);
+  label.setFont(FontFitting(label.font(), label.text(), room.width()));
 }
 
-}  // namespace
+void FitText(QAbstractButton& button) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+  if (qobject_cast<QRadioButton*>(&button) != nullptr) {
+    contents = QStyle::SE_RadioButtonContents;
+  } else if (qobject_cast<QCheckBox*>(&button) != nullptr) {
+    contents = QStyle::SE_CheckBoxContents;
+  }
+  const QRect room = button.style()->subElementRect(contents, &option, &button);
+  button.setFont(FontFitting(button.font(), button.text(), room.width()));
+}
 
 QWidget* AddGroup(QWidget* parent, const QRect& geometry, const QString& accessible_name) {
   auto* group = new QWidget(parent);
@@ -47,7 +58,7 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& geometry, bo
   p.setColor(QPalette::WindowText, kLabelColor);
   label->setPalette(p);
   if (!wrap) {
-    FitToWidth(*label);
+    FitText(*label);
   }
   return label;
 }
@@ -69,6 +80,7 @@ QCheckBox* AddCheck(QWidget* parent, const QString& caption, const QString& acce
   QPalette p = box->palette();
   p.setColor(QPalette::WindowText, kLabelColor);
   box->setPalette(p);
+  FitText(*box);
   return box;
 }
 
@@ -77,6 +89,7 @@ QPushButton* AddButton(QWidget* parent, const QString& caption, const QRect& geo
   button->setFont(PixelFont(kFontFamily, kFontPx, bold));
   button->setGeometry(geometry);
   button->setAccessibleName(caption);
+  FitText(*button);
   return button;
 }
 
@@ -130,8 +143,22 @@ void SetReadoutText(QLineEdit& readout, const QString& text) {
 
 void SetChecked(QAbstractButton& button, bool checked) {
   if (button.isChecked() != checked) {
+    const QSignalBlocker quiet(button);
     button.setChecked(checked);
   }
+}
+
+void OnChosen(QAbstractButton* button, QObject* context, std::function<void()> handler) {
+  QObject::connect(button, &QAbstractButton::toggled, context,
+                   [handler = std::move(handler)](bool checked) {
+                     if (checked) {
+                       handler();
+                     }
+                   });
+}
+
+void OnToggled(QAbstractButton* button, QObject* context, std::function<void(bool)> handler) {
+  QObject::connect(button, &QAbstractButton::toggled, context, std::move(handler));
 }
 
 }  // namespace tempolaris::ui

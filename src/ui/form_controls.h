@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace tempolaris::ui {
 
@@ -26,6 +27,10 @@ QCheckBox* AddCheck(QWidget* parent, const QString& caption, const QString& acce
                     const QRect& geometry);
 QPushButton* AddButton(QWidget* parent, const QString& caption, const QRect& geometry,
                        bool bold = false);
+// Shrinks the font of a one-line label, or of a button's caption, until its
+// text fits the room the control gives it.
+void FitText(QLabel& label);
+void FitText(QAbstractButton& button);
 // A small coloured panel that plays a sound when pressed, by mouse or keyboard.
 QPushButton* AddTestPanel(QWidget* parent, const QString& accessible_name, const QRect& geometry);
 // A thin line between groups of controls.
@@ -35,7 +40,13 @@ QLineEdit* AddReadout(QWidget* parent, const QString& accessible_name, const QRe
 void SetReadoutColors(QLineEdit& readout, const QColor& text, const QColor& background);
 // Sets the text only when it changed, so the caret and selection stay put.
 void SetReadoutText(QLineEdit& readout, const QString& text);
-// Sets the state only when it changed; a program's setting sends no click.
+// Sets the state only when it changed, with the button's signals held back:
+// the core's own state never comes back to it as a choice.
 void SetChecked(QAbstractButton& button, bool checked);
+// A radio button's choice, whether a click, a key or a screen reader's toggle
+// made it; choosing it again does nothing, as on the device.
+void OnChosen(QAbstractButton* button, QObject* context, std::function<void()> handler);
+// A check box's every change of state, whatever made it.
+void OnToggled(QAbstractButton* button, QObject* context, std::function<void(bool)> handler);
 
 }  // namespace tempolaris::ui

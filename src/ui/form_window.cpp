@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 
 #include "ui/bevels.h"
 #include "ui/device_fonts.h"
@@ -103,9 +104,14 @@ void FormWindow::paintEvent(QPaintEvent* /*event*/) {
   PaintRaisedEdge(painter, rect(), kFrameDepth);
 }
 
+// A focused button takes Return for itself, as in any dialog of the desktop;
+// it reaches the window only because a button outside a dialog passes it on.
 void FormWindow::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && ok_) {
+  auto* focused = qobject_cast<QPushButton*>(focusWidget());
+  if (enter && focused != nullptr && focused->isEnabled() && isAncestorOf(focused)) {
+    focused->click();
+  } else if (enter && ok_) {
     Dispatch(ok_);
   } else if (event->key() == Qt::Key_Escape && escape_) {
     Dispatch(escape_);

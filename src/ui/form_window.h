@@ -1,8 +1,8 @@
 // The frame every other window of the device shares: borderless, placed by
 // the core beside the main window, dark slate with a frame, the product name
-// in red at its edge, Return for its OK and Escape for its way out. Every
-// event goes through the device window's one event path; the window itself
-// decides nothing.
+// in red at its edge, Return for its OK (or the focused button) and Escape
+// for its way out. Every event goes through the device window's one event
+// path; the window itself decides nothing.
 #pragma once
 
 #include <QColor>
@@ -29,7 +29,7 @@ class FormWindow : public QWidget {
  protected:
   // Runs a core handler through the one event path.
   void Dispatch(const std::function<void()>& handler) { main_.Dispatch(handler); }
-  // Return presses OK, Escape the way out; both only through these handlers.
+  // Return presses the focused button, else OK; Escape takes the way out.
   void SetKeys(std::function<void()> ok, std::function<void()> escape);
   // A context menu with the one item "Zurück".
   void SetBackItem(std::function<void()> back);

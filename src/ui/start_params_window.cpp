@@ -61,8 +61,7 @@ void StartParamsWindow::BuildColours() {
       AddLabel(panel, text, QRect(4, top, 100, 16));
       buttons[i] = AddRadio(panel, text, QRect(108, top, kRadioSize, kRadioSize));
       const auto handler = choices[i].handler;
-      connect(buttons[i], &QRadioButton::clicked, this,
-              [this, handler] { Dispatch([=, this] { (form_.*handler)(); }); });
+      OnChosen(buttons[i], this, [this, handler] { Dispatch([=, this] { (form_.*handler)(); }); });
     }
   };
   add_rows(AddGroup(this, QRect(8, 28, 130, 94), QStringLiteral("Schriftfarbe")), kTextColours,
@@ -77,8 +76,8 @@ QCheckBox* StartParamsWindow::AddQuestionBox(QWidget* panel, int row, const QStr
   AddLabel(panel, question, QRect(4, top, kQuestionWidth, 18));
   QCheckBox* box = AddCheck(panel, QString(), question,
                             QRect(kQuestionControlLeft, top, kRadioSize, kRadioSize));
-  connect(box, &QCheckBox::clicked, this,
-          [this, handler](bool checked) { Dispatch([=, this] { (form_.*handler)(checked); }); });
+  OnToggled(box, this,
+            [this, handler](bool checked) { Dispatch([=, this] { (form_.*handler)(checked); }); });
   return box;
 }
 
@@ -92,8 +91,7 @@ QRadioButton* StartParamsWindow::AddQuestionRadio(QWidget* panel, int row, const
   }
   QRadioButton* radio =
       AddRadio(panel, question, QRect(kQuestionControlLeft, top, kRadioSize, kRadioSize));
-  connect(radio, &QRadioButton::clicked, this,
-          [this, handler] { Dispatch([=, this] { (form_.*handler)(); }); });
+  OnChosen(radio, this, [this, handler] { Dispatch([=, this] { (form_.*handler)(); }); });
   return radio;
 }
 

@@ -21,17 +21,19 @@ from device_user import (BARE_PLATE, LCD_ROWS, MAIN_WINDOW,  # noqa: E402
                          MENU_BUTTONS, QUIET_PARAMETERS, Device, shows_alarm,
                          write_settings)
 
-Form = collections.namedtuple("Form", "what menu item title offset")
-# Offsets from the device window's top-left corner.
+# Offsets from the device window's top-left corner; the role a screen reader
+# announces the window by.
+Form = collections.namedtuple("Form", "what menu item title offset role")
 START = Form("start-parameter window", "Startparamenter", "Startparameter",
-             "Startparameter für Tempolaris", (17, 16))
+             "Startparameter für Tempolaris", (17, 16), "frame")
 ALARM = Form("alarm-parameter window", "Alarmparameter", "Alarmparameter", "Alarmparameter ",
-             (18, 16))
+             (18, 16), "frame")
 TEXTS = Form("alarm-text editor", "Alarm-Texte", "Alarmtexte editieren", "Alarmtexte editieren",
-             (18, 15))
-OVERVIEW = Form("alarm overview", "Alarm-Übersicht", "Alarmübersicht", "Alarmübersicht", (0, 0))
-HELP = Form("help window", "Hilfe", "Bedienung", "Hilfe", (18, 16))
-INFO = Form("information window", None, None, "Programminformation", (18, 16))
+             (18, 15), "frame")
+OVERVIEW = Form("alarm overview", "Alarm-Übersicht", "Alarmübersicht", "Alarmübersicht", (0, 0),
+                "dialog")
+HELP = Form("help window", "Hilfe", "Bedienung", "Hilfe", (18, 16), "frame")
+INFO = Form("information window", None, None, "Programminformation", (18, 16), "frame")
 POPUP_ITEMS = [HELP, START, ALARM, TEXTS, OVERVIEW]  # top to bottom
 INFO_BUTTON = "Programminformation"  # the accessible name of " i"
 
@@ -110,6 +112,8 @@ def wait_open(device, form):
              placed, timeout=5, interval=0.1)
     except Failure as failure:
         raise Failure(f"{failure}; it lies at {last[0]}") from None
+    role = device.window_showing(form.title)["role"]
+    check(role == form.role, f"the {form.what} is announced as a {role!r}, not a {form.role!r}")
 
 
 def window_place(device, form):

@@ -64,18 +64,86 @@ TEST_F(ParamsWindowsTest, EveryControlHasAnAccessibleName) {
             QStringLiteral("Soll die Uhr zu jeder vollen Stunden einen Gong ertönen lassen"));
 }
 
-TEST_F(ParamsWindowsTest, ASoundChosenByMouseIsStoredByReturn) {
+TEST_F(ParamsWindowsTest, ASoundChosenByMouseIsDroppedByReturnOnTheFocusedAbbr) {
   OpenFromMenuPanel(MenuButton::AlarmParams);
   Click(alarm_window.SoundButton(3, 7));
   EXPECT_TRUE(alarm_window.SoundButton(3, 7).isChecked());
   EXPECT_FALSE(alarm_window.SoundButton(3, 3).isChecked());
+  alarm_window.CancelButton().setFocus(Qt::TabFocusReason);
 
   QTest::keyClick(&alarm_window.CancelButton(), Qt::Key_Return);
 
-  EXPECT_EQ(settings.params.Audio_K3, 7);
+  EXPECT_EQ(settings.params.Audio_K3, 3);
+  EXPECT_EQ(device.Params.Audio_K3, 3);
   EXPECT_FALSE(alarm_window.isVisible());
-  EXPECT_FALSE(window.Menu().isVisible());
 }
+
+// Return goes to the button that has the focus, and to "OK" from any other
+// control; each row starts on a fresh device.
+struct ReturnCase {
+  const char* name;
+  MenuButton window;
+  QWidget& (*focus)(AlarmParamsWindow&, StartParamsWindow&);
+  bool stored;
+};
+
+class ReturnKeyTest : public ParamsWindowsTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnKeyTest, PressesTheFocusedButtonElseOk) {
+  const ReturnCase& c = GetParam();
+  OpenFromMenuPanel(c.window);
+  // A change that only "OK" stores.
+  const bool alarm = c.window == MenuButton::AlarmParams;
+  Click(alarm ? static_cast<QWidget&>(alarm_window.SoundButton(3, 7))
+              : start_window.TextColorButton(3));
+  QWidget& focus = c.focus(alarm_window, start_window);
+  focus.setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(focus.window()->focusWidget(), &focus);
+
+  QTest::keyClick(&focus, Qt::Key_Return);
+
+  EXPECT_FALSE(focus.window()->isVisible());
+  if (alarm) {
+    EXPECT_EQ(settings.params.Audio_K3, c.stored ? 7 : 3);
+  } else {
+    EXPECT_EQ(settings.params.TextColor, c.stored ? 3 : kDefaultParameters.TextColor);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParamsWindows, ReturnKeyTest,
+    ::testing::Values(
+        ReturnCase{
+            "AlarmAbbr", MenuButton::AlarmParams,
+            [](AlarmParamsWindow& a, StartParamsWindow&) -> QWidget& { return a.CancelButton(); },
+            false},
+        ReturnCase{
+            "AlarmOk", MenuButton::AlarmParams,
+            [](AlarmParamsWindow& a, StartParamsWindow&) -> QWidget& { return a.OkButton(); },
+            true},
+        ReturnCase{
+            "AlarmCheckBox", MenuButton::AlarmParams,
+            [](AlarmParamsWindow& a, StartParamsWindow&) -> QWidget& { return a.KeyClickBox(); },
+            true},
+        ReturnCase{
+            "AlarmRadioButton", MenuButton::AlarmParams,
+            [](AlarmParamsWindow& a, StartParamsWindow&) -> QWidget& { return a.GongButton(2); },
+            true},
+        ReturnCase{"AlarmReadout", MenuButton::AlarmParams,
+                   [](AlarmParamsWindow& a, StartParamsWindow&) -> QWidget& { return a.Clock(); },
+                   true},
+        ReturnCase{
+            "StartAbbr", MenuButton::StartParams,
+            [](AlarmParamsWindow&, StartParamsWindow& s) -> QWidget& { return s.CancelButton(); },
+            false},
+        ReturnCase{
+            "StartOk", MenuButton::StartParams,
+            [](AlarmParamsWindow&, StartParamsWindow& s) -> QWidget& { return s.OkButton(); },
+            true},
+        ReturnCase{"StartCheckBox", MenuButton::StartParams,
+                   [](AlarmParamsWindow&, StartParamsWindow& s) -> QWidget& { return s.GongBox(); },
+                   true}),
+    [](const ::testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ParamsWindowsTest, EscapeLeavesTheRecordAsItWas) {
   OpenFromMenuPanel(MenuButton::AlarmParams);
@@ -96,6 +164,94 @@ TEST_F(ParamsWindowsTest, TestPanelsPlayTheirSoundsByMouseAndKeyboard) {
   QTest::keyClick(&alarm_window.GongTest(2), Qt::Key_Space);
   EXPECT_EQ(sound.Plays("RSOUND5").size(), 1u);
   EXPECT_EQ(sound.Plays("GONG2").size(), 1u);
+}
+
+std::vector<QAbstractButton*> Choices(QWidget& form) {
+  std::vector<QAbstractButton*> choices;
+  for (QAbstractButton* b : form.findChildren<QAbstractButton*>()) {
+    if (qobject_cast<QRadioButton*>(b) != nullptr || qobject_cast<QCheckBox*>(b) != nullptr) {
+      choices.push_back(b);
+    }
+  }
+  return choices;
+}
+
+// What the window shows of its working copy.
+std::vector<bool> Shown(QWidget& form) {
+  std::vector<bool> checked;
+  for (QAbstractButton* b : Choices(form)) {
+    checked.push_back(b->isChecked());
+  }
+  return checked;
+}
+
+void DoAccessibleAction(QWidget& control, const QString& action) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&control);
+  ASSERT_NE(iface, nullptr);
+  ASSERT_NE(iface->actionInterface(), nullptr);
+  ASSERT_TRUE(iface->actionInterface()->actionNames().contains(action)) << action.toStdString();
+  iface->actionInterface()->doAction(action);
+}
+
+// A screen reader's toggle of each radio button and check box does what its
+// click does, outlives the next render, and is stored by "OK" pressed through
+// its accessible action too.
+class AccessibleChoiceTest : public ParamsWindowsTest {
+ protected:
+  void ExpectToggleActsAsClick(PopupItem item, QWidget& form, QPushButton& ok,
+                               QPushButton& cancel) {
+    const auto open = [&] {
+      window.Popup().Item(item).trigger();
+      ASSERT_TRUE(form.isVisible());
+    };
+    // A radio button already chosen changes nothing: it comes again once
+    // another of its group has been stored.
+    std::vector<QAbstractButton*> pending = Choices(form);
+    for (int pass = 0; pass < 2 && !pending.empty(); ++pass) {
+      std::vector<QAbstractButton*> later;
+      for (QAbstractButton* button : pending) {
+        const std::string name = AccessibleName(*button).toStdString();
+        open();
+        if (!button->isEnabled() ||
+            (qobject_cast<QRadioButton*>(button) != nullptr && button->isChecked())) {
+          later.push_back(button);
+          Click(cancel);
+          continue;
+        }
+        const std::vector<bool> before = Shown(form);
+        Click(*button);
+        const std::vector<bool> by_click = Shown(form);
+        ASSERT_NE(by_click, before) << name;
+        Click(cancel);
+
+        open();
+        ASSERT_EQ(Shown(form), before) << name;
+        DoAccessibleAction(*button, QAccessibleActionInterface::toggleAction());
+        window.Render();
+        EXPECT_EQ(Shown(form), by_click) << name;
+
+        DoAccessibleAction(ok, QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); })) << name;
+        open();
+        EXPECT_EQ(Shown(form), by_click) << name << " stored";
+        Click(cancel);
+      }
+      pending = later;
+    }
+    for (QAbstractButton* button : pending) {
+      ADD_FAILURE() << "never toggled: " << AccessibleName(*button).toStdString();
+    }
+  }
+};
+
+TEST_F(AccessibleChoiceTest, StartParameters) {
+  ExpectToggleActsAsClick(PopupItem::StartParams, start_window, start_window.OkButton(),
+                          start_window.CancelButton());
+}
+
+TEST_F(AccessibleChoiceTest, AlarmParameters) {
+  ExpectToggleActsAsClick(PopupItem::AlarmParams, alarm_window, alarm_window.OkButton(),
+                          alarm_window.CancelButton());
 }
 
 TEST_F(ParamsWindowsTest, ColoursPreviewInTheReadOutsAndThePcTimeOffersAlarmMode) {

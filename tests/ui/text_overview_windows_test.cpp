@@ -128,6 +128,18 @@ TEST_F(FormWindowsTest, EscapeDropsTheEdits) {
   EXPECT_EQ(texts.Field(2).text(), QStringLiteral("Mittag"));
 }
 
+TEST_F(FormWindowsTest, ReturnOnTheFocusedAbbrDropsTheEdits) {
+  Run([this] { device.Alarmtexteeditieren1Click(); });
+  Activate(texts);
+  texts.Field(2).setFocus(Qt::TabFocusReason);
+  TypeText(texts.Field(2), QStringLiteral("Suppe"));
+  texts.AbbrButton().setFocus(Qt::TabFocusReason);
+  QTest::keyClick(&texts.AbbrButton(), Qt::Key_Return);
+  EXPECT_FALSE(texts.isVisible());
+  EXPECT_EQ(device.AlarmTexts[2], "Mittag");
+  EXPECT_TRUE(forms.alarm_texts.WorkingTexts[2].starts_with("Suppe")) << "the edit was taken";
+}
+
 TEST_F(FormWindowsTest, OverviewIsModalOverTheDeviceAndShowsTheGridsCells) {
   Run([this] { device.Alarmbersicht1Click(); });
   ASSERT_TRUE(overview.isVisible());
@@ -177,6 +189,49 @@ TEST_F(FormWindowsTest, OverviewSwitchesTheCountAndClearsIt) {
   EXPECT_FALSE(overview.Question().isVisible());
 }
 
+// A screen reader's toggle switches the count as a click does, and "OK"
+// pressed by its action closes the overview.
+TEST_F(FormWindowsTest, OverviewCountChoiceByAccessibleAction) {
+  Run([this] { device.Alarmbersicht1Click(); });
+  const auto act = [](QWidget& control, const QString& action) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&control);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    iface->actionInterface()->doAction(action);
+  };
+  struct Case {
+    QRadioButton& button;
+    QString header;
+  };
+  for (const Case& c : {Case{overview.AutoButton(), QStringLiteral("AutoQuitt")},
+                        Case{overview.HandButton(), QStringLiteral(" Quittung")}}) {
+    act(c.button, QAccessibleActionInterface::toggleAction());
+    Run([] {});
+    EXPECT_TRUE(c.button.isChecked()) << c.header.toStdString();
+    EXPECT_EQ(overview.Grid(1).item(0, 5)->text(), c.header);
+  }
+  act(overview.OkButton(), QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !overview.isVisible(); }));
+}
+
+// Text set through the field's accessible text, as a screen reader's
+// editing does, stays through the next render and is stored by "OK".
+TEST_F(FormWindowsTest, TextSetByAScreenReaderIsStored) {
+  Run([this] { device.Alarmtexteeditieren1Click(); });
+  Activate(texts);
+  texts.Field(4).setFocus(Qt::TabFocusReason);
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&texts.Field(4));
+  ASSERT_NE(iface, nullptr);
+  ASSERT_NE(iface->editableTextInterface(), nullptr);
+  iface->editableTextInterface()->replaceText(0, texts.Field(4).text().size(),
+                                              QStringLiteral("Tee"));
+  Run([] {});
+  EXPECT_EQ(texts.Field(4).text(), QStringLiteral("Tee"));
+  QTest::keyClick(&texts.Field(4), Qt::Key_Return);
+  EXPECT_FALSE(texts.isVisible());
+  EXPECT_EQ(settings.texts[4], "Tee           ");
+}
+
 TEST_F(FormWindowsTest, OverviewKeysWorkFromTheGrids) {
   struct Case {
     Qt::Key key;
@@ -186,6 +241,45 @@ TEST_F(FormWindowsTest, OverviewKeysWorkFromTheGrids) {
     QTest::keyClick(&overview.Grid(0), c.key);
     EXPECT_FALSE(overview.isVisible()) << c.key;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.key;
+  }
+}
+
+TEST_F(FormWindowsTest, ReturnPressesTheOverviewsFocusedButtonElseOk) {
+  struct Case {
+    const char* what;
+    bool question_open;
+    QWidget& (*focus)(AlarmOverviewWindow&);
+    bool overview_open;
+    bool question_left_open;
+    int hand_acks;
+  };
+  const Case cases[] = {
+      {"Abbr", false, [](AlarmOverviewWindow& o) -> QWidget& { return o.AbbrButton(); }, false,
+       false, 4},
+      {"Reset", false, [](AlarmOverviewWindow& o) -> QWidget& { return o.ResetButton(); }, true,
+       true, 4},
+      {"Zurück", true, [](AlarmOverviewWindow& o) -> QWidget& { return o.NoDeleteButton(); }, true,
+       false, 4},
+      {"a radio button", false, [](AlarmOverviewWindow& o) -> QWidget& { return o.HandButton(); },
+       false, false, 4},
+      {"OK", false, [](AlarmOverviewWindow& o) -> QWidget& { return o.OkButton(); }, false, false,
+       4},
+      {"Löschen", true, [](AlarmOverviewWindow& o) -> QWidget& { return o.DeleteButton(); }, true,
+       true, 0},
+  };
+  for (const Case& c : cases) {
+    Run([this] { device.Alarmbersicht1Click(); });
+    if (c.question_open) {
+      Click(overview.ResetButton());
+    }
+    QWidget& focus = c.focus(overview);
+    focus.setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(overview.focusWidget(), &focus) << c.what;
+    QTest::keyClick(&focus, Qt::Key_Return);
+    EXPECT_EQ(overview.isVisible(), c.overview_open) << c.what;
+    EXPECT_EQ(overview.Question().isVisibleTo(&overview), c.question_left_open) << c.what;
+    EXPECT_EQ(settings.table[1].HandAckCount, c.hand_acks) << c.what;
+    Run([this] { forms.overview.Button_AbbrechenClick(); });
   }
 }
 
