@@ -229,7 +229,7 @@ TEST_F(FormWindowsTest, TextSetByAScreenReaderIsStored) {
   EXPECT_EQ(texts.Field(4).text(), QStringLiteral("Tee"));
   QTest::keyClick(&texts.Field(4), Qt::Key_Return);
   EXPECT_FALSE(texts.isVisible());
-  EXPECT_EQ(settings.texts[4], "Tee           ");
+  EXPECT_EQ(settings.texts[4], "Tee");
 }
 
 TEST_F(FormWindowsTest, OverviewKeysWorkFromTheGrids) {
