@@ -4,7 +4,9 @@ clock: libfaketime, stepped through its timestamp file, moves the wall clock
 and the boot-time clock together, as a suspend does. Over one suspend, an
 alarm 10 minutes late rings at once (heard with SDL's disk driver) and one
 3 hours late does not ring and is reported in a desktop notification, seen
-by a stand-in notification service on the test's own session bus.
+by a stand-in notification service on the test's own session bus. The late
+alarm shows a notification of its own while it rings, whose "Quittieren"
+acknowledges it by hand, in the settings file, and takes the notification away.
 
 Usage: late_alarms_e2e.py PATH_TO_PROGRAM
 """
@@ -29,6 +31,8 @@ MISSED_LATE = datetime.timedelta(hours=3)
 RUNG_LATE = datetime.timedelta(minutes=10)
 # How soon after waking the late alarm's first tone and the report must come.
 REACTION_S = 8
+ACKNOWLEDGE_ACTION = "quittieren"
+ALARM_CATEGORY = "x-tempolaris.alarm"
 
 
 def alarm_lines(number, when, text):
@@ -61,13 +65,38 @@ def notifications(path):
     return [json.loads(line) for line in lines if line.startswith("{")]
 
 
+def missed_reports(path):
+    return [n for n in notifications(path) if n.get("summary", "").startswith("Alarm verpasst")]
+
+
+def ringing_notices(path):
+    return [n for n in notifications(path) if n.get("hints", {}).get("category") == ALARM_CATEGORY]
+
+
+def names_the_program(notice):
+    """The desktop entry's id, which names the icon too."""
+    entry = notice["hints"].get("desktop-entry", "")
+    return entry.endswith("tempolaris") and notice["icon"] == entry
+
+
+def hand_acknowledgements(ini, section):
+    with open(ini, encoding="cp1252") as f:
+        text = f.read()
+    block = text.split(f"[{section}]", 1)[1].split("\n[", 1)[0]
+    for line in block.splitlines():
+        if line.startswith("Anz Quittungen"):
+            return int(line.split("=", 1)[1])
+    return 0
+
+
 def sleep_through_alarms(session):
     libs = glob.glob(FAKETIME_LIBS)
     if not libs:
         print("SKIP: libfaketime is not installed")
         raise SystemExit(SKIP)
     record = os.path.join(session.home, "notifications.jsonl")
-    session.start([atspi_python(), os.path.join(HERE, "notification_server.py"), record])
+    trigger = os.path.join(session.home, "invoke.txt")
+    session.start([atspi_python(), os.path.join(HERE, "notification_server.py"), record, trigger])
     poll("the notification service", lambda: os.path.exists(record) and
          "ready" in open(record).read(), timeout=10)
 
@@ -99,7 +128,7 @@ def sleep_through_alarms(session):
     with open(stamp, "w") as f:
         f.write(f"+{slept:.0f}\n")
 
-    shown = poll("the missed alarm's notification", lambda: notifications(record),
+    shown = poll("the missed alarm's notification", lambda: missed_reports(record),
                  timeout=REACTION_S + 2)
     check(program.poll() is None, "the program ended")
     check(len(shown) == 1, f"one notification wanted: {shown}")
@@ -111,6 +140,7 @@ def sleep_through_alarms(session):
     check(notice["body"] == f"{date}{missed:%H:%M} Morgenpillen", f"body: {notice['body']!r}")
     check(notice["hints"].get("resident") is True and notice["timeout"] == 0,
           f"the notification does not stay until dismissed: {notice}")
+    check(names_the_program(notice), f"the report does not name the program: {notice}")
 
     time.sleep(REACTION_S)
     clock.stop()
@@ -118,7 +148,25 @@ def sleep_through_alarms(session):
     check(len(tones) >= 3, f"the late alarm was not heard: {clock.events()}")
     check(tones[0] - woke_at < REACTION_S,
           f"the late alarm began {tones[0] - woke_at:.1f} s after waking")
-    check(len(notifications(record)) == 1, "the alarm that rang late was reported too")
+    check(len(missed_reports(record)) == 1, "the alarm that rang late was reported too")
+
+    ringing = ringing_notices(record)
+    check(len(ringing) == 1, f"one notice of the ringing alarm wanted: {notifications(record)}")
+    notice = ringing[0]
+    check((notice["summary"], notice["body"]) == (f"Alarm {rung:%H:%M}", "Frühstück"),
+          f"the ringing alarm's notice: {notice}")
+    check(ACKNOWLEDGE_ACTION in notice["actions"] and "Quittieren" in notice["actions"],
+          f"no action 'Quittieren': {notice['actions']}")
+    check(notice["hints"].get("resident") is True and notice["hints"].get("urgency") == 2
+          and notice["timeout"] == 0, f"the notice does not stay: {notice}")
+    check(names_the_program(notice), f"the notice does not name the program: {notice}")
+    with open(trigger, "w") as f:
+        f.write(f"{notice['id']} {ACKNOWLEDGE_ACTION}\n")
+    poll("one acknowledgement by hand in the settings file",
+         lambda: hand_acknowledgements(ini, "Alarm-Parameter02") == 1, timeout=5)
+    poll("the notice withdrawn", lambda: {"closed": notice["id"]} in notifications(record),
+         timeout=5)
+    check(program.poll() is None, "the program ended")
 
 
 def main():
