@@ -185,12 +185,14 @@ void Device::ShowRingingNotice(std::uint8_t index, std::int64_t day) {
   const AlarmNotice notice =
       RingingAlarmNotice(NoticeLine{MinuteStart(r, day), TextOf(AlarmTexts, r)});
   ports_.notifications.ShowRinging(notice.summary, notice.body);
+  ports_.window.RequestAttention();
   ringing_notice_shown_ = true;
 }
 
 void Device::WithdrawRingingNotice() {
   if (ringing_notice_shown_) {
     ports_.notifications.WithdrawRinging();
+    ports_.window.ClearAttention();
     ringing_notice_shown_ = false;
   }
 }

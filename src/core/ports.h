@@ -158,6 +158,10 @@ class WindowPort {
   virtual void BringToFront() = 0;
   virtual void RestoreFromTaskbar() = 0;
   virtual void MinimizeToTaskbar() = 0;
+  // Marks the window as wanting the user (the taskbar's urgency hint), for
+  // desktops that refuse to bring it to the front; and takes the mark back.
+  virtual void RequestAttention() = 0;
+  virtual void ClearAttention() = 0;
   // Shown without a modal loop; the same message is not stacked.
   virtual void ShowError(const std::string& utf8_message) = 0;
   // Handles what is pending, then sleeps until the next event and handles it.

@@ -1,8 +1,11 @@
 #include "qt_platform/qt_window_port.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QMetaMethod>
+#include <QWindow>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
@@ -11,7 +14,8 @@ namespace tempolaris::platform {
 
 namespace {
 constexpr const char* kErrorTitle = "Tempolaris";
-}
+constexpr const char* kClearAlertSlot = "_q_clearAlert()";
+}  // namespace
 
 QtWindowPort::~QtWindowPort() {
   // Each deletion reports back to ForgetClosedErrors, so the map is emptied first.
@@ -38,6 +42,23 @@ void QtWindowPort::RestoreFromTaskbar() {
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
     BringToFront();
+  }
+}
+
+// Only an inactive window is marked: where raising it was refused.
+void QtWindowPort::RequestAttention() {
+  if (window_) {
+    QApplication::alert(window_);
+  }
+}
+
+// Qt takes the mark back only when the window is activated; its own slot for
+// a timed alert takes it back at once, where this Qt has it.
+void QtWindowPort::ClearAttention() {
+  QWindow* handle = window_ ? window_->windowHandle() : nullptr;
+  const int slot = handle ? handle->metaObject()->indexOfMethod(kClearAlertSlot) : -1;
+  if (slot >= 0) {
+    handle->metaObject()->method(slot).invoke(handle);
   }
 }
 

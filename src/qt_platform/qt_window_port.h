@@ -27,6 +27,8 @@ class QtWindowPort : public WindowPort {
 
   void BringToFront() override;
   void RestoreFromTaskbar() override;
+  void RequestAttention() override;
+  void ClearAttention() override;
   void MinimizeToTaskbar() override;
   void ShowError(const std::string& utf8_message) override;
   void WaitForNextEvent() override;

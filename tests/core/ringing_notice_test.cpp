@@ -1,6 +1,6 @@
-// The notice of a ringing alarm: posted as it starts, taken away however it
-// ends, shared by alarms that ring in a row, and acknowledging from the
-// desktop as the key does.
+// The notice of a ringing alarm, and the window's call for attention: posted
+// as it starts, taken away however it ends, shared by alarms that ring in a row, and acknowledging
+// from the desktop as the key does.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -37,6 +37,7 @@ TEST_F(RingingNotice, PostedAtTheStartWithTheTimeAndTheText) {
   EXPECT_EQ(notices().ringing[0].at_ms, kStart);
   EXPECT_EQ(notices().ringing[0].summary, "Alarm 10:02");
   EXPECT_EQ(notices().ringing[0].body, "Morgenpillen");
+  EXPECT_TRUE(v.window.attention) << "for a desktop that keeps the window back";
   EXPECT_TRUE(notices().shown.empty()) << "a ringing alarm is no message to dismiss";
 }
 
@@ -79,6 +80,7 @@ TEST_F(RingingNotice, WithdrawnOnceAtEachWayTheAlarmEnds) {
     dev.AdvanceBy(c.at - dev.scheduler.Now());
     EXPECT_TRUE(!dev.device->AlarmRinging || dev.device->ExitRequested());
     EXPECT_FALSE(dev.notifications.ringing_up);
+    EXPECT_FALSE(dev.window.attention);
     EXPECT_EQ(dev.notifications.withdrawn_at.size(), 1u);
     EXPECT_EQ(dev.notifications.ringing.size(), 1u);
   }

@@ -148,6 +148,8 @@ class RecordingWindow : public WindowPort {
   void BringToFront() override { ++brought_to_front; }
   void RestoreFromTaskbar() override { ++restored; }
   void MinimizeToTaskbar() override { ++minimized; }
+  void RequestAttention() override { attention = true; }
+  void ClearAttention() override { attention = false; }
   void ShowError(const std::string& message) override { errors.push_back(message); }
   void WaitForNextEvent() override { scheduler_.RunNext(); }
   void Quit() override { quit = true; }
@@ -161,6 +163,7 @@ class RecordingWindow : public WindowPort {
   int minimized = 0;
   int repaints = 0;
   bool quit = false;
+  bool attention = false;
   std::vector<std::string> errors;
   std::vector<std::string> failures_on_exit;
 
