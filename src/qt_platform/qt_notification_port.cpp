@@ -107,7 +107,7 @@ void QtNotificationPort::ShowRinging(const std::string& summary, const std::stri
                      }
                      if (generation == ringing_generation_) {
                        ringing_id_ = reply.value();
-                     } else if (reply.value() != ringing_id_) {
+                     } else if (reply.value() != ringing_id_ && reply.value() != closed_id_) {
                        Close(reply.value());  // withdrawn or replaced before it came
                      }
                    });
@@ -126,6 +126,7 @@ void QtNotificationPort::SetRingingActionHandler(std::function<void(RingingNotic
 }
 
 void QtNotificationPort::Close(uint id) {
+  closed_id_ = id;
   QDBusConnection bus = QDBusConnection::sessionBus();
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService,
                                                      QStringLiteral("CloseNotification"));

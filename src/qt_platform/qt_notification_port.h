@@ -36,6 +36,8 @@ class QtNotificationPort : public NotificationPort {
   void WithdrawRinging() override;
   // Where the actions chosen in the ringing alarm's notice go.
   void SetRingingActionHandler(std::function<void(RingingNoticeAction)> handler);
+  // True once the service has given the ringing alarm's notice its id.
+  bool RingingNoticeUp() const { return ringing_id_ != 0; }
 
  private:
   void ShowInWindow(const std::string& summary, const std::string& body);
@@ -46,6 +48,8 @@ class QtNotificationPort : public NotificationPort {
   std::function<void(RingingNoticeAction)> ringing_action_;
   // The service's id of the ringing alarm's notice; 0 while none is up.
   uint ringing_id_ = 0;
+  // The last id closed: a replacement's answer after it brings the same id.
+  uint closed_id_ = 0;
   // Counts shows and withdrawals, so an answer that comes after a later one
   // is known as stale.
   unsigned ringing_generation_ = 0;
