@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::uint16_t kMaxAckCount = std::numeric_limits<std::uint16_t>::max();
 
-bool IsChannel(int channel) {
-  return channel >= 1 && channel <= kChannelCount;
-}
-
 // The LED test: at each listed step one LED changes.
 enum class LedKind { Mode, Channel };
 struct LedTestAction {

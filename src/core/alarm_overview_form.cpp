@@ -11,7 +11,6 @@ constexpr int kTimeColumn = 3;
 constexpr int kTextColumn = 4;
 constexpr int kCountColumn = 5;
 constexpr int kCountWidth = 6;
-constexpr std::uint8_t kGreenLcd = 1;
 
 constexpr const char* kHeaders[kOverviewGridColumns] = {"",       "aktiv",      " Kanal",
                                                         "  Zeit", " Alarmname", " Quittung"};
@@ -57,7 +56,8 @@ void AlarmOverviewForm::WriteHeaders() {
 
 void AlarmOverviewForm::FormShow() {
   Place();
-  face_.grid_background = kLcdBkgColorsLit[device_.Params.BkgColor == kGreenLcd ? 1 : 2];
+  face_.grid_background =
+      kLcdBkgColorsLit[device_.Params.BkgColor == kBkgColorGreen ? kBkgColorGreen : kBkgColorBlue];
   FillGrids();
   WriteCountHeaders();
   face_.cleared_count = kCountAtShowing;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/form_placement.h"
 #include "core/working_params.h"
 
 namespace tempolaris {
 namespace {
 
-constexpr char kConfirmSound[] = "RBtn_OK";
 constexpr std::uint8_t kDefaultAutoQuit = 24;
 constexpr std::uint8_t kDefaultMinIncr = 1;
 constexpr std::uint8_t kDefaultGong = 1;
@@ -33,10 +33,6 @@ bool IsTag(const std::array<std::uint8_t, N>& tags, int tag) {
   return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-bool IsChannel(int channel) {
-  return channel >= 1 && channel <= kChannelCount;
-}
-
 bool IsAlarmSound(int n) {
   return n >= 1 && n <= kAlarmSoundCount;
 }
@@ -57,8 +53,8 @@ void AlarmParamsForm::FormCreate() {
 }
 
 void AlarmParamsForm::FormPaint() {
-  face_.left = device_.Face().window_left + kAlarmParamsOffsetLeft;
-  face_.top = device_.Face().window_top + kAlarmParamsOffsetTop;
+  face_.left = device_.Face().window_left + kBesideMainWindowLeft;
+  face_.top = device_.Face().window_top + kBesideMainWindowTop;
 }
 
 void AlarmParamsForm::FormShow() {

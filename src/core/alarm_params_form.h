@@ -12,10 +12,6 @@
 
 namespace tempolaris {
 
-// Where the window stands beside the main window.
-constexpr int kAlarmParamsOffsetLeft = 18;
-constexpr int kAlarmParamsOffsetTop = 16;
-
 // The Tags of the radio buttons, left to right.
 constexpr std::array<std::uint8_t, 3> kAutoQuitTags{12, 24, 36};
 constexpr std::array<std::uint8_t, 3> kMinIncrTags{1, 5, 15};

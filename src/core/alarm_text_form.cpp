@@ -1,14 +1,13 @@
 #include "core/alarm_text_form.h"
 
+#include "core/form_placement.h"
+
 namespace tempolaris {
 namespace {
 
-constexpr int kOffsetLeft = 18;
 constexpr int kOffsetTop = 15;
-constexpr std::uint8_t kGreenLcd = 1;
 constexpr Color kTextOnGreen = 0x000000;
 constexpr Color kTextOnBlue = 0xFFFFFF;
-constexpr char kConfirmSound[] = "RBtn_OK";
 constexpr std::string_view kBlanks = " \t";
 
 // Cut to its first 14 characters or filled with blanks to 14; one byte is one
@@ -42,7 +41,7 @@ void AlarmTextForm::FormShow() {
   focused_field_ = 0;
   ++face_.showings;
   WorkingTexts = device_.AlarmTexts;
-  const bool green = device_.Params.BkgColor == kGreenLcd;
+  const bool green = device_.Params.BkgColor == kBkgColorGreen;
   for (int n = 1; n <= kAlarmTextCount; ++n) {
     face_.fields[n] = WorkingTexts[n];
   }
@@ -61,7 +60,7 @@ void AlarmTextForm::HiddenByDevice() {
 }
 
 void AlarmTextForm::Place() {
-  face_.left = device_.Face().window_left + kOffsetLeft;
+  face_.left = device_.Face().window_left + kBesideMainWindowLeft;
   face_.top = device_.Face().window_top + kOffsetTop;
 }
 

@@ -18,6 +18,12 @@ constexpr int kChannelCount = 4;
 constexpr int kModeCount = 4;
 constexpr int kAlarmSoundCount = 8;  // RSOUND1 .. RSOUND8
 constexpr int kGongCount = 4;        // GONG1 .. GONG4
+// The click of a confirmed key or button.
+inline constexpr char kConfirmSound[] = "RBtn_OK";
+
+constexpr bool IsChannel(int channel) {
+  return channel >= 1 && channel <= kChannelCount;
+}
 
 // The values of Modus.
 constexpr std::uint8_t kModeClock = 1;
@@ -167,6 +173,8 @@ constexpr Color kButtonFaceColor = 0xF0F0F0;
 constexpr Color kVersionIIColor = 0x808080;
 constexpr Color kVersionIIHighlightColor = 0x000000;
 
+// BkgColor: the LCD's two backgrounds.
 constexpr std::uint8_t kBkgColorGreen = 1;
+constexpr std::uint8_t kBkgColorBlue = 2;
 
 }  // namespace tempolaris

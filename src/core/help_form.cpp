@@ -5,7 +5,6 @@
 namespace tempolaris {
 namespace {
 
-constexpr std::uint8_t kBkgColorBlue = 2;
 constexpr Color kMemoTextOnGreen = 0x000000;
 constexpr Color kMemoTextOnBlue = 0xFFFFFF;
 

@@ -9,10 +9,6 @@ namespace {
 
 constexpr std::size_t kMarkLength = 2;
 
-bool IsChannel(int channel) {
-  return channel >= 1 && channel <= kChannelCount;
-}
-
 }  // namespace
 
 bool Device::DisplayGateOpen() const {

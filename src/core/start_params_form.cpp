@@ -6,14 +6,11 @@
 namespace tempolaris {
 namespace {
 
-constexpr char kConfirmSound[] = "RBtn_OK";
 constexpr std::uint8_t kGelb = 1;
 constexpr std::uint8_t kSchwarz = 2;
 constexpr std::uint8_t kGruen = 3;
 constexpr std::uint8_t kWeiss = 4;
 constexpr std::uint8_t kOrange = 5;
-constexpr std::uint8_t kBkgGruen = 1;
-constexpr std::uint8_t kBkgBlau = 2;
 // A gong switched on here takes the first gong sound.
 constexpr std::uint8_t kFirstGong = 1;
 
@@ -60,7 +57,7 @@ void StartParamsForm::FormShow() {
                           p.TextColor == kOrange;
   face_.text_color = known_text ? p.TextColor : kSchwarz;
   face_.readout_text_color = ReadoutTextColor(p);
-  face_.bkg_color = p.BkgColor == kBkgBlau ? kBkgBlau : kBkgGruen;
+  face_.bkg_color = p.BkgColor == kBkgColorBlue ? kBkgColorBlue : kBkgColorGreen;
   face_.readout_background = ReadoutBackground(p);
 
   face_.pc_time_sync = p.StartOpt1 != 0;
@@ -113,11 +110,11 @@ void StartParamsForm::RadioButton_D_orangeClick() {
 }
 
 void StartParamsForm::RadioButton_DBkg_gruenClick() {
-  ChooseBkgColor(kBkgGruen);
+  ChooseBkgColor(kBkgColorGreen);
 }
 
 void StartParamsForm::RadioButton_DBkg_blauClick() {
-  ChooseBkgColor(kBkgBlau);
+  ChooseBkgColor(kBkgColorBlue);
 }
 
 // Only the read-outs preview the colour; the LCD changes on OK.

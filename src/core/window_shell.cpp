@@ -6,8 +6,6 @@
 namespace tempolaris {
 namespace {
 
-constexpr char kConfirmSound[] = "RBtn_OK";
-
 // The windows that the menu opens; the information window is not among them.
 constexpr FormId kMenuForms[] = {FormId::AlarmTexts, FormId::StartParams, FormId::Help,
                                  FormId::AlarmOverview, FormId::AlarmParams};
