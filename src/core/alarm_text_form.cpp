@@ -9,6 +9,10 @@ constexpr int kOffsetTop = 15;
 constexpr Color kTextOnGreen = 0x000000;
 constexpr Color kTextOnBlue = 0xFFFFFF;
 constexpr std::string_view kBlanks = " \t";
+constexpr char kUnstorableText[] =
+    "Der Text wurde nicht übernommen: Er enthält Zeichen, die die Einstellungsdatei nicht "
+    "speichern kann, etwa Emoji oder chinesische Schriftzeichen. Möglich sind die Zeichen des "
+    "westeuropäischen Zeichensatzes Windows-1252.";
 
 // Cut to its first 14 characters or filled with blanks to 14; one byte is one
 // character in Windows-1252.
@@ -73,6 +77,13 @@ void AlarmTextForm::Edit1Enter(int n) {
 void AlarmTextForm::Edit1Change(int n, std::string_view text) {
   if (IsField(n)) {
     face_.fields[n] = std::string(text);
+  }
+}
+
+// A paste is refused whole, so the user is told why nothing came.
+void AlarmTextForm::Edit1Refused(int n) {
+  if (IsField(n)) {
+    device_.ShowMessage(kUnstorableText);
   }
 }
 

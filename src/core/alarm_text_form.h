@@ -37,6 +37,8 @@ class AlarmTextForm : public DeviceForm {
   void Edit1Enter(int n);
   // The text of field n as the user changes it, in Windows-1252.
   void Edit1Change(int n, std::string_view text);
+  // An edit of field n was refused: it held a character the file cannot hold.
+  void Edit1Refused(int n);
   // The keyboard focus leaves field n.
   void Edit1Exit(int n);
   void Button_OKClick();

@@ -144,6 +144,8 @@ class Device {
   // The window of id is shown and hidden by the device from now on.
   void AttachForm(FormId id, DeviceForm& form);
   bool FormVisible(FormId id) const { return face_.form_visible[static_cast<int>(id)]; }
+  // A message window that does not block; the same text is not stacked.
+  void ShowMessage(const std::string& utf8) { ports_.window.ShowError(utf8); }
   // A window closes by a button of its own.
   void HideForm(FormId id);
   void HideMenuPanel() { face_.menu_panel_visible = false; }

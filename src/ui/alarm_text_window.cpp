@@ -46,9 +46,10 @@ class TextPanel : public QWidget {
 // that a hand-edited file brought along stays editable around it.
 class Cp1252Validator : public QValidator {
  public:
-  // before: the field's text as the editor last took it, before this edit.
-  Cp1252Validator(QObject* parent, std::function<QString()> before)
-      : QValidator(parent), before_(std::move(before)) {}
+  // before: the field's text as the editor last took it, before this edit;
+  // refused: told of each refused edit, after the edit is over.
+  Cp1252Validator(QObject* parent, std::function<QString()> before, std::function<void()> refused)
+      : QValidator(parent), before_(std::move(before)), refused_(std::move(refused)) {}
   State validate(QString& input, int& /*pos*/) const override {
     if (IsPrintableCp1252(input.toStdString())) {
       return Acceptable;
@@ -58,6 +59,7 @@ class Cp1252Validator : public QValidator {
       const char32_t code_point = c;
       const QString one = QString::fromUcs4(&code_point, 1);
       if (!IsPrintableCp1252(one.toStdString()) && !present.contains(c)) {
+        QMetaObject::invokeMethod(parent(), refused_, Qt::QueuedConnection);
         return Invalid;
       }
     }
@@ -66,6 +68,7 @@ class Cp1252Validator : public QValidator {
 
  private:
   std::function<QString()> before_;
+  std::function<void()> refused_;
 };
 
 QString FromDevice(const std::string& cp1252) {
@@ -110,8 +113,9 @@ void AlarmTextWindow::BuildFields() {
     field->setGeometry(n == 1 ? kFirstFieldRect : kFieldRect);
     field->setFont(PixelFont("Courier New", 13, true));
     field->setFrame(false);
-    field->setValidator(
-        new Cp1252Validator(field, [this, n] { return FromDevice(form_.Face().fields[n]); }));
+    field->setValidator(new Cp1252Validator(
+        field, [this, n] { return FromDevice(form_.Face().fields[n]); },
+        [this, n] { Dispatch([this, n] { form_.Edit1Refused(n); }); }));
     field->setAccessibleName(QStringLiteral("Alarmtext ") + number);
     label->setBuddy(field);
     field->installEventFilter(this);

@@ -4,6 +4,7 @@
 
 #include <QAccessibleTableInterface>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
@@ -114,6 +115,25 @@ TEST_F(FormWindowsTest, CharactersTheFileCannotHoldAreRefusedAsTheyAreTyped) {
   EXPECT_EQ(texts.Field(3).text(), QStringLiteral("€ 5  – ok"));
   QTest::keyClick(&texts.Field(3), Qt::Key_Tab);
   EXPECT_EQ(forms.alarm_texts.WorkingTexts[3], "\x80 5  \x96 ok     ");
+}
+
+TEST_F(FormWindowsTest, APasteTheFileCannotHoldIsRefusedWholeAndSaysWhy) {
+  Run([this] { device.Alarmtexteeditieren1Click(); });
+  Activate(texts);
+  texts.Field(3).setFocus(Qt::TabFocusReason);
+  const QString before = texts.Field(3).text();
+  QApplication::clipboard()->setText(QStringLiteral("Pill 💊 now"));
+  texts.Field(3).paste();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !window_port.errors.empty(); }));
+  EXPECT_EQ(texts.Field(3).text(), before);
+  EXPECT_NE(window_port.errors[0].find("Windows-1252"), std::string::npos);
+
+  QApplication::clipboard()->setText(QStringLiteral("Pillen"));
+  texts.Field(3).selectAll();
+  texts.Field(3).paste();
+  EXPECT_EQ(texts.Field(3).text(), QStringLiteral("Pillen"));
+  QTest::qWait(50);
+  EXPECT_EQ(window_port.errors.size(), 1u) << "a paste it can hold says nothing";
 }
 
 TEST_F(FormWindowsTest, EscapeDropsTheEdits) {
