@@ -1,12 +1,14 @@
 // Which device date each alarm last rang on, and on which it was last
-// reported missed: kept in memory only, so the settings file is unchanged.
-// An alarm is known by its minute of the day, so an alarm moved to another
-// time is a new one and rings at its new time the same day.
+// reported missed. The settings file keeps the dates they rang on, so that a
+// restart does not ring an alarm twice on one date; the reports live in
+// memory only. An alarm is known by its minute of the day, so an alarm moved
+// to another time is a new one and rings at its new time the same day.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace tempolaris {
 
@@ -15,6 +17,10 @@ class AlarmDiary {
   bool RangOn(std::int32_t minute, std::int64_t day) const { return Find(minute).rang == day; }
   bool ReportedOn(std::int32_t minute, std::int64_t day) const {
     return Find(minute).reported == day;
+  }
+  std::optional<std::int64_t> LastRang(std::int32_t minute) const {
+    const std::int64_t day = Find(minute).rang;
+    return day == kNoDay ? std::nullopt : std::optional<std::int64_t>(day);
   }
   // Only the latest date is kept: a clock set back before it lives the days
   // from there anew.

@@ -7,6 +7,8 @@
 #include <limits>
 #include <map>
 
+#include "persistence/file_dates.h"
+
 namespace tempolaris {
 namespace {
 
@@ -16,6 +18,14 @@ constexpr const char* kParameterSection = "Parameter-Record";
 constexpr const char* kAlarmTextSection = "Alarm-Texte";
 constexpr const char* kAlarmSectionPrefix = "Alarm-Parameter";
 constexpr const char* kAlarmTextKeyPrefix = "AlarmText";
+
+// New keys, which no file from before holds: it then reads as it always did.
+// The moment a run last saved, by the device's clock, and whether the device
+// was in alarm mode then.
+constexpr const char* kLastRunKey = "Letzter Lauf";
+constexpr const char* kLastRunAlarmModeKey = "Alarmmodus";
+// In each alarm section: the device date the alarm last rang on, empty for none.
+constexpr const char* kRangOnKey = "Geklingelt am  ";
 
 constexpr std::int32_t kByteMax = std::numeric_limits<std::uint8_t>::max();
 constexpr std::int32_t kWordMax = std::numeric_limits<std::uint16_t>::max();
@@ -130,6 +140,11 @@ std::int32_t ReadInRange(const IniDocument& doc, const std::string& section, con
                          std::int32_t default_value, std::int32_t max) {
   const std::int32_t value = doc.ReadInteger(section, key, default_value);
   return value < 0 || value > max ? default_value : value;
+}
+
+void WriteLastRunKeys(IniDocument& doc, const LastRun& run) {
+  doc.WriteString(kLastStartSection, kLastRunKey, FormatFileDateTime(run.device_time));
+  doc.WriteBool(kLastStartSection, kLastRunAlarmModeKey, run.alarm_mode);
 }
 
 // One record's keys; a file with a damaged section name holds some twice.
@@ -307,6 +322,11 @@ WriteResult SettingsFile::Update(const std::function<void(IniDocument&)>& apply)
   }
   IniDocument doc =
       read.status == FileReadResult::Status::Ok ? IniDocument::Parse(read.bytes) : IniDocument();
+  if (stamp_) {
+    if (const std::optional<LastRun> now = stamp_()) {
+      WriteLastRunKeys(doc, *now);
+    }
+  }
   apply(doc);
   const FileWriteResult written = store_.WriteAtomically(ini_file_name_, doc.Serialize());
   return written.ok ? WriteResult{} : Refused(written.reason);
@@ -316,6 +336,27 @@ WriteResult SettingsFile::WriteLastStart(int slot, const CivilTime& time) {
   return Update([&](IniDocument& doc) {
     doc.WriteString(kLastStartSection, std::to_string(slot) + ":", TimeOfDay(time));
   });
+}
+
+// Both keys or none: a moment without its mode could report what never was due.
+std::optional<LastRun> SettingsFile::ReadLastRun() {
+  const IniDocument doc = Load();
+  const std::optional<std::string> time = doc.Find(kLastStartSection, kLastRunKey);
+  const std::optional<std::string> mode = doc.Find(kLastStartSection, kLastRunAlarmModeKey);
+  const std::optional<DeviceTimeMs> device_time = time ? ParseFileDateTime(*time) : std::nullopt;
+  const std::optional<std::int32_t> alarm_mode = mode ? ParseIniInteger(*mode) : std::nullopt;
+  if (!device_time || !alarm_mode) {
+    return std::nullopt;
+  }
+  return LastRun{*device_time, *alarm_mode != 0};
+}
+
+WriteResult SettingsFile::WriteLastRun(const LastRun& run) {
+  return Update([&](IniDocument& doc) { WriteLastRunKeys(doc, run); });
+}
+
+void SettingsFile::StampWritesWith(std::function<std::optional<LastRun>()> now) {
+  stamp_ = std::move(now);
 }
 
 WindowPosition SettingsFile::LoadWindowPosition() {
@@ -409,10 +450,30 @@ std::vector<TAlarmRecord> SettingsFile::ReadAlarmTable(AlarmTableArray& table) {
   return StrayAlarms(doc);
 }
 
-WriteResult SettingsFile::WriteAlarmTable(const AlarmTableArray& table) {
+AlarmRangDays SettingsFile::ReadAlarmRangDays() {
+  const IniDocument doc = Load();
+  AlarmRangDays rang_on{};
+  for (int slot = 1; slot <= kAlarmSlots; ++slot) {
+    if (const std::optional<std::string> date = doc.Find(AlarmSection(slot), kRangOnKey)) {
+      rang_on[slot] = ParseFileDate(*date);
+    }
+  }
+  return rang_on;
+}
+
+WriteResult SettingsFile::WriteAlarmTable(const AlarmTableArray& table,
+                                          const AlarmRangDays& rang_on) {
   return Update([&](IniDocument& doc) {
     for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-      WriteAlarmRecord(doc, AlarmSection(slot), table[slot]);
+      const std::string section = AlarmSection(slot);
+      WriteAlarmRecord(doc, section, table[slot]);
+      // A record that never rang adds no key; one that holds another alarm
+      // now loses the old one's date.
+      if (rang_on[slot]) {
+        doc.WriteString(section, kRangOnKey, FormatFileDate(*rang_on[slot]));
+      } else if (doc.Find(section, kRangOnKey)) {
+        doc.WriteString(section, kRangOnKey, "");
+      }
     }
   });
 }
