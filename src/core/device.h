@@ -306,14 +306,15 @@ class Device {
   // None before the first paint has set the clock, and in a copy that ends
   // at once: the file keeps the moment of the copy that ran.
   std::optional<LastRun> ThisRun();
-  // The rung dates of the records as this table holds them.
-  AlarmRangDays RangDaysOf(const AlarmTableArray& table) const;
-  void TakeRangDays(const AlarmRangDays& rang_on);
-  void ReportAlarmsMissedWhileNotRunning();
+  // The diary's dates of the records as this table holds them.
+  AlarmDateArray DatesOf(const AlarmTableArray& table) const;
+  void TakeAlarmDates(const AlarmDateArray& dates);
+  // True when it reported any.
+  bool ReportAlarmsMissedWhileNotRunning();
   // Writes only the moment: at the start, and when alarm mode begins or ends.
   void RecordThisRun();
   void RecordAlarmModeChange();
-  void SaveRangDay();
+  void SaveAlarmDates();
 
   // Mode keys and editors.
   void EnableAlarmKeys();

@@ -96,7 +96,7 @@ void Device::FormCreate() {
 
   const std::vector<TAlarmRecord> strays = ports_.settings.ReadAlarmTable(AlarmTable);
   ReportDroppedAlarms(RepairAlarmSlots(), strays);
-  TakeRangDays(ports_.settings.ReadAlarmRangDays());
+  TakeAlarmDates(ports_.settings.ReadAlarmDates());
   last_run_ = ports_.settings.ReadLastRun();
   AlarmCount = CountSetAlarms();
   SortAlarmTable();
@@ -260,8 +260,11 @@ void Device::FirstPaintSetUp() {
   NextAlarm = FindNextAlarm();
   WriteRow1(NextAlarm);
   FirstPaint = false;
-  ReportAlarmsMissedWhileNotRunning();
-  RecordThisRun();
+  if (ReportAlarmsMissedWhileNotRunning()) {
+    SaveAlarmDates();
+  } else {
+    RecordThisRun();
+  }
 }
 
 void Device::SingleInstanceMessage(std::uint32_t first, std::uint32_t second) {
@@ -295,7 +298,7 @@ WriteResult Device::SaveAll() {
     result = ports_.settings.WriteParameterRecord(Params);
   }
   if (result.ok) {
-    result = ports_.settings.WriteAlarmTable(AlarmTable, RangDaysOf(AlarmTable));
+    result = ports_.settings.WriteAlarmTable(AlarmTable, DatesOf(AlarmTable));
   }
   return result;
 }

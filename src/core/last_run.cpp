@@ -16,31 +16,38 @@ std::optional<LastRun> Device::ThisRun() {
   return LastRun{DeviceTime, recorded_alarm_mode_};
 }
 
-AlarmRangDays Device::RangDaysOf(const AlarmTableArray& table) const {
-  AlarmRangDays rang_on{};
+AlarmDateArray Device::DatesOf(const AlarmTableArray& table) const {
+  AlarmDateArray dates{};
   for (int i = 1; i <= kAlarmSlots; ++i) {
     if (table[i].IsSet) {
-      rang_on[i] = diary_.LastRang(table[i].TimeSort);
+      dates[i] = {diary_.LastRang(table[i].TimeSort), diary_.LastReported(table[i].TimeSort)};
     }
   }
-  return rang_on;
+  return dates;
 }
 
-void Device::TakeRangDays(const AlarmRangDays& rang_on) {
+void Device::TakeAlarmDates(const AlarmDateArray& dates) {
   for (int i = 1; i <= kAlarmSlots; ++i) {
-    if (AlarmTable[i].IsSet && rang_on[i]) {
-      diary_.Rang(AlarmTable[i].TimeSort, *rang_on[i]);
+    if (!AlarmTable[i].IsSet) {
+      continue;
+    }
+    if (dates[i].rang) {
+      diary_.Rang(AlarmTable[i].TimeSort, *dates[i].rang);
+    }
+    if (dates[i].reported) {
+      diary_.Reported(AlarmTable[i].TimeSort, *dates[i].reported);
     }
   }
 }
 
 // The gap between the runs is a move of the clock that no tick saw: what it
-// passed over and did not ring is reported. An alarm of the start's own
-// minute that the tick can still start is left to it. A last moment later
-// than the start (a clock set back) passes over nothing.
-void Device::ReportAlarmsMissedWhileNotRunning() {
+// passed over and did not ring is reported, unless an earlier start did.
+// An alarm of the start's own minute that the tick can still start is left
+// to it. A last moment later than the start (a clock set back) passes over
+// nothing.
+bool Device::ReportAlarmsMissedWhileNotRunning() {
   if (end_requested_ || !last_run_ || !last_run_->alarm_mode || Modus != kModeAlarm) {
-    return;
+    return false;
   }
   const ClockMove gap{last_run_->device_time, DeviceTime, 0, 0};
   MissedAlarms missed;
@@ -51,6 +58,7 @@ void Device::ReportAlarmsMissedWhileNotRunning() {
     }
   }
   ReportMissedAlarms(MissReason::NotRunning, missed.not_running);
+  return !missed.not_running.empty();
 }
 
 // Best effort: the saves the user asked for report a refused file.
@@ -68,12 +76,13 @@ void Device::RecordAlarmModeChange() {
   }
 }
 
-// Saved as it starts, so that a run that ends before the acknowledgement
-// neither rings it again on this date nor reports it. Only the records as
-// last stored are written: a record under edit is saved by its own key.
-// The acknowledgement's save reports a refused file.
-void Device::SaveRangDay() {
-  ports_.settings.WriteAlarmTable(stored_table_, RangDaysOf(stored_table_));
+// An alarm is saved as rung as it starts, so that a run that ends before the
+// acknowledgement neither rings it again on this date nor reports it; and as
+// reported by the start that reported it. Only the records as last stored are
+// written: a record under edit is saved by its own key. The acknowledgement's
+// save reports a refused file.
+void Device::SaveAlarmDates() {
+  ports_.settings.WriteAlarmTable(stored_table_, DatesOf(stored_table_));
 }
 
 }  // namespace tempolaris

@@ -19,8 +19,16 @@ struct LastRun {
   friend bool operator==(const LastRun&, const LastRun&) = default;
 };
 
-// The device date (days since 0001-01-01) each slot's alarm last rang on,
-// indexed 1..24 as the table; none for an alarm that has not rung.
-using AlarmRangDays = std::array<std::optional<std::int64_t>, kAlarmSlots + 1>;
+// The device dates (days since 0001-01-01) an alarm last rang on and was last
+// reported missed on; none for what has not happened.
+struct AlarmDates {
+  std::optional<std::int64_t> rang;
+  std::optional<std::int64_t> reported;
+
+  friend bool operator==(const AlarmDates&, const AlarmDates&) = default;
+};
+
+// Indexed 1..24 as the table.
+using AlarmDateArray = std::array<AlarmDates, kAlarmSlots + 1>;
 
 }  // namespace tempolaris

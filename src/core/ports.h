@@ -104,11 +104,12 @@ class SettingsPort {
   // Also returns the set alarms that lie outside their own section's record
   // (left there by a damaged section name), which no slot can take.
   virtual std::vector<TAlarmRecord> ReadAlarmTable(AlarmTableArray& table) = 0;
-  // The date each slot's alarm last rang on; a damaged date reads as none.
-  virtual AlarmRangDays ReadAlarmRangDays() = 0;
+  // The dates each slot's alarm last rang on and was reported on; a damaged
+  // date reads as none.
+  virtual AlarmDateArray ReadAlarmDates() = 0;
   // The records and their dates in one write, so they never disagree.
   virtual WriteResult WriteAlarmTable(const AlarmTableArray& table,
-                                      const AlarmRangDays& rang_on) = 0;
+                                      const AlarmDateArray& dates) = 0;
 };
 
 // The outcome of adding or removing the machine-wide start entry.

@@ -24,8 +24,10 @@ constexpr const char* kAlarmTextKeyPrefix = "AlarmText";
 // was in alarm mode then.
 constexpr const char* kLastRunKey = "Letzter Lauf";
 constexpr const char* kLastRunAlarmModeKey = "Alarmmodus";
-// In each alarm section: the device date the alarm last rang on, empty for none.
+// In each alarm section: the device dates the alarm last rang on and was last
+// reported missed on, empty for none.
 constexpr const char* kRangOnKey = "Geklingelt am  ";
+constexpr const char* kReportedOnKey = "Gemeldet am    ";
 
 constexpr std::int32_t kByteMax = std::numeric_limits<std::uint8_t>::max();
 constexpr std::int32_t kWordMax = std::numeric_limits<std::uint16_t>::max();
@@ -140,6 +142,23 @@ std::int32_t ReadInRange(const IniDocument& doc, const std::string& section, con
                          std::int32_t default_value, std::int32_t max) {
   const std::int32_t value = doc.ReadInteger(section, key, default_value);
   return value < 0 || value > max ? default_value : value;
+}
+
+std::optional<std::int64_t> ReadDate(const IniDocument& doc, const std::string& section,
+                                     const char* key) {
+  const std::optional<std::string> date = doc.Find(section, key);
+  return date ? ParseFileDate(*date) : std::nullopt;
+}
+
+// A record whose alarm has no such date adds no key; one that holds another
+// alarm now loses the old one's date.
+void WriteDate(IniDocument& doc, const std::string& section, const char* key,
+               const std::optional<std::int64_t>& day) {
+  if (day) {
+    doc.WriteString(section, key, FormatFileDate(*day));
+  } else if (doc.Find(section, key)) {
+    doc.WriteString(section, key, "");
+  }
 }
 
 void WriteLastRunKeys(IniDocument& doc, const LastRun& run) {
@@ -450,30 +469,24 @@ std::vector<TAlarmRecord> SettingsFile::ReadAlarmTable(AlarmTableArray& table) {
   return StrayAlarms(doc);
 }
 
-AlarmRangDays SettingsFile::ReadAlarmRangDays() {
+AlarmDateArray SettingsFile::ReadAlarmDates() {
   const IniDocument doc = Load();
-  AlarmRangDays rang_on{};
+  AlarmDateArray dates{};
   for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-    if (const std::optional<std::string> date = doc.Find(AlarmSection(slot), kRangOnKey)) {
-      rang_on[slot] = ParseFileDate(*date);
-    }
+    const std::string section = AlarmSection(slot);
+    dates[slot] = {ReadDate(doc, section, kRangOnKey), ReadDate(doc, section, kReportedOnKey)};
   }
-  return rang_on;
+  return dates;
 }
 
 WriteResult SettingsFile::WriteAlarmTable(const AlarmTableArray& table,
-                                          const AlarmRangDays& rang_on) {
+                                          const AlarmDateArray& dates) {
   return Update([&](IniDocument& doc) {
     for (int slot = 1; slot <= kAlarmSlots; ++slot) {
       const std::string section = AlarmSection(slot);
       WriteAlarmRecord(doc, section, table[slot]);
-      // A record that never rang adds no key; one that holds another alarm
-      // now loses the old one's date.
-      if (rang_on[slot]) {
-        doc.WriteString(section, kRangOnKey, FormatFileDate(*rang_on[slot]));
-      } else if (doc.Find(section, kRangOnKey)) {
-        doc.WriteString(section, kRangOnKey, "");
-      }
+      WriteDate(doc, section, kRangOnKey, dates[slot].rang);
+      WriteDate(doc, section, kReportedOnKey, dates[slot].reported);
     }
   });
 }

@@ -1,7 +1,7 @@
 // The settings file: last start and end, window position, parameter record,
 // alarm texts and alarm table, under the section and key names the file has
 // always had; and, under keys of their own, the moment a run last saved and
-// the date each alarm last rang on.
+// the dates each alarm last rang on and was reported missed on.
 //
 // Every operation reads the whole file, applies all its writes in memory and
 // saves once, atomically: a refused write changes nothing on disk, and
@@ -50,8 +50,8 @@ class SettingsFile : public SettingsPort {
   void ReadAlarmTexts(AlarmTextArray& texts) override;
   WriteResult WriteAlarmTexts(const AlarmTextArray& texts) override;
   std::vector<TAlarmRecord> ReadAlarmTable(AlarmTableArray& table) override;
-  AlarmRangDays ReadAlarmRangDays() override;
-  WriteResult WriteAlarmTable(const AlarmTableArray& table, const AlarmRangDays& rang_on) override;
+  AlarmDateArray ReadAlarmDates() override;
+  WriteResult WriteAlarmTable(const AlarmTableArray& table, const AlarmDateArray& dates) override;
 
  private:
   IniDocument Load();

@@ -155,6 +155,23 @@ TEST_F(BetweenRuns, AnAlarmReportedAtOneStartIsNotReportedAgainAtTheNext) {
   EXPECT_TRUE(third.notifications.shown.empty());
 }
 
+// The run on the clock set back writes an earlier last moment than the
+// report's; the report itself is what the file remembers.
+TEST_F(BetweenRuns, APcClockSetBackAndForwardBetweenRunsReportsNothingTwice) {
+  StartInAlarmMode();
+  RunUntil(At(10, 20, 0));
+  End(v);
+  VirtualDevice& second = Start(December(15, 10, 40, 0));
+  ASSERT_EQ(second.notifications.shown.size(), 1u);
+  End(second);
+  VirtualDevice& set_back = Start(December(15, 10, 0, 0));
+  EXPECT_TRUE(set_back.notifications.shown.empty());
+  set_back.AdvanceBy(10 * 60 * 1000);
+  End(set_back);
+  VirtualDevice& set_right = Start(December(15, 10, 50, 0));
+  EXPECT_TRUE(set_right.notifications.shown.empty());
+}
+
 struct KillCase {
   const char* name;
   std::int64_t killed;  // by RunningDevice::At

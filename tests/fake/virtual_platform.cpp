@@ -248,13 +248,13 @@ std::vector<TAlarmRecord> MemorySettings::ReadAlarmTable(AlarmTableArray& out) {
   return strays;
 }
 
-WriteResult MemorySettings::WriteAlarmTable(const AlarmTableArray& in, const AlarmRangDays& days) {
+WriteResult MemorySettings::WriteAlarmTable(const AlarmTableArray& in, const AlarmDateArray& d) {
   WriteResult r = Write("Alarm-Parameter");
   if (r.ok) {
     for (int i = 1; i <= kAlarmSlots; ++i) {
       table[i] = in[i];
     }
-    rang_on = days;
+    dates = d;
   }
   return r;
 }

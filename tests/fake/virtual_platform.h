@@ -188,8 +188,8 @@ class MemorySettings : public SettingsPort {
   void ReadAlarmTexts(AlarmTextArray& texts) override;
   WriteResult WriteAlarmTexts(const AlarmTextArray& texts) override;
   std::vector<TAlarmRecord> ReadAlarmTable(AlarmTableArray& table) override;
-  AlarmRangDays ReadAlarmRangDays() override { return rang_on; }
-  WriteResult WriteAlarmTable(const AlarmTableArray& table, const AlarmRangDays& days) override;
+  AlarmDateArray ReadAlarmDates() override { return dates; }
+  WriteResult WriteAlarmTable(const AlarmTableArray& table, const AlarmDateArray& d) override;
 
   std::string file_name;
   WindowPosition position;
@@ -202,7 +202,7 @@ class MemorySettings : public SettingsPort {
   std::map<int, CivilTime> last_start;
   // The moment every write records, as the real file does.
   std::optional<LastRun> last_run;
-  AlarmRangDays rang_on{};
+  AlarmDateArray dates{};
   std::vector<std::string> writes;
   bool refuse_writes = false;
 

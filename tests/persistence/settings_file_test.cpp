@@ -750,33 +750,36 @@ DeviceTimeMs Moment(const CivilTime& t) {
   return ms;
 }
 
-TEST_F(SettingsFileTest, TheLastRunAndTheRangDatesRoundTrip) {
+TEST_F(SettingsFileTest, TheLastRunAndTheAlarmDatesRoundTrip) {
   const DeviceTimeMs moment = Moment({2026, 12, 15, 7, 5, 9, 0});
+  const std::int64_t today = moment / kMsPerDay;
   ASSERT_TRUE(settings_.WriteLastRun(LastRun{moment, true}).ok);
   AlarmTableArray table{};
   table.fill(kInitialAlarmRecord);
-  AlarmRangDays rang_on{};
-  rang_on[3] = moment / kMsPerDay;
-  rang_on[24] = Moment({1999, 1, 31, 0, 0, 0, 0}) / kMsPerDay;
-  ASSERT_TRUE(settings_.WriteAlarmTable(table, rang_on).ok);
+  AlarmDateArray dates{};
+  dates[3] = {today, today - 1};
+  dates[24].rang = Moment({1999, 1, 31, 0, 0, 0, 0}) / kMsPerDay;
+  ASSERT_TRUE(settings_.WriteAlarmTable(table, dates).ok);
 
   EXPECT_EQ(settings_.ReadLastRun(), (LastRun{moment, true}));
-  EXPECT_EQ(settings_.ReadAlarmRangDays(), rang_on);
+  EXPECT_EQ(settings_.ReadAlarmDates(), dates);
   const std::string bytes = ReadBytes(path_);
   EXPECT_NE(bytes.find("[Last start]\nLetzter Lauf=15.12.2026 07:05:09\nAlarmmodus=1\n"),
             std::string::npos);
-  EXPECT_NE(bytes.find("Anz Auto-Quitt =0\nGeklingelt am  =15.12.2026\n"), std::string::npos)
+  EXPECT_NE(
+      bytes.find("Anz Auto-Quitt =0\nGeklingelt am  =15.12.2026\nGemeldet am    =14.12.2026\n"),
+      std::string::npos)
       << "after the record's own keys";
   EXPECT_EQ(OnDisk().Find("Alarm-Parameter03", "Geklingelt am"), "15.12.2026");
-  EXPECT_NE(bytes.find("Geklingelt am  =31.01.1999"), std::string::npos);
+  EXPECT_EQ(OnDisk().Find("Alarm-Parameter24", "Geklingelt am"), "31.01.1999");
+  EXPECT_EQ(OnDisk().Find("Alarm-Parameter24", "Gemeldet am"), std::nullopt);
   EXPECT_EQ(OnDisk().Find("Alarm-Parameter04", "Geklingelt am"), std::nullopt)
       << "an alarm that has not rung adds no key";
 
-  // The slot holds another alarm now: the old one's date goes.
-  rang_on[3].reset();
-  ASSERT_TRUE(settings_.WriteAlarmTable(table, rang_on).ok);
-  EXPECT_FALSE(settings_.ReadAlarmRangDays()[3]);
-  EXPECT_TRUE(settings_.ReadAlarmRangDays()[24]);
+  // The slot holds another alarm now: the old one's dates go.
+  dates[3] = {};
+  ASSERT_TRUE(settings_.WriteAlarmTable(table, dates).ok);
+  EXPECT_EQ(settings_.ReadAlarmDates(), dates);
 }
 
 TEST_F(SettingsFileTest, AFileWithoutTheNewKeysReadsAndIsWrittenAsBefore) {
@@ -786,7 +789,7 @@ TEST_F(SettingsFileTest, AFileWithoutTheNewKeysReadsAndIsWrittenAsBefore) {
       "Alarm gesetz   =1\n";
   WriteBytes(path_, old_file);
   EXPECT_EQ(settings_.ReadLastRun(), std::nullopt);
-  EXPECT_EQ(settings_.ReadAlarmRangDays(), AlarmRangDays{});
+  EXPECT_EQ(settings_.ReadAlarmDates(), AlarmDateArray{});
   AlarmTableArray table{};
   settings_.ReadAlarmTable(table);
   EXPECT_EQ(table[1].TimeSort, 540);
@@ -794,6 +797,7 @@ TEST_F(SettingsFileTest, AFileWithoutTheNewKeysReadsAndIsWrittenAsBefore) {
 
   ASSERT_TRUE(settings_.WriteAlarmTable(table, {}).ok);
   EXPECT_EQ(ReadBytes(path_).find("Geklingelt"), std::string::npos);
+  EXPECT_EQ(ReadBytes(path_).find("Gemeldet"), std::string::npos);
   EXPECT_EQ(ReadBytes(path_).find("Letzter Lauf"), std::string::npos)
       << "without a stamp no moment is written";
 }
@@ -803,7 +807,7 @@ TEST_F(SettingsFileTest, AFileWithoutTheNewKeysReadsAndIsWrittenAsBefore) {
 struct DamagedRunCase {
   const char* what;
   std::string last_run;  // the two keys' lines in "Last start"
-  std::string rang_on;   // the value of slot 1's date
+  std::string date;      // the value of slot 1's two dates
 };
 
 void PrintTo(const DamagedRunCase& c, std::ostream* os) {
@@ -815,12 +819,14 @@ class DamagedRunKeys : public SettingsFileTest,
 
 TEST_P(DamagedRunKeys, ReadAsAbsent) {
   const DamagedRunCase& c = GetParam();
-  WriteBytes(path_, "[Last start]\n" + c.last_run + "[Alarm-Parameter01]\nGeklingelt am=" +
-                        c.rang_on + "\n[Alarm-Parameter02]\nGeklingelt am=16.12.2026\n");
+  WriteBytes(path_, "[Last start]\n" + c.last_run + "[Alarm-Parameter01]\nGeklingelt am=" + c.date +
+                        "\nGemeldet am=" + c.date +
+                        "\n[Alarm-Parameter02]\nGeklingelt am=16.12.2026\n");
   EXPECT_EQ(settings_.ReadLastRun(), std::nullopt);
-  const AlarmRangDays rang_on = settings_.ReadAlarmRangDays();
-  EXPECT_FALSE(rang_on[1]);
-  EXPECT_EQ(rang_on[2], Moment({2026, 12, 16, 0, 0, 0, 0}) / kMsPerDay) << "the others still read";
+  const AlarmDateArray dates = settings_.ReadAlarmDates();
+  EXPECT_EQ(dates[1], AlarmDates{});
+  EXPECT_EQ(dates[2].rang, Moment({2026, 12, 16, 0, 0, 0, 0}) / kMsPerDay)
+      << "the others still read";
 }
 
 INSTANTIATE_TEST_SUITE_P(
