@@ -302,9 +302,9 @@ class Device {
   void WithdrawRingingNotice();
   void Delay1Timer() { DelayElapsed = true; }
 
-  // What the settings file keeps of this run.
-  // None before the first paint has set the clock, and in a copy that ends
-  // at once: the file keeps the moment of the copy that ran.
+  // The moment every save records. None before the first paint has set the
+  // clock, and in a copy that ends at once: the file keeps the moment of the
+  // copy that ran.
   std::optional<LastRun> ThisRun();
   // The diary's dates of the records as this table holds them.
   AlarmDateArray DatesOf(const AlarmTableArray& table) const;

@@ -1,5 +1,6 @@
-// What the settings file keeps of a run: the moment it last saved and the
-// dates its alarms rang on; and what the next start makes of them. An alarm
+// What the settings file keeps of a run: the moment it last saved, and the
+// dates its alarms rang on and were reported on; and what the next start
+// makes of them. An alarm
 // that fell due while no copy ran is reported, never rung: a stale alarm at
 // boot helps no one.
 #include "core/last_run.h"
