@@ -239,6 +239,7 @@ void Device::ReturnToAlarmMode() {
   CursorKeyUsed = false;
   face_.mode_leds[kModeAlarm] = ModeLedOnColor;
   face_.pressed_mode_key = kModeAlarm;
+  RecordAlarmModeChange();
 }
 
 void Device::ShowRow1Message(const std::string& message) {

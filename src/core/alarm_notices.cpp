@@ -11,6 +11,7 @@ constexpr char kMissedOne[] = "Alarm verpasst: ";
 constexpr char kMissedSeveral[] = "Alarme verpasst: ";
 constexpr char kAsleep[] = "PC im Ruhezustand";
 constexpr char kClockChanged[] = "Uhr verstellt";
+constexpr char kNotRunning[] = "Programm lief nicht";
 constexpr char kSilentSummary[] = "Alarm ohne Ton";
 constexpr char kRingingSummary[] = "Alarm ";
 constexpr char kSilentReason[] = "Kein Tonausgabegerät verfügbar: der Alarm läuft ohne Ton.";
@@ -25,6 +26,18 @@ std::string Date(const CivilTime& t) {
   char text[sizeof "31.12.9999"];
   std::snprintf(text, sizeof text, "%02u.%02u.%04u", t.day % 100u, t.month % 100u, t.year % 10000u);
   return text;
+}
+
+const char* ReasonText(MissReason reason) {
+  switch (reason) {
+    case MissReason::Asleep:
+      return kAsleep;
+    case MissReason::ClockChanged:
+      return kClockChanged;
+    case MissReason::NotRunning:
+      return kNotRunning;
+  }
+  return kClockChanged;
 }
 
 std::string Trimmed(const std::string& text) {
@@ -48,7 +61,7 @@ AlarmNotice MissedAlarmsNotice(MissReason reason, const std::vector<NoticeLine>&
                                DeviceTimeMs now) {
   AlarmNotice notice;
   notice.summary = alarms.size() == 1 ? kMissedOne : kMissedSeveral;
-  notice.summary += reason == MissReason::Asleep ? kAsleep : kClockChanged;
+  notice.summary += ReasonText(reason);
   const std::int64_t today = now / kMsPerDay;
   for (const NoticeLine& alarm : alarms) {
     if (!notice.body.empty()) {

@@ -198,7 +198,7 @@ void Device::EndSequenceOutsideAlarmMode(bool count) {
 }
 
 void Device::SaveAlarmTable() {
-  const WriteResult result = ports_.settings.WriteAlarmTable(AlarmTable);
+  const WriteResult result = ports_.settings.WriteAlarmTable(AlarmTable, DatesOf(AlarmTable));
   if (result.ok) {
     RememberStoredTable();
   }
@@ -225,7 +225,7 @@ void Device::SaveRingingSlotCounter() {
   stored.Triggered = r.Triggered;
   stored.HandAckCount = r.HandAckCount;
   stored.AutoAckCount = r.AutoAckCount;
-  ReportWriteFailure(ports_.settings.WriteAlarmTable(stored_table_));
+  ReportWriteFailure(ports_.settings.WriteAlarmTable(stored_table_, DatesOf(stored_table_)));
 }
 
 // --- LED test ---

@@ -143,6 +143,7 @@ void Device::StartAlarm(std::uint8_t index, std::int64_t day) {
   }
   ShowRingingNotice(index, day);
   ReportIfSilent(index, day);
+  SaveAlarmDates();
 }
 
 // A remembered alarm starts as soon as the sequence before it has ended.

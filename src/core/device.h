@@ -16,6 +16,7 @@
 #include "core/device_form.h"
 #include "core/device_records.h"
 #include "core/device_timer.h"
+#include "core/last_run.h"
 #include "core/late_alarms.h"
 #include "core/ports.h"
 
@@ -292,7 +293,8 @@ class Device {
   void AfterClockMove(const ClockMove& move);
   void CatchUpPassedAlarms(const ClockMove& move);
   struct MissedAlarms {
-    std::vector<NoticeLine> asleep, clock_changed;
+    std::vector<NoticeLine> asleep, clock_changed, not_running;
+    std::vector<NoticeLine>& Of(MissReason reason);
   };
   void DropOverdueWaitingAlarms(const ClockMove& move, MissedAlarms& missed);
   void BookMissed(std::uint8_t slot, std::int64_t day, MissReason reason, MissedAlarms& missed);
@@ -301,6 +303,20 @@ class Device {
   void ShowRingingNotice(std::uint8_t index, std::int64_t day);
   void WithdrawRingingNotice();
   void Delay1Timer() { DelayElapsed = true; }
+
+  // The moment every save records. None before the first paint has set the
+  // clock, and in a copy that ends at once: the file keeps the moment of the
+  // copy that ran.
+  std::optional<LastRun> ThisRun();
+  // The diary's dates of the records as this table holds them.
+  AlarmDateArray DatesOf(const AlarmTableArray& table) const;
+  void TakeAlarmDates(const AlarmDateArray& dates);
+  // True when it reported any.
+  bool ReportAlarmsMissedWhileNotRunning();
+  // Writes only the moment: at the start, and when alarm mode begins or ends.
+  void RecordThisRun();
+  void RecordAlarmModeChange();
+  void SaveAlarmDates();
 
   // Mode keys and editors.
   void EnableAlarmKeys();
@@ -362,6 +378,10 @@ class Device {
   std::vector<WaitingAlarm> pending_alarms_;
   bool ringing_notice_shown_ = false;
   AlarmDiary diary_;
+  // When the run before this one last saved, as read at start.
+  std::optional<LastRun> last_run_;
+  // Whether the moment last written said alarm mode.
+  bool recorded_alarm_mode_ = false;
   // The PC's offset from UTC when the clock last took the PC time.
   std::int32_t pc_utc_offset_s_ = 0;
   bool pc_offset_known_ = false;

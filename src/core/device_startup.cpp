@@ -71,6 +71,7 @@ void Device::FormCreate() {
   ChooseDataFolder();
   IniFileName = DataDir + "/" + kProductName + kIniExtension;
   ports_.settings.SetIniFileName(IniFileName);
+  ports_.settings.StampWritesWith([this] { return ThisRun(); });
   StartTime = ports_.clock.PcNow();
   ReportWriteFailure(ports_.settings.WriteLastStart(1, StartTime));
   const WindowPosition pos = ports_.settings.LoadWindowPosition();
@@ -95,6 +96,8 @@ void Device::FormCreate() {
 
   const std::vector<TAlarmRecord> strays = ports_.settings.ReadAlarmTable(AlarmTable);
   ReportDroppedAlarms(RepairAlarmSlots(), strays);
+  TakeAlarmDates(ports_.settings.ReadAlarmDates());
+  last_run_ = ports_.settings.ReadLastRun();
   AlarmCount = CountSetAlarms();
   SortAlarmTable();
   RememberStoredTable();
@@ -257,6 +260,11 @@ void Device::FirstPaintSetUp() {
   NextAlarm = FindNextAlarm();
   WriteRow1(NextAlarm);
   FirstPaint = false;
+  if (ReportAlarmsMissedWhileNotRunning()) {
+    SaveAlarmDates();
+  } else {
+    RecordThisRun();
+  }
 }
 
 void Device::SingleInstanceMessage(std::uint32_t first, std::uint32_t second) {
@@ -290,7 +298,7 @@ WriteResult Device::SaveAll() {
     result = ports_.settings.WriteParameterRecord(Params);
   }
   if (result.ok) {
-    result = ports_.settings.WriteAlarmTable(AlarmTable);
+    result = ports_.settings.WriteAlarmTable(AlarmTable, DatesOf(AlarmTable));
   }
   return result;
 }

@@ -26,7 +26,7 @@ bool Device::StoreAckCounters() {
       stored_table_[slot].AutoAckCount = AlarmTable[i].AutoAckCount;
     }
   }
-  const WriteResult result = ports_.settings.WriteAlarmTable(stored_table_);
+  const WriteResult result = ports_.settings.WriteAlarmTable(stored_table_, DatesOf(stored_table_));
   ReportWriteFailure(result);
   return result.ok;
 }

@@ -166,8 +166,19 @@ void Device::BookMissed(std::uint8_t slot, std::int64_t day, MissReason reason,
     return;
   }
   diary_.Reported(r.TimeSort, day);
-  (reason == MissReason::Asleep ? missed.asleep : missed.clock_changed)
-      .push_back(NoticeLine{MinuteStart(r, day), TextOf(AlarmTexts, r)});
+  missed.Of(reason).push_back(NoticeLine{MinuteStart(r, day), TextOf(AlarmTexts, r)});
+}
+
+std::vector<NoticeLine>& Device::MissedAlarms::Of(MissReason reason) {
+  switch (reason) {
+    case MissReason::Asleep:
+      return asleep;
+    case MissReason::ClockChanged:
+      return clock_changed;
+    case MissReason::NotRunning:
+      return not_running;
+  }
+  return clock_changed;
 }
 
 void Device::ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>& alarms) {

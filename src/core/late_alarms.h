@@ -24,7 +24,8 @@ struct ClockMove {
   std::int64_t zone_skip_ms = 0;
 };
 
-enum class MissReason { Asleep, ClockChanged };
+// NotRunning: the alarm fell due between two runs of the program.
+enum class MissReason { Asleep, ClockChanged, NotRunning };
 
 struct PassedAlarm {
   std::uint8_t slot = 0;

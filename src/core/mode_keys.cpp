@@ -64,6 +64,7 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
     }
   }
   SyncWithPcTime();
+  RecordAlarmModeChange();
 }
 
 // "Auswahl", "Löschen" and "OK" serve only the editors; a mode that edits the

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/civil_time.h"
 #include "core/device_records.h"
+#include "core/last_run.h"
 
 namespace tempolaris {
 
@@ -85,6 +88,13 @@ class SettingsPort {
   virtual const std::string& IniFileName() const = 0;
   // slot 1 is the start, slot 2 the regular end.
   virtual WriteResult WriteLastStart(int slot, const CivilTime& time) = 0;
+  // The moment an earlier run last saved the file; nullopt for a file without
+  // it, or with a damaged one.
+  virtual std::optional<LastRun> ReadLastRun() = 0;
+  virtual WriteResult WriteLastRun(const LastRun& run) = 0;
+  // From now on every write also records the moment now() gives, when it
+  // gives one.
+  virtual void StampWritesWith(std::function<std::optional<LastRun>()> now) = 0;
   virtual WindowPosition LoadWindowPosition() = 0;
   virtual WriteResult SaveWindowPosition(const WindowPosition& pos) = 0;
   virtual TParameterRecord ReadParameterRecord() = 0;
@@ -94,7 +104,12 @@ class SettingsPort {
   // Also returns the set alarms that lie outside their own section's record
   // (left there by a damaged section name), which no slot can take.
   virtual std::vector<TAlarmRecord> ReadAlarmTable(AlarmTableArray& table) = 0;
-  virtual WriteResult WriteAlarmTable(const AlarmTableArray& table) = 0;
+  // The dates each slot's alarm last rang on and was reported on; a damaged
+  // date reads as none.
+  virtual AlarmDateArray ReadAlarmDates() = 0;
+  // The records and their dates in one write, so they never disagree.
+  virtual WriteResult WriteAlarmTable(const AlarmTableArray& table,
+                                      const AlarmDateArray& dates) = 0;
 };
 
 // The outcome of adding or removing the machine-wide start entry.

@@ -7,6 +7,8 @@
 #include <limits>
 #include <map>
 
+#include "persistence/file_dates.h"
+
 namespace tempolaris {
 namespace {
 
@@ -16,6 +18,16 @@ constexpr const char* kParameterSection = "Parameter-Record";
 constexpr const char* kAlarmTextSection = "Alarm-Texte";
 constexpr const char* kAlarmSectionPrefix = "Alarm-Parameter";
 constexpr const char* kAlarmTextKeyPrefix = "AlarmText";
+
+// New keys, which no file from before holds: it then reads as it always did.
+// The moment a run last saved, by the device's clock, and whether the device
+// was in alarm mode then.
+constexpr const char* kLastRunKey = "Letzter Lauf";
+constexpr const char* kLastRunAlarmModeKey = "Alarmmodus";
+// In each alarm section: the device dates the alarm last rang on and was last
+// reported missed on, empty for none.
+constexpr const char* kRangOnKey = "Geklingelt am  ";
+constexpr const char* kReportedOnKey = "Gemeldet am    ";
 
 constexpr std::int32_t kByteMax = std::numeric_limits<std::uint8_t>::max();
 constexpr std::int32_t kWordMax = std::numeric_limits<std::uint16_t>::max();
@@ -130,6 +142,28 @@ std::int32_t ReadInRange(const IniDocument& doc, const std::string& section, con
                          std::int32_t default_value, std::int32_t max) {
   const std::int32_t value = doc.ReadInteger(section, key, default_value);
   return value < 0 || value > max ? default_value : value;
+}
+
+std::optional<std::int64_t> ReadDate(const IniDocument& doc, const std::string& section,
+                                     const char* key) {
+  const std::optional<std::string> date = doc.Find(section, key);
+  return date ? ParseFileDate(*date) : std::nullopt;
+}
+
+// A record whose alarm has no such date adds no key; one that holds another
+// alarm now loses the old one's date.
+void WriteDate(IniDocument& doc, const std::string& section, const char* key,
+               const std::optional<std::int64_t>& day) {
+  if (day) {
+    doc.WriteString(section, key, FormatFileDate(*day));
+  } else if (doc.Find(section, key)) {
+    doc.WriteString(section, key, "");
+  }
+}
+
+void WriteLastRunKeys(IniDocument& doc, const LastRun& run) {
+  doc.WriteString(kLastStartSection, kLastRunKey, FormatFileDateTime(run.device_time));
+  doc.WriteBool(kLastStartSection, kLastRunAlarmModeKey, run.alarm_mode);
 }
 
 // One record's keys; a file with a damaged section name holds some twice.
@@ -307,6 +341,11 @@ WriteResult SettingsFile::Update(const std::function<void(IniDocument&)>& apply)
   }
   IniDocument doc =
       read.status == FileReadResult::Status::Ok ? IniDocument::Parse(read.bytes) : IniDocument();
+  if (stamp_) {
+    if (const std::optional<LastRun> now = stamp_()) {
+      WriteLastRunKeys(doc, *now);
+    }
+  }
   apply(doc);
   const FileWriteResult written = store_.WriteAtomically(ini_file_name_, doc.Serialize());
   return written.ok ? WriteResult{} : Refused(written.reason);
@@ -316,6 +355,27 @@ WriteResult SettingsFile::WriteLastStart(int slot, const CivilTime& time) {
   return Update([&](IniDocument& doc) {
     doc.WriteString(kLastStartSection, std::to_string(slot) + ":", TimeOfDay(time));
   });
+}
+
+// Both keys or none: a moment without its mode could report what never was due.
+std::optional<LastRun> SettingsFile::ReadLastRun() {
+  const IniDocument doc = Load();
+  const std::optional<std::string> time = doc.Find(kLastStartSection, kLastRunKey);
+  const std::optional<std::string> mode = doc.Find(kLastStartSection, kLastRunAlarmModeKey);
+  const std::optional<DeviceTimeMs> device_time = time ? ParseFileDateTime(*time) : std::nullopt;
+  const std::optional<std::int32_t> alarm_mode = mode ? ParseIniInteger(*mode) : std::nullopt;
+  if (!device_time || !alarm_mode) {
+    return std::nullopt;
+  }
+  return LastRun{*device_time, *alarm_mode != 0};
+}
+
+WriteResult SettingsFile::WriteLastRun(const LastRun& run) {
+  return Update([&](IniDocument& doc) { WriteLastRunKeys(doc, run); });
+}
+
+void SettingsFile::StampWritesWith(std::function<std::optional<LastRun>()> now) {
+  stamp_ = std::move(now);
 }
 
 WindowPosition SettingsFile::LoadWindowPosition() {
@@ -409,10 +469,24 @@ std::vector<TAlarmRecord> SettingsFile::ReadAlarmTable(AlarmTableArray& table) {
   return StrayAlarms(doc);
 }
 
-WriteResult SettingsFile::WriteAlarmTable(const AlarmTableArray& table) {
+AlarmDateArray SettingsFile::ReadAlarmDates() {
+  const IniDocument doc = Load();
+  AlarmDateArray dates{};
+  for (int slot = 1; slot <= kAlarmSlots; ++slot) {
+    const std::string section = AlarmSection(slot);
+    dates[slot] = {ReadDate(doc, section, kRangOnKey), ReadDate(doc, section, kReportedOnKey)};
+  }
+  return dates;
+}
+
+WriteResult SettingsFile::WriteAlarmTable(const AlarmTableArray& table,
+                                          const AlarmDateArray& dates) {
   return Update([&](IniDocument& doc) {
     for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-      WriteAlarmRecord(doc, AlarmSection(slot), table[slot]);
+      const std::string section = AlarmSection(slot);
+      WriteAlarmRecord(doc, section, table[slot]);
+      WriteDate(doc, section, kRangOnKey, dates[slot].rang);
+      WriteDate(doc, section, kReportedOnKey, dates[slot].reported);
     }
   });
 }

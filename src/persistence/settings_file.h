@@ -1,6 +1,7 @@
 // The settings file: last start and end, window position, parameter record,
 // alarm texts and alarm table, under the section and key names the file has
-// always had.
+// always had; and, under keys of their own, the moment a run last saved and
+// the dates each alarm last rang on and was reported missed on.
 //
 // Every operation reads the whole file, applies all its writes in memory and
 // saves once, atomically: a refused write changes nothing on disk, and
@@ -39,6 +40,9 @@ class SettingsFile : public SettingsPort {
   const std::string& IniFileName() const override { return ini_file_name_; }
 
   WriteResult WriteLastStart(int slot, const CivilTime& time) override;
+  std::optional<LastRun> ReadLastRun() override;
+  WriteResult WriteLastRun(const LastRun& run) override;
+  void StampWritesWith(std::function<std::optional<LastRun>()> now) override;
   WindowPosition LoadWindowPosition() override;
   WriteResult SaveWindowPosition(const WindowPosition& pos) override;
   TParameterRecord ReadParameterRecord() override;
@@ -46,7 +50,8 @@ class SettingsFile : public SettingsPort {
   void ReadAlarmTexts(AlarmTextArray& texts) override;
   WriteResult WriteAlarmTexts(const AlarmTextArray& texts) override;
   std::vector<TAlarmRecord> ReadAlarmTable(AlarmTableArray& table) override;
-  WriteResult WriteAlarmTable(const AlarmTableArray& table) override;
+  AlarmDateArray ReadAlarmDates() override;
+  WriteResult WriteAlarmTable(const AlarmTableArray& table, const AlarmDateArray& dates) override;
 
  private:
   IniDocument Load();
@@ -63,6 +68,7 @@ class SettingsFile : public SettingsPort {
   std::optional<std::string> unread_reason_;
   // Each alarm text as last read or written; unset until then.
   std::array<std::optional<std::string>, kAlarmTextCount + 1> known_texts_{};
+  std::function<std::optional<LastRun>()> stamp_;
 };
 
 }  // namespace tempolaris

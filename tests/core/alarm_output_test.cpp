@@ -44,7 +44,7 @@ TEST_F(AlarmOutput, SequenceAcknowledgesItselfAfterAnzAutoQuitTones) {
   EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 1);
   EXPECT_EQ(d().AlarmTable[1].HandAckCount, 0);
   EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOffColor);
-  EXPECT_EQ(AlarmTableWrites(), 1u);
+  EXPECT_EQ(AlarmTableWrites(), 2u) << "saved as rung at its start, and at its end";
   EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1) << "saved at once";
   EXPECT_EQ(v.sound.events.back(), (SoundEvent{Step(23), "RSOUND6"})) << "the last tone plays out";
   EXPECT_TRUE(d().GongPlaying) << "and the seconds tick does not cut it off";
@@ -85,9 +85,10 @@ TEST_F(AlarmOutput, KeyOutsideAlarmModeDoesNothing) {
   StartInAlarmMode();
   RunUntil(kStart + 2000);
   keys().Mode(kModeClock);
+  const std::size_t writes = AlarmTableWrites();
   d().BitBtn_QuittierungClick();
   EXPECT_TRUE(d().AlarmRinging);
-  EXPECT_EQ(AlarmTableWrites(), 0u);
+  EXPECT_EQ(AlarmTableWrites(), writes);
 }
 
 TEST_F(AlarmOutput, KeyWithNothingRingingChoosesTheNextAlarmAndSaves) {

@@ -20,7 +20,7 @@ TEST(PowerOn, FirstStartShowsThePcTimeAndNoAlarms) {
   EXPECT_EQ(d.IniFileName, "/home/anna/.config/Tempolaris/Tempolaris.ini");
   EXPECT_EQ(v.memory_settings.file_name, d.IniFileName);
   EXPECT_EQ(v.host.made_folders, std::vector<std::string>{"/home/anna/.config/Tempolaris"});
-  EXPECT_EQ(v.memory_settings.writes, std::vector<std::string>{"Last start 1"});
+  EXPECT_EQ(v.memory_settings.writes, (std::vector<std::string>{"Last start 1", "Last run"}));
   EXPECT_EQ(v.autostart.created, 1);
 
   EXPECT_EQ(d.Modus, 1);

@@ -47,6 +47,13 @@ def stored_alarms(path):
     return sorted(alarms)
 
 
+def version(path):
+    """Which write the file is. The inode alone is no witness: a start writes
+    twice, and the second new file often gets the inode the first one freed."""
+    st = os.stat(path)
+    return st.st_ino, st.st_mtime_ns
+
+
 def leftovers(folder, but_pid=None):
     return [name for name in os.listdir(folder)
             if TEMPORARY.match(name) and int(TEMPORARY.match(name).group(1)) != but_pid]
@@ -69,7 +76,7 @@ def kill_rounds(program):
         print(f"seed {seed}")
         left_by_kills = 0
         for round_number in range(ROUNDS):
-            before = os.stat(ini).st_ino
+            before = version(ini)
             proc = subprocess.Popen([program], env=env, cwd=home, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL)
             try:
@@ -77,7 +84,7 @@ def kill_rounds(program):
                     # Into the start's own write.
                     time.sleep(rng.uniform(0, 0.3))
                 else:
-                    poll("the start's write", lambda: os.stat(ini).st_ino != before, timeout=20)
+                    poll("the start's write", lambda: version(ini) != before, timeout=20)
                     stale = leftovers(folder, but_pid=proc.pid)
                     check(not stale, f"round {round_number}: a start left {stale} in place")
                     proc.send_signal(signal.SIGTERM)
@@ -91,10 +98,10 @@ def kill_rounds(program):
                   f"{stored_alarms(ini)}")
         print(f"{ROUNDS} kills survived; {left_by_kills} temporary files left by kills")
 
-        before = os.stat(ini).st_ino
+        before = version(ini)
         proc = subprocess.Popen([program], env=env, cwd=home, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
-        poll("the last start's write", lambda: os.stat(ini).st_ino != before, timeout=20)
+        poll("the last start's write", lambda: version(ini) != before, timeout=20)
         proc.send_signal(signal.SIGTERM)
         check(proc.wait(timeout=10) == 0, "the last run did not end cleanly")
         check(not leftovers(folder), f"temporary files at the end: {leftovers(folder)}")

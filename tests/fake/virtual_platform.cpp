@@ -186,7 +186,20 @@ WriteResult MemorySettings::Write(const std::string& what) {
                                   " konnte nicht geschrieben werden: Keine Berechtigung"};
   }
   writes.push_back(what);
+  if (stamp) {
+    if (const std::optional<LastRun> now = stamp()) {
+      last_run = now;
+    }
+  }
   return WriteResult{};
+}
+
+WriteResult MemorySettings::WriteLastRun(const LastRun& run) {
+  WriteResult r = Write("Last run");
+  if (r.ok) {
+    last_run = run;
+  }
+  return r;
 }
 
 WriteResult MemorySettings::WriteLastStart(int slot, const CivilTime& time) {
@@ -235,12 +248,13 @@ std::vector<TAlarmRecord> MemorySettings::ReadAlarmTable(AlarmTableArray& out) {
   return strays;
 }
 
-WriteResult MemorySettings::WriteAlarmTable(const AlarmTableArray& in) {
+WriteResult MemorySettings::WriteAlarmTable(const AlarmTableArray& in, const AlarmDateArray& d) {
   WriteResult r = Write("Alarm-Parameter");
   if (r.ok) {
     for (int i = 1; i <= kAlarmSlots; ++i) {
       table[i] = in[i];
     }
+    dates = d;
   }
   return r;
 }

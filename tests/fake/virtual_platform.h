@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -178,6 +179,11 @@ class MemorySettings : public SettingsPort {
   void SetIniFileName(const std::string& path) override { file_name = path; }
   const std::string& IniFileName() const override { return file_name; }
   WriteResult WriteLastStart(int slot, const CivilTime& time) override;
+  std::optional<LastRun> ReadLastRun() override { return last_run; }
+  WriteResult WriteLastRun(const LastRun& run) override;
+  void StampWritesWith(std::function<std::optional<LastRun>()> now) override {
+    stamp = std::move(now);
+  }
   WindowPosition LoadWindowPosition() override { return position; }
   WriteResult SaveWindowPosition(const WindowPosition& pos) override;
   TParameterRecord ReadParameterRecord() override { return params; }
@@ -185,7 +191,8 @@ class MemorySettings : public SettingsPort {
   void ReadAlarmTexts(AlarmTextArray& texts) override;
   WriteResult WriteAlarmTexts(const AlarmTextArray& texts) override;
   std::vector<TAlarmRecord> ReadAlarmTable(AlarmTableArray& table) override;
-  WriteResult WriteAlarmTable(const AlarmTableArray& table) override;
+  AlarmDateArray ReadAlarmDates() override { return dates; }
+  WriteResult WriteAlarmTable(const AlarmTableArray& table, const AlarmDateArray& d) override;
 
   std::string file_name;
   WindowPosition position;
@@ -196,6 +203,9 @@ class MemorySettings : public SettingsPort {
   // Set records outside their slot's section, as a damaged file holds them.
   std::vector<TAlarmRecord> strays;
   std::map<int, CivilTime> last_start;
+  // The moment every write records, as the real file does.
+  std::optional<LastRun> last_run;
+  AlarmDateArray dates{};
   std::vector<std::string> writes;
   bool refuse_writes = false;
 
@@ -203,6 +213,8 @@ class MemorySettings : public SettingsPort {
 
  private:
   WriteResult Write(const std::string& what);
+
+  std::function<std::optional<LastRun>()> stamp;
 };
 
 class RecordingAutostart : public AutostartPort {

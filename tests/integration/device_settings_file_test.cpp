@@ -52,9 +52,10 @@ constexpr char kAlarmWithText5[] =
     "[Alarm-Parameter01]\nTime-Sortierung=540\nAlarm-Stunde   =9\nAlarm-Minute   =0\n"
     "AlarmText-Index=5\nAlarm gesetz   =1\n";
 
-TEST_F(DeviceWithSettingsFile, FirstStartCreatesTheFolderAndWritesOnlyTheStartTime) {
+TEST_F(DeviceWithSettingsFile, FirstStartCreatesTheFolderAndWritesOnlyTheStartSection) {
   v.PowerOn();
-  EXPECT_EQ(ReadBytes(IniPath()), "[Last start]\n1:=07:59:58\n");
+  EXPECT_EQ(ReadBytes(IniPath()),
+            "[Last start]\n1:=07:59:58\nLetzter Lauf=15.12.2026 07:59:58\nAlarmmodus=0\n");
   EXPECT_EQ(v.Row1(), kNoAlarmRow);
   EXPECT_EQ(v.device->Modus, 1);
   EXPECT_TRUE(v.window.errors.empty());
@@ -137,6 +138,38 @@ TEST_F(DeviceWithSettingsFile, SaveAndExitWritesAllGroupsAndStartsTheSameNextTim
             "ck");
   EXPECT_EQ(next.device->Face().window_left, 300);
   EXPECT_EQ(next.device->Face().window_top, 200);
+}
+
+// Killed, or ended: the next start learns from the file what fell due between.
+TEST_F(DeviceWithSettingsFile, AnAlarmThatFellDueBetweenRunsIsReportedOnceAtTheNextStart) {
+  PutIni(kAlarmWithText5);
+  v.PowerOn();
+  v.device->OnTerminationRequested();
+  SettingsFile again;
+  const auto next = Restarted(again);
+  ASSERT_EQ(next->notifications.shown.size(), 1u);
+  EXPECT_EQ(next->notifications.shown[0].summary, "Alarm verpasst: Programm lief nicht");
+  EXPECT_EQ(next->notifications.shown[0].body, "15.12.2026 09:00 Tablette 1");
+  next->AdvanceBy(10 * 1000);
+  EXPECT_FALSE(next->device->AlarmRinging);
+
+  SettingsFile once_more;
+  EXPECT_TRUE(Restarted(once_more)->notifications.shown.empty()) << "reported once";
+}
+
+TEST_F(DeviceWithSettingsFile, AnAlarmThatRangBeforeAKillIsNeitherReportedNorRungAgain) {
+  PutIni(kAlarmWithText5);
+  v.PowerOn();
+  v.AdvanceBy((3600 + 5) * 1000);  // 09:00:03, ringing; then killed
+  ASSERT_TRUE(v.device->AlarmRinging);
+  EXPECT_NE(ReadBytes(IniPath()).find("Geklingelt am  =15.12.2026"), std::string::npos);
+  SettingsFile again;
+  VirtualDevice next(CivilTime{2026, 12, 15, 9, 0, 1, 500}, &again);
+  next.host = v.host;
+  next.PowerOn();
+  next.AdvanceBy(10 * 1000);
+  EXPECT_FALSE(next.device->AlarmRinging) << "not twice on one date";
+  EXPECT_TRUE(next.notifications.shown.empty());
 }
 
 // The key click came back as the backlight when both shared one key.

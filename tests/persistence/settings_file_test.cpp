@@ -91,7 +91,7 @@ TEST_F(SettingsFileTest, TheWrittenFileUsesTheKeysAsTheProgramPassesThem) {
   ASSERT_TRUE(settings_.WriteParameterRecord(params).ok);
   AlarmTableArray table{};
   table.fill(kInitialAlarmRecord);
-  ASSERT_TRUE(settings_.WriteAlarmTable(table).ok);
+  ASSERT_TRUE(settings_.WriteAlarmTable(table, {}).ok);
   const std::string bytes = ReadBytes(path_);
   EXPECT_NE(bytes.find("[Parameter-Record]\nStart-Option1    =0\n"), std::string::npos);
   EXPECT_NE(bytes.find("\nMinuten-Increment=15\n"), std::string::npos);
@@ -124,7 +124,7 @@ TEST_F(SettingsFileTest, AlarmTableRoundTripsSlotBySlot) {
                                static_cast<std::uint16_t>(n * 1000)};
   }
   table[24].TimeSort = kDeletedTimeSort;
-  ASSERT_TRUE(settings_.WriteAlarmTable(table).ok);
+  ASSERT_TRUE(settings_.WriteAlarmTable(table, {}).ok);
   AlarmTableArray reread{};
   settings_.ReadAlarmTable(reread);
   for (int slot = 1; slot <= kAlarmSlots; ++slot) {
@@ -530,7 +530,7 @@ TEST_P(RefusedSettingsWrite, NamesTheFileAndLeavesItByteIdentical) {
   const WriteResult results[] = {
       settings_.WriteLastStart(2, CivilTime{}), settings_.SaveWindowPosition(WindowPosition{}),
       settings_.WriteParameterRecord(params), settings_.WriteAlarmTexts(kAlarmTextDefaults),
-      settings_.WriteAlarmTable(table)};
+      settings_.WriteAlarmTable(table, {})};
   for (const WriteResult& result : results) {
     EXPECT_FALSE(result.ok) << c.what;
     EXPECT_EQ(result.message,
@@ -715,7 +715,7 @@ TEST_F(SettingsFileTest, AFileUnreadableAtStartIsNotWrittenInThatRun) {
     calls_.step = FailingStep::None;  // the user mends the rights
     table.fill(kInitialAlarmRecord);
     const WriteResult results[] = {settings.WriteLastStart(2, CivilTime{}),
-                                   settings.WriteAlarmTable(table)};
+                                   settings.WriteAlarmTable(table, {})};
     for (const WriteResult& result : results) {
       EXPECT_FALSE(result.ok) << write_first;
       EXPECT_EQ(result.message, "Die Einstellungsdatei " + path_ +
@@ -740,6 +740,132 @@ TEST_F(SettingsFileTest, WithoutAFileNameNothingIsWritten) {
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.message.empty());
   EXPECT_TRUE(folder_.Entries().empty());
+}
+
+// --- What the file keeps of a run, under keys of its own ---
+
+DeviceTimeMs Moment(const CivilTime& t) {
+  DeviceTimeMs ms = 0;
+  EXPECT_TRUE(EncodeCivilTime(t, ms));
+  return ms;
+}
+
+TEST_F(SettingsFileTest, TheLastRunAndTheAlarmDatesRoundTrip) {
+  const DeviceTimeMs moment = Moment({2026, 12, 15, 7, 5, 9, 0});
+  const std::int64_t today = moment / kMsPerDay;
+  ASSERT_TRUE(settings_.WriteLastRun(LastRun{moment, true}).ok);
+  AlarmTableArray table{};
+  table.fill(kInitialAlarmRecord);
+  AlarmDateArray dates{};
+  dates[3] = {today, today - 1};
+  dates[24].rang = Moment({1999, 1, 31, 0, 0, 0, 0}) / kMsPerDay;
+  ASSERT_TRUE(settings_.WriteAlarmTable(table, dates).ok);
+
+  EXPECT_EQ(settings_.ReadLastRun(), (LastRun{moment, true}));
+  EXPECT_EQ(settings_.ReadAlarmDates(), dates);
+  const std::string bytes = ReadBytes(path_);
+  EXPECT_NE(bytes.find("[Last start]\nLetzter Lauf=15.12.2026 07:05:09\nAlarmmodus=1\n"),
+            std::string::npos);
+  EXPECT_NE(
+      bytes.find("Anz Auto-Quitt =0\nGeklingelt am  =15.12.2026\nGemeldet am    =14.12.2026\n"),
+      std::string::npos)
+      << "after the record's own keys";
+  EXPECT_EQ(OnDisk().Find("Alarm-Parameter03", "Geklingelt am"), "15.12.2026");
+  EXPECT_EQ(OnDisk().Find("Alarm-Parameter24", "Geklingelt am"), "31.01.1999");
+  EXPECT_EQ(OnDisk().Find("Alarm-Parameter24", "Gemeldet am"), std::nullopt);
+  EXPECT_EQ(OnDisk().Find("Alarm-Parameter04", "Geklingelt am"), std::nullopt)
+      << "an alarm that has not rung adds no key";
+
+  // The slot holds another alarm now: the old one's dates go.
+  dates[3] = {};
+  ASSERT_TRUE(settings_.WriteAlarmTable(table, dates).ok);
+  EXPECT_EQ(settings_.ReadAlarmDates(), dates);
+}
+
+TEST_F(SettingsFileTest, AFileWithoutTheNewKeysReadsAndIsWrittenAsBefore) {
+  const std::string old_file =
+      "[Last start]\n1:=07:00:00\n2:=08:00:00\n"
+      "[Alarm-Parameter01]\nTime-Sortierung=540\nAlarm-Stunde   =9\nAlarm-Minute   =0\n"
+      "Alarm gesetz   =1\n";
+  WriteBytes(path_, old_file);
+  EXPECT_EQ(settings_.ReadLastRun(), std::nullopt);
+  EXPECT_EQ(settings_.ReadAlarmDates(), AlarmDateArray{});
+  AlarmTableArray table{};
+  settings_.ReadAlarmTable(table);
+  EXPECT_EQ(table[1].TimeSort, 540);
+  EXPECT_EQ(table[1].IsSet, 1);
+
+  ASSERT_TRUE(settings_.WriteAlarmTable(table, {}).ok);
+  EXPECT_EQ(ReadBytes(path_).find("Geklingelt"), std::string::npos);
+  EXPECT_EQ(ReadBytes(path_).find("Gemeldet"), std::string::npos);
+  EXPECT_EQ(ReadBytes(path_).find("Letzter Lauf"), std::string::npos)
+      << "without a stamp no moment is written";
+}
+
+// A hand-edited or damaged value reads as none: never a moment or a date
+// that could report an alarm falsely.
+struct DamagedRunCase {
+  const char* what;
+  std::string last_run;  // the two keys' lines in "Last start"
+  std::string date;      // the value of slot 1's two dates
+};
+
+void PrintTo(const DamagedRunCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class DamagedRunKeys : public SettingsFileTest,
+                       public ::testing::WithParamInterface<DamagedRunCase> {};
+
+TEST_P(DamagedRunKeys, ReadAsAbsent) {
+  const DamagedRunCase& c = GetParam();
+  WriteBytes(path_, "[Last start]\n" + c.last_run + "[Alarm-Parameter01]\nGeklingelt am=" + c.date +
+                        "\nGemeldet am=" + c.date +
+                        "\n[Alarm-Parameter02]\nGeklingelt am=16.12.2026\n");
+  EXPECT_EQ(settings_.ReadLastRun(), std::nullopt);
+  const AlarmDateArray dates = settings_.ReadAlarmDates();
+  EXPECT_EQ(dates[1], AlarmDates{});
+  EXPECT_EQ(dates[2].rang, Moment({2026, 12, 16, 0, 0, 0, 0}) / kMsPerDay)
+      << "the others still read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedRunKeys,
+    ::testing::Values(
+        DamagedRunCase{"empty", "Letzter Lauf=\nAlarmmodus=1\n", ""},
+        DamagedRunCase{"no such date", "Letzter Lauf=31.02.2026 07:05:09\nAlarmmodus=1\n",
+                       "29.02.2026"},
+        DamagedRunCase{"no such time", "Letzter Lauf=15.12.2026 24:00:00\nAlarmmodus=1\n",
+                       "15.13.2026"},
+        DamagedRunCase{"another format", "Letzter Lauf=2026-12-15 07:05:09\nAlarmmodus=1\n",
+                       "2026-12-15"},
+        DamagedRunCase{"cut short", "Letzter Lauf=15.12.2026 07:05\nAlarmmodus=1\n", "15.12.26"},
+        DamagedRunCase{"date only, time only", "Letzter Lauf=15.12.2026\nAlarmmodus=1\n",
+                       "15.12.2026 07:05:09"},
+        DamagedRunCase{"signs and blanks in the digits",
+                       "Letzter Lauf=+5.12.2026 07: 5:09\nAlarmmodus=1\n", "-1.12.2026"},
+        DamagedRunCase{"year 0", "Letzter Lauf=15.12.0000 07:05:09\nAlarmmodus=1\n", "15.12.0000"},
+        DamagedRunCase{"words", "Letzter Lauf=gestern\nAlarmmodus=1\n", "heute"},
+        DamagedRunCase{"mode missing", "Letzter Lauf=15.12.2026 07:05:09\n", "x"},
+        DamagedRunCase{"mode not a number", "Letzter Lauf=15.12.2026 07:05:09\nAlarmmodus=ja\n",
+                       "x"},
+        DamagedRunCase{"moment missing", "Alarmmodus=1\n", "x"}),
+    testing::ByWhat());
+
+TEST_F(SettingsFileTest, EveryWriteRecordsTheMomentTheStampGives) {
+  std::optional<LastRun> now = LastRun{Moment({2026, 12, 15, 7, 5, 9, 0}), true};
+  settings_.StampWritesWith([&] { return now; });
+  ASSERT_TRUE(settings_.WriteParameterRecord(kDefaultParameters).ok);
+  EXPECT_EQ(settings_.ReadLastRun(), now);
+
+  now = LastRun{Moment({2026, 12, 15, 8, 0, 0, 0}), false};
+  ASSERT_TRUE(settings_.SaveWindowPosition(WindowPosition{}).ok);
+  EXPECT_EQ(settings_.ReadLastRun(), now);
+
+  const LastRun last = *now;
+  now.reset();
+  ASSERT_TRUE(settings_.WriteLastStart(1, CivilTime{2026, 12, 15, 9, 0, 0, 0}).ok);
+  EXPECT_EQ(settings_.ReadLastRun(), last) << "a write with no moment keeps the last one";
 }
 
 TEST(SettingsFileDefault, UsesTheRealFiles) {
