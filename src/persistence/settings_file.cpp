@@ -177,8 +177,13 @@ bool IsTimeKey(const AlarmKey& k) {
   return k.word == &TAlarmRecord::Hour || k.word == &TAlarmRecord::Minute;
 }
 
+// The record is packed, so one inside a table can lie at any address; its
+// fields are reached through member pointers only on a copy aligned for them.
+constexpr std::size_t kRecordAlignment = alignof(std::int32_t);
+
 TAlarmRecord ReadAlarmRecord(const AlarmKeyLookup& find) {
-  TAlarmRecord record = kInitialAlarmRecord;
+  alignas(kRecordAlignment) static constexpr TAlarmRecord kDefaults = kInitialAlarmRecord;
+  alignas(kRecordAlignment) TAlarmRecord record = kDefaults;
   std::vector<std::uint16_t TAlarmRecord::*> unreadable_times;
   for (const AlarmKey& k : kAlarmKeys) {
     const std::optional<std::string> value = find(k.key);
@@ -189,14 +194,14 @@ TAlarmRecord ReadAlarmRecord(const AlarmKeyLookup& find) {
       case AlarmFieldKind::Word: {
         const std::int32_t word = IntegerOr(value, -1);
         const bool readable = word >= 0 && word <= kWordMax;
-        record.*k.word = static_cast<std::uint16_t>(readable ? word : kInitialAlarmRecord.*k.word);
+        record.*k.word = static_cast<std::uint16_t>(readable ? word : kDefaults.*k.word);
         if (!readable && IsTimeKey(k)) {
           unreadable_times.push_back(k.word);
         }
         break;
       }
       case AlarmFieldKind::Flag:
-        record.*k.flag = IntegerOr(value, kInitialAlarmRecord.*k.flag) != 0 ? 1 : 0;
+        record.*k.flag = IntegerOr(value, kDefaults.*k.flag) != 0 ? 1 : 0;
         break;
     }
   }
@@ -253,7 +258,8 @@ std::vector<TAlarmRecord> StrayAlarms(const IniDocument& doc) {
   return strays;
 }
 
-void WriteAlarmRecord(IniDocument& doc, const std::string& section, const TAlarmRecord& record) {
+void WriteAlarmRecord(IniDocument& doc, const std::string& section, const TAlarmRecord& stored) {
+  alignas(kRecordAlignment) const TAlarmRecord record = stored;
   for (const AlarmKey& k : kAlarmKeys) {
     switch (k.kind) {
       case AlarmFieldKind::TimeSort:
