@@ -1,8 +1,10 @@
 // A fuzzed settings file, read and repaired by the device at start, then
 // saved as "Ja" saves it, with the alarm texts: nothing crashes, every write
-// lands, and what the device saved reads back as it saved it.
+// lands, what the device saved reads back as it saved it, and a text it did
+// not change reads back as the file held it.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -17,8 +19,10 @@ namespace {
 
 constexpr std::size_t kMaxFileBytes = 16384;
 
-void Require(bool condition) {
+// Names the broken check's line, so that a finding says what it broke.
+void Require(bool condition, int line = __builtin_LINE()) {
   if (!condition) {
+    std::fprintf(stderr, "settings_file_fuzz.cpp:%d: check failed\n", line);
     std::abort();
   }
 }
@@ -75,6 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   v.host.home = "/home/anna";
   const std::string path = "/home/anna/.config/Tempolaris/Tempolaris.ini";
   store.files[path] = in.ConsumeRemainingBytesAsString().substr(0, kMaxFileBytes);
+  AlarmTextArray texts_at_start;
+  {
+    SettingsFile before{store};
+    before.SetIniFileName(path);
+    before.ReadAlarmTexts(texts_at_start);
+  }
 
   v.PowerOn();
   Require(settings.IniFileName() == path);
@@ -85,8 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reread.SetIniFileName(path);
   const TParameterRecord params = reread.ReadParameterRecord();
   TParameterRecord saved = v.device->Params;
-  // The four reserve fields share one key; the file keeps the last, BackLightOn.
-  saved.KeyClickOn = saved.Reserve7 = saved.Reserve8 = saved.BackLightOn;
+  // Three reserve fields share one key; the file keeps the last, BackLightOn.
+  // The key click has a key of its own.
+  saved.Reserve7 = saved.Reserve8 = saved.BackLightOn;
   Require(std::memcmp(&params, &saved, sizeof params) == 0);
 
   AlarmTableArray table{};
@@ -96,8 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   AlarmTextArray texts;
   reread.ReadAlarmTexts(texts);
+  // A text the device did not change is not written, so it stays as it was.
   for (int i = 1; i <= kAlarmTextCount; ++i) {
-    Require(texts[i] == AsWritten(v.device->AlarmTexts[i]));
+    const std::string& held = v.device->AlarmTexts[i];
+    Require(texts[i] == (held == texts_at_start[i] ? held : AsWritten(held)));
   }
   return 0;
 }
