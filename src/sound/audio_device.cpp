@@ -2,16 +2,16 @@
 
 #include <SDL.h>
 
+#include <ctime>
 #include <span>
 #include <string_view>
 
 namespace tempolaris {
 namespace {
 
-// 2048 frames at 48 kHz is a 43 ms buffer: a sound starts on the next buffer,
-// so tones keep their cadence within 50 ms, at about 23 wake-ups per second
+// 2048 frames at 48 kHz is a 43 ms buffer, at about 23 wake-ups per second
 // while the device is open (1024 frames cost twice the idle CPU with the
-// seconds tick on).
+// seconds tick on). It has to stay below the player's latency.
 constexpr int kWantedRate = 48000;
 constexpr Uint16 kWantedFrames = 2048;
 constexpr Uint8 kWantedChannels = 2;
@@ -81,13 +81,22 @@ bool AudioDevice::OpenDevice() {
   format_ = DeviceFormat{have.freq, have.format, have.channels, have.silence, have.samples};
   const char* driver = SDL_GetCurrentAudioDriver();
   captures_to_file_ = driver != nullptr && driver == kFileDriver;
+  buffer_.Begin(format_.BytesPerFrame(), format_.rate);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 void AudioDevice::FillCallback(void* self, std::uint8_t* stream, int len) {
   auto* device = static_cast<AudioDevice*>(self);
-  device->buffer_.Fill(std::span(stream, static_cast<std::size_t>(len)), device->format_.silence);
+  device->buffer_.Fill(std::span(stream, static_cast<std::size_t>(len)), device->format_.silence,
+                       BootTimeNs());
+}
+
+std::int64_t BootTimeNs() {
+  constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+  timespec ts{};
+  clock_gettime(CLOCK_BOOTTIME, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * kNsPerSecond + ts.tv_nsec;
 }
 
 }  // namespace tempolaris
