@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "sound/alsa_messages.h"
+
 namespace tempolaris {
 namespace {
 
@@ -60,6 +62,7 @@ bool AudioDevice::OpenDevice() {
   // no longer end on them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kAppName);
+  SilenceAlsaMessages();
   subsystem_up_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (!subsystem_up_) {
     return false;

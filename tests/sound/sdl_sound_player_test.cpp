@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "sound_test_support.h"
@@ -94,6 +96,31 @@ TEST(UnopenablePlayer, IsUnavailableAndPlayAndStopDoNothing) {
     EXPECT_FALSE(player.IsPlaying());
   }
   EXPECT_FALSE(player.Available());
+}
+
+// Where ALSA finds no sound card it would print eight lines of its own at
+// every attempt; where one is found it prints nothing anyway.
+TEST(AlsaPlayer, AnAttemptToOpenWritesNothingToStandardError) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  std::FILE* captured = std::tmpfile();
+  ASSERT_NE(captured, nullptr);
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  dup2(fileno(captured), STDERR_FILENO);
+  {
+    SdlSoundPlayer player;
+    player.Play("RSECTICK", NowMs());
+  }
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::rewind(captured);
+  std::string text;
+  for (int c = std::fgetc(captured); c != EOF; c = std::fgetc(captured)) {
+    text.push_back(static_cast<char>(c));
+  }
+  std::fclose(captured);
+  EXPECT_EQ(text, "");
 }
 
 // A device that appears after start (a sound server started late). The
