@@ -11,11 +11,12 @@
 namespace tempolaris {
 namespace {
 
-// 2048 frames at 48 kHz is a 43 ms buffer, at about 23 wake-ups per second
-// while the device is open (1024 frames cost twice the idle CPU with the
-// seconds tick on). It has to stay below the player's latency.
+// 4096 frames at 48 kHz is an 85 ms buffer, about 12 wake-ups per second
+// while the device is open: with sounds placed at their own frame a buffer
+// costs only latency, and 2048 frames cost twice the CPU with the seconds
+// tick on. It has to stay below the player's latency.
 constexpr int kWantedRate = 48000;
-constexpr Uint16 kWantedFrames = 2048;
+constexpr Uint16 kWantedFrames = 4096;
 constexpr Uint8 kWantedChannels = 2;
 constexpr char kAppName[] = "Tempolaris";
 constexpr std::string_view kFileDriver = "disk";
