@@ -12,9 +12,9 @@ namespace tempolaris {
 namespace {
 
 // 4096 frames at 48 kHz is an 85 ms buffer, about 12 wake-ups per second
-// while the device is open: with sounds placed at their own frame a buffer
-// costs only latency, and 2048 frames cost twice the CPU with the seconds
-// tick on. It has to stay below the player's latency.
+// while the device is open, each costing SDL's thread about 80 us on a
+// virtual machine. With sounds placed at their own frame a larger buffer
+// costs only latency; it has to stay below the player's latency.
 constexpr int kWantedRate = 48000;
 constexpr Uint16 kWantedFrames = 4096;
 constexpr Uint8 kWantedChannels = 2;
