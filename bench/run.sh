@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and the floor program and measures both (about 15 minutes),
 # then the time from a key press to the changed LCD row on screen and from a
-# menu click to the window shown.
+# menu click to the window shown, and how evenly ticks and alarm tones keep
+# their beat in the stream of SDL's disk driver (about 3 minutes).
 # SDL_AUDIODRIVER picks the audio driver (default: dummy, as on a machine
 # without a sound device).
 set -euo pipefail
@@ -15,3 +16,4 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
   "$top/build-bench/bin/bench_floor" "$@"
 /usr/bin/python3 "$top/bench/key_to_screen.py" "$top/build-bench/bin/tempolaris"
 /usr/bin/python3 "$top/bench/menu_to_window.py" "$top/build-bench/bin/tempolaris"
+/usr/bin/python3 "$top/bench/sound_timing.py" "$top/build-bench/bin/tempolaris"

@@ -23,7 +23,7 @@ Application::Application()
 }
 
 void Application::Wire() {
-  qt_.timers.SetHandler([this](TimerId id) { window_.OnTimer(id); });
+  qt_.timers.SetHandler([this](TimerId id, std::int64_t due_ms) { window_.OnTimer(id, due_ms); });
   // The user learns that a second start is not kept out, not only the log.
   qt_.instance.SetReporter(
       [this](const QString& problem) { qt_.window.ShowError(problem.toStdString()); });

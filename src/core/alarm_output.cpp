@@ -39,7 +39,11 @@ bool Device::SoundReady() {
 
 void Device::PlaySoundCuttingOff(const std::string& name) {
   ports_.sound.Stop();
-  ports_.sound.Play(name);
+  ports_.sound.Play(name, SoundInstant());
+}
+
+std::int64_t Device::SoundInstant() {
+  return tick_due_ms_ ? *tick_due_ms_ : ports_.clock.ElapsedMs();
 }
 
 void Device::StartSecondsTickHold() {

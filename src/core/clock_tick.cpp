@@ -31,7 +31,9 @@ void Device::ClockTick() {
     JumpDeviceClock(due);
     return;
   }
-  for (std::int64_t i = 0; i < due; ++i) {
+  // Each replayed second sounds at its own instant, not at the timer's.
+  for (std::int64_t i = due - 1; i >= 0; --i) {
+    tick_due_ms_ = tick_anchor_ms_ - i * kMsPerSecond;
     Timer1Timer();
   }
 }
@@ -76,7 +78,7 @@ void Device::Timer1Timer() {
     DecodeDeviceTime();
     WriteRow0(AlarmCount, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec);
     if (!AlarmRinging && !GongPlaying && SecondTickOn && SoundReady()) {
-      ports_.sound.Play(kSecondsTick);
+      ports_.sound.Play(kSecondsTick, SoundInstant());
     }
     if (LastHour != CurHour) {
       LastHour = static_cast<std::uint8_t>(CurHour);

@@ -1,5 +1,7 @@
 #include "core/device.h"
 
+#include <utility>
+
 namespace tempolaris {
 namespace {
 
@@ -35,10 +37,12 @@ Device::Device(Ports ports) : ports_(ports) {
   AlarmTexts[0].clear();
 }
 
-void Device::OnTimer(TimerId id) {
+void Device::OnTimer(TimerId id, std::int64_t due_ms) {
   if (!Timer(id).Enabled()) {
     return;  // a tick that was already queued when the timer was stopped
   }
+  // Handlers nest through WaitMs: the outer one keeps its own instant.
+  const std::optional<std::int64_t> outer = std::exchange(tick_due_ms_, due_ms);
   switch (id) {
     case TimerId::Timer1:
       ClockTick();
@@ -72,6 +76,7 @@ void Device::OnTimer(TimerId id) {
     case TimerId::Count:
       break;
   }
+  tick_due_ms_ = outer;
 }
 
 void Device::OnWindowMoved(int left, int top) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,8 @@ class Device {
   bool ExitRequested() const { return exit_requested_; }
 
   // --- Timers ---
-  void OnTimer(TimerId id);
+  // due_ms: the elapsed-clock instant the tick was due at.
+  void OnTimer(TimerId id, std::int64_t due_ms);
 
   // --- LCD ---
   // False when the parts name a date or time that does not exist: the caller
@@ -157,6 +159,8 @@ class Device {
   bool SoundReady();
   // Stops what plays, then starts the built-in sound name.
   void PlaySoundCuttingOff(const std::string& name);
+  // The elapsed-clock instant a sound started now belongs to.
+  std::int64_t SoundInstant();
   // Pauses the seconds tick for 6 s, so a longer sound is heard alone.
   void StartSecondsTickHold();
   // Each writes to the settings file and shows the failure; true when written.
@@ -369,6 +373,9 @@ class Device {
   std::int64_t ringing_start_minute_ = -1;
   // Elapsed-clock instant that the device clock's last whole second belongs to.
   std::int64_t tick_anchor_ms_ = 0;
+  // The instant the timer tick being handled stands for; sounds it starts
+  // belong there. Unset outside timer handlers: a key sounds when pressed.
+  std::optional<std::int64_t> tick_due_ms_;
   // Alarms whose minute came while another one rang, or that ring late, in
   // the order they fell due.
   struct WaitingAlarm {

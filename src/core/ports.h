@@ -32,6 +32,8 @@ constexpr int kTimerCount = static_cast<int>(TimerId::Count);
 
 // Arms and disarms platform timers. The device keeps the enabled state and
 // the intervals itself; Start is only called for a timer that was stopped.
+// Each tick reaches Device::OnTimer with the elapsed-clock instant it was due
+// at, however late its handler runs.
 class TimerPort {
  public:
   virtual ~TimerPort() = default;
@@ -57,8 +59,10 @@ class SoundPort {
   virtual ~SoundPort() = default;
   virtual bool Available() = 0;
   // Starts a built-in sound by name (case-insensitive) and returns at once,
-  // cutting off the sound in progress.
-  virtual void Play(const std::string& name) = 0;
+  // cutting off the sound in progress. due_ms is the instant on the elapsed
+  // clock (ClockPort::ElapsedMs) the sound belongs to: sounds keep the
+  // spacing of their instants, not of the calls.
+  virtual void Play(const std::string& name, std::int64_t due_ms) = 0;
   // Returns once nothing plays.
   virtual void Stop() = 0;
 };

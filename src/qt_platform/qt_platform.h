@@ -12,8 +12,8 @@
 namespace tempolaris::platform {
 
 struct QtPlatform {
-  QtTimerPort timers;
   QtClockPort clock;
+  QtTimerPort timers{clock};
   QtWindowPort window;
   QtInstancePort instance;
   QtNotificationPort notifications{window};

@@ -2,18 +2,21 @@
 
 #include <SDL.h>
 
+#include <ctime>
 #include <span>
 #include <string_view>
+
+#include "sound/alsa_messages.h"
 
 namespace tempolaris {
 namespace {
 
-// 2048 frames at 48 kHz is a 43 ms buffer: a sound starts on the next buffer,
-// so tones keep their cadence within 50 ms, at about 23 wake-ups per second
-// while the device is open (1024 frames cost twice the idle CPU with the
-// seconds tick on).
+// 4096 frames at 48 kHz is an 85 ms buffer, about 12 wake-ups per second
+// while the device is open, each costing SDL's thread about 80 us on a
+// virtual machine. With sounds placed at their own frame a larger buffer
+// costs only latency; it has to stay below the player's latency.
 constexpr int kWantedRate = 48000;
-constexpr Uint16 kWantedFrames = 2048;
+constexpr Uint16 kWantedFrames = 4096;
 constexpr Uint8 kWantedChannels = 2;
 constexpr char kAppName[] = "Tempolaris";
 constexpr std::string_view kFileDriver = "disk";
@@ -60,6 +63,7 @@ bool AudioDevice::OpenDevice() {
   // no longer end on them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kAppName);
+  SilenceAlsaMessages();
   subsystem_up_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (!subsystem_up_) {
     return false;
@@ -81,13 +85,22 @@ bool AudioDevice::OpenDevice() {
   format_ = DeviceFormat{have.freq, have.format, have.channels, have.silence, have.samples};
   const char* driver = SDL_GetCurrentAudioDriver();
   captures_to_file_ = driver != nullptr && driver == kFileDriver;
+  buffer_.Begin(format_.BytesPerFrame(), format_.rate);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 void AudioDevice::FillCallback(void* self, std::uint8_t* stream, int len) {
   auto* device = static_cast<AudioDevice*>(self);
-  device->buffer_.Fill(std::span(stream, static_cast<std::size_t>(len)), device->format_.silence);
+  device->buffer_.Fill(std::span(stream, static_cast<std::size_t>(len)), device->format_.silence,
+                       BootTimeNs());
+}
+
+std::int64_t BootTimeNs() {
+  constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+  timespec ts{};
+  clock_gettime(CLOCK_BOOTTIME, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * kNsPerSecond + ts.tv_nsec;
 }
 
 }  // namespace tempolaris

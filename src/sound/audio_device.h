@@ -14,6 +14,10 @@
 
 namespace tempolaris {
 
+// Nanoseconds on the clock the device's instants are given on: monotonic,
+// counting suspend (the core's elapsed clock).
+std::int64_t BootTimeNs();
+
 class AudioDevice {
  public:
   explicit AudioDevice(PlaybackBuffer& buffer) : buffer_(buffer) {}

@@ -11,6 +11,11 @@ namespace {
 // A sound that could not start within this time is dropped: heard later it
 // would no longer belong to what the user did.
 constexpr std::chrono::milliseconds kStaleAfter{1000};
+// Every sound starts this long after its instant: longer than one device
+// buffer, so the request is there before the buffer holding its first frame
+// is filled, wherever the buffer boundaries fall.
+constexpr std::int64_t kLatencyNs = 100'000'000;
+constexpr std::int64_t kNsPerMs = 1'000'000;
 // The worker looks again at least this often, whatever the schedule says.
 constexpr std::chrono::minutes kLongestSleep{10};
 
@@ -44,21 +49,21 @@ bool SdlSoundPlayer::Available() {
   return available_;
 }
 
-void SdlSoundPlayer::Play(const std::string& name) {
-  const bool known = FindSound(name).has_value();
-  const PlaybackBuffer::Ticket ticket = buffer_.Cut(known);
-  if (!known) {
+void SdlSoundPlayer::Play(const std::string& name, std::int64_t due_ms) {
+  if (!FindSound(name)) {
+    buffer_.Cut();
     return;
   }
+  const PlaybackBuffer::Ticket ticket = buffer_.Announce();
   {
     std::lock_guard lock(mutex_);
-    request_ = Request{name, ticket, Now()};
+    request_ = Request{name, ticket, Now(), due_ms * kNsPerMs + kLatencyNs};
   }
   wake_.notify_all();
 }
 
 void SdlSoundPlayer::Stop() {
-  buffer_.Cut(false);
+  buffer_.Cut();
   std::lock_guard lock(mutex_);
   request_.reset();
 }
@@ -106,7 +111,7 @@ void SdlSoundPlayer::Step(std::optional<Request> request, bool demand) {
   const SteadyTime now = Now();
   if (state_ == DeviceState::Open && device_.Lost()) {
     // Reopen at once: a new default device may already be there.
-    buffer_.Cut(false);
+    buffer_.Cut();
     CloseDevice();
     state_ = DeviceState::Unavailable;
     TryOpen(now);
@@ -149,7 +154,7 @@ void SdlSoundPlayer::StartSound(const Request& request, SteadyTime now) {
   if (state_ == DeviceState::Open && Now() - request.asked_at <= kStaleAfter) {
     const auto image = FindSound(request.name);
     PlaybackBuffer::Samples samples = image ? Converted(*image) : nullptr;
-    if (samples && buffer_.Start(request.ticket, std::move(samples))) {
+    if (samples && buffer_.Start(request.ticket, std::move(samples), request.start_ns)) {
       schedule_.Busy(now);
       return;
     }

@@ -1,7 +1,9 @@
 // Plays the built-in sounds through SDL2 audio. The caller's thread only
 // hands requests over and never waits for SDL: a worker thread opens,
 // converts, retries and closes, and SDL's audio thread feeds the device.
-// It does not mix: one sound at a time, each Play cuts off the last.
+// It does not mix: one sound at a time, each Play cuts off the last at the
+// frame the new one starts. A sound starts a fixed latency after its instant,
+// at the frame that falls there, not on the next buffer.
 #pragma once
 
 #include <chrono>
@@ -39,7 +41,7 @@ class SdlSoundPlayer final : public SoundPort {
   // in the background (spaced, see DeviceTiming).
   bool Available() override;
   // An unknown name cuts off the current sound and plays nothing.
-  void Play(const std::string& name) override;
+  void Play(const std::string& name, std::int64_t due_ms) override;
   // Afterwards the device is fed silence; what SDL already holds (one buffer)
   // still sounds.
   void Stop() override;
@@ -56,6 +58,8 @@ class SdlSoundPlayer final : public SoundPort {
     std::string name;
     PlaybackBuffer::Ticket ticket;
     SteadyTime asked_at;
+    // When its first frame is filled, on the boot-time clock.
+    std::int64_t start_ns;
   };
 
   void Run();

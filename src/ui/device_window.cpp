@@ -459,8 +459,8 @@ void DeviceWindow::RenderPosition(const DeviceFace& face) {
   }
 }
 
-void DeviceWindow::OnTimer(TimerId id) {
-  Dispatch([this, id] { device_.OnTimer(id); });
+void DeviceWindow::OnTimer(TimerId id, std::int64_t due_ms) {
+  Dispatch([this, id, due_ms] { device_.OnTimer(id, due_ms); });
 }
 
 void DeviceWindow::OnInstanceMessage(std::uint32_t first, std::uint32_t second) {

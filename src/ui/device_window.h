@@ -41,7 +41,7 @@ class DeviceWindow : public QWidget {
   void AddForm(FormId id, std::function<void()> render);
 
   // Events from outside the window, forwarded and rendered.
-  void OnTimer(TimerId id);
+  void OnTimer(TimerId id, std::int64_t due_ms);
   void OnInstanceMessage(std::uint32_t first, std::uint32_t second);
   void OnTerminationRequested();
   void OnRingingNoticeAction(RingingNoticeAction action);

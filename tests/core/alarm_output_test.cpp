@@ -54,6 +54,14 @@ TEST_F(AlarmOutput, SequenceAcknowledgesItselfAfterAnzAutoQuitTones) {
   EXPECT_EQ(v.Row1(), "   10:30 ");
 }
 
+TEST_F(AlarmOutput, AToneWhoseHandlerRanLateKeepsItsInstant) {
+  StartInAlarmMode();
+  RunUntil(Step(1) - 100);
+  v.scheduler.Stall(300);  // the event loop was blocked over the tone's step
+  v.AdvanceBy(1);
+  EXPECT_EQ(v.sound.events.back(), (SoundEvent{Step(1), "RSOUND6"}));
+}
+
 TEST_F(AlarmOutput, RingingChannelLedFlashesEvery300ms) {
   StartInAlarmMode();
   RunUntil(kStart + 300);

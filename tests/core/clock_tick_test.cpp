@@ -253,7 +253,8 @@ TEST_F(ClockTick, LateTickReplaysTheMissedSecondsInOrder) {
   v.scheduler.Stall(2500);  // the event loop was blocked
   v.AdvanceBy(500);
   EXPECT_EQ(v.Row0(), "   10:00:34   15.12.2026");
-  EXPECT_EQ(PlayTimes("RSECTICK"), (std::vector<std::int64_t>{1000, 3500, 3500, 3500}));
+  EXPECT_EQ(PlayTimes("RSECTICK"), (std::vector<std::int64_t>{1000, 2000, 3000, 4000}))
+      << "each replayed second sounds at its own instant, not at the late handler's";
   v.AdvanceBy(1000);
   EXPECT_EQ(v.Row0(), "   10:00:35   15.12.2026") << "the phase is kept";
 }

@@ -237,8 +237,8 @@ TEST(SimulatedYear, EveryAlarmRingsOnceRingsLateOrIsReportedMissed) {
   AlarmBooks books(v, minutes, dst_start / kMsPerDay);
 
   std::bernoulli_distribution coin(0.5);
-  v.scheduler.SetHandler([&](TimerId id) {
-    v.device->OnTimer(id);
+  v.scheduler.SetHandler([&](TimerId id, std::int64_t due) {
+    v.device->OnTimer(id, due);
     if (books.Observe() && coin(rng)) {
       // Acknowledged by hand now and then, else by itself.
       const std::int64_t after = std::uniform_int_distribution<std::int64_t>(1, 20)(rng) * kSecond;

@@ -297,7 +297,7 @@ def sound_events(path, since=0.0, until=None):
 
 
 # Spacings of sounds are measured on the wall clock when they were written:
-# a buffer of 2048 frames (43 ms) at either end, and on a loaded machine the
+# a buffer of 4096 frames (85 ms) at either end, and on a loaded machine the
 # program's and the test's scheduling. A missed or an extra tick or tone is
 # off by half a step or more.
 PACE_SLACK_S = 0.2

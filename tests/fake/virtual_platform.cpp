@@ -59,7 +59,7 @@ void VirtualScheduler::Fire(int index, std::int64_t due) {
     slot.due_ms += slot.interval_ms;
   }
   if (handler_) {
-    handler_(static_cast<TimerId>(index));
+    handler_(static_cast<TimerId>(index), due);
   }
 }
 
@@ -289,7 +289,7 @@ VirtualDevice::VirtualDevice(const CivilTime& pc_start, SettingsPort* external_s
   device = std::make_unique<Device>(
       Ports{scheduler, clock, sound, *settings, entries, host, instance, window, notifications});
   windows = std::make_unique<DeviceWindows>(*device);
-  scheduler.SetHandler([this](TimerId id) { device->OnTimer(id); });
+  scheduler.SetHandler([this](TimerId id, std::int64_t due) { device->OnTimer(id, due); });
 }
 
 void VirtualDevice::PowerOn() {

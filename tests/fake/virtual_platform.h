@@ -35,7 +35,10 @@ class VirtualScheduler : public TimerPort {
   void Stall(std::int64_t ms) { now_ms_ += ms; }
 
   bool Armed(TimerId id) const { return timers_[static_cast<int>(id)].armed; }
-  void SetHandler(std::function<void(TimerId)> handler) { handler_ = std::move(handler); }
+  // The handler gets the instant each tick was due at, as the real port gives it.
+  void SetHandler(std::function<void(TimerId, std::int64_t)> handler) {
+    handler_ = std::move(handler);
+  }
 
  private:
   struct Slot {
@@ -50,7 +53,7 @@ class VirtualScheduler : public TimerPort {
   std::int64_t now_ms_ = 0;
   Slot timers_[kTimerCount];
   std::multimap<std::int64_t, std::function<void()>> actions_;
-  std::function<void(TimerId)> handler_;
+  std::function<void(TimerId, std::int64_t)> handler_;
 };
 
 // The PC clock counts without a time zone unless a test makes it follow the
@@ -123,6 +126,7 @@ class RecordingNotifications : public NotificationPort {
 };
 
 struct SoundEvent {
+  // A sound's own instant, as the device gave it; a stop's call.
   std::int64_t at_ms;
   std::string what;  // a sound name, or "stop"
   friend bool operator==(const SoundEvent&, const SoundEvent&) = default;
@@ -132,7 +136,9 @@ class RecordingSound : public SoundPort {
  public:
   explicit RecordingSound(const VirtualScheduler& scheduler) : scheduler_(scheduler) {}
   bool Available() override { return available; }
-  void Play(const std::string& name) override { events.push_back({scheduler_.Now(), name}); }
+  void Play(const std::string& name, std::int64_t due_ms) override {
+    events.push_back({due_ms, name});
+  }
   void Stop() override { events.push_back({scheduler_.Now(), "stop"}); }
   std::vector<SoundEvent> Plays(const std::string& name) const;
 

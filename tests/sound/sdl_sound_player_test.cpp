@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "sound_test_support.h"
@@ -26,6 +28,11 @@ using testing::WaitFor;
 // Quieter than any built-in sound's loud part, louder than rounding noise.
 constexpr int kAudible = 300;
 
+// A sound's instant: now, on the clock the device's instants are given on.
+std::int64_t NowMs() {
+  return BootTimeNs() / 1'000'000;
+}
+
 class DummyPlayer : public ::testing::Test {
  protected:
   ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
@@ -35,7 +42,7 @@ TEST_F(DummyPlayer, IsAvailableAndPlaysASoundToItsEnd) {
   SdlSoundPlayer player;
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
   EXPECT_TRUE(player.DeviceOpen());
-  player.Play("RSECTICK");
+  player.Play("RSECTICK", NowMs());
   EXPECT_TRUE(player.IsPlaying()) << "a Play counts from the call, not from the worker";
   EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
 }
@@ -43,7 +50,7 @@ TEST_F(DummyPlayer, IsAvailableAndPlaysASoundToItsEnd) {
 TEST_F(DummyPlayer, StopBeforeTheSoundStartsLeavesNothingPlaying) {
   SdlSoundPlayer player;
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
-  player.Play("GONG2");
+  player.Play("GONG2", NowMs());
   player.Stop();
   EXPECT_FALSE(player.IsPlaying());
   // The conversion that was under way must not bring the sound back.
@@ -56,8 +63,8 @@ TEST_F(DummyPlayer, StopBeforeTheSoundStartsLeavesNothingPlaying) {
 TEST_F(DummyPlayer, AnUnknownNameCutsOffAndPlaysNothing) {
   SdlSoundPlayer player;
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
-  player.Play("RSOUND3");
-  player.Play("NO_SUCH_SOUND");
+  player.Play("RSOUND3", NowMs());
+  player.Play("NO_SUCH_SOUND", NowMs());
   EXPECT_FALSE(player.IsPlaying());
 }
 
@@ -70,7 +77,7 @@ TEST_F(DummyPlayer, ClosesTheIdleDeviceAndReopensItForTheNextSound) {
   ASSERT_TRUE(WaitFor([&] { return !player.DeviceOpen(); }));
   EXPECT_TRUE(player.Available()) << "closed for idleness is not unavailable";
 
-  player.Play("RSECTICK");
+  player.Play("RSECTICK", NowMs());
   EXPECT_TRUE(WaitFor([&] { return player.DeviceOpen(); }));
   EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
   EXPECT_TRUE(WaitFor([&] { return !player.DeviceOpen(); }));
@@ -83,12 +90,37 @@ TEST(UnopenablePlayer, IsUnavailableAndPlayAndStopDoNothing) {
   EXPECT_FALSE(player.Available());
   EXPECT_FALSE(player.DeviceOpen());
   for (const char* name : {"RSOUND1", "RBtn_OK", "NO_SUCH_SOUND"}) {
-    player.Play(name);
+    player.Play(name, NowMs());
     EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }, std::chrono::seconds(5))) << name;
     player.Stop();
     EXPECT_FALSE(player.IsPlaying());
   }
   EXPECT_FALSE(player.Available());
+}
+
+// Where ALSA finds no sound card it would print eight lines of its own at
+// every attempt; where one is found it prints nothing anyway.
+TEST(AlsaPlayer, AnAttemptToOpenWritesNothingToStandardError) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  std::FILE* captured = std::tmpfile();
+  ASSERT_NE(captured, nullptr);
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  dup2(fileno(captured), STDERR_FILENO);
+  {
+    SdlSoundPlayer player;
+    player.Play("RSECTICK", NowMs());
+  }
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::rewind(captured);
+  std::string text;
+  for (int c = std::fgetc(captured); c != EOF; c = std::fgetc(captured)) {
+    text.push_back(static_cast<char>(c));
+  }
+  std::fclose(captured);
+  EXPECT_EQ(text, "");
 }
 
 // A device that appears after start (a sound server started late). The
@@ -125,7 +157,7 @@ TEST_F(LateDevice, IsNotTriedAgainBeforeTheSpacingHasPassed) {
   options.timing.demand_retry_spacing = std::chrono::hours(1);
   SdlSoundPlayer player(options);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  player.Play("RSECTICK");
+  player.Play("RSECTICK", NowMs());
   EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
   EXPECT_FALSE(player.Available());
 }
@@ -172,7 +204,7 @@ TEST_F(DiskPlayer, APlayedSoundReachesTheOutput) {
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
   ASSERT_NO_FATAL_FAILURE(ExpectSixteenBitOutput(player));
   EXPECT_EQ(AudibleSamples(), 0u) << "nothing is heard before a Play";
-  player.Play("RSecTick");
+  player.Play("RSecTick", NowMs());
   EXPECT_TRUE(WaitFor([&] { return AudibleSamples() > 0; }));
   EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
 }
@@ -182,7 +214,7 @@ TEST_F(DiskPlayer, StopSilencesTheSoundInProgress) {
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
   ASSERT_NO_FATAL_FAILURE(ExpectSixteenBitOutput(player));
   // RSOUND2 sounds without a break for about 2.7 s.
-  player.Play("RSOUND2");
+  player.Play("RSOUND2", NowMs());
   ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > 0; }));
   player.Stop();
   EXPECT_FALSE(player.IsPlaying());
@@ -195,9 +227,9 @@ TEST_F(DiskPlayer, PlayCutsOffTheSoundInProgress) {
   SdlSoundPlayer player;
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
   ASSERT_NO_FATAL_FAILURE(ExpectSixteenBitOutput(player));
-  player.Play("RSOUND2");
+  player.Play("RSOUND2", NowMs());
   ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > 0; }));
-  player.Play("RSECTICK");
+  player.Play("RSECTICK", NowMs());
   ASSERT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
   // Let the output run on: uncut, the two-tone would keep filling it.
   const std::size_t written = Captured().size();
@@ -209,10 +241,10 @@ TEST_F(DiskPlayer, ASoundRepeatedPlaysInFullEachTime) {
   SdlSoundPlayer player;
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
   ASSERT_NO_FATAL_FAILURE(ExpectSixteenBitOutput(player));
-  player.Play("RSECTICK");
+  player.Play("RSECTICK", NowMs());
   ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > 0 && !player.IsPlaying(); }));
   const std::size_t once = AudibleSamples();
-  player.Play("rsectick");
+  player.Play("rsectick", NowMs());
   ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > once && !player.IsPlaying(); }));
   EXPECT_NEAR(static_cast<double>(AudibleSamples()), 2.0 * once, 0.1 * once);
 }
@@ -224,7 +256,7 @@ TEST_F(DiskPlayer, KeepsTheCaptureFileThroughASilence) {
   options.timing.health_check = milliseconds(10);
   SdlSoundPlayer player(options);
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
-  player.Play("RSECTICK");
+  player.Play("RSECTICK", NowMs());
   ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > 0 && !player.IsPlaying(); }));
   const std::size_t heard = AudibleSamples();
   std::this_thread::sleep_for(milliseconds(300));

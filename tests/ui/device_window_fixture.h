@@ -26,7 +26,7 @@ class DeviceWindowTest : public ::testing::Test {
  protected:
   DeviceWindowTest() {
     clock.SetPcStart(CivilTime{2026, 12, 15, 10, 0, 30, 250});
-    scheduler.SetHandler([this](TimerId id) { window.OnTimer(id); });
+    scheduler.SetHandler([this](TimerId id, std::int64_t due) { window.OnTimer(id, due); });
   }
 
   testing::VirtualScheduler scheduler;

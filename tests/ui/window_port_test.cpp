@@ -19,10 +19,21 @@
 namespace tempolaris::platform {
 namespace {
 
+// An elapsed clock that moves only when told, so the due instants a timer
+// reports follow from its schedule alone.
+class SteppedClock : public ClockPort {
+ public:
+  CivilTime PcNow() override { return {}; }
+  std::int64_t ElapsedMs() override { return now_ms; }
+  std::int32_t PcUtcOffsetSeconds() override { return 0; }
+  std::int64_t now_ms = 50'000;
+};
+
 TEST(QtTimerPortTest, TimersRepeatUntilStoppedAndReportTheirId) {
-  QtTimerPort timers;
+  SteppedClock clock;
+  QtTimerPort timers{clock};
   std::vector<TimerId> fired;
-  timers.SetHandler([&](TimerId id) {
+  timers.SetHandler([&](TimerId id, std::int64_t) {
     fired.push_back(id);
     if (fired.size() == 3) {
       timers.Stop(id);  // the one-shot timers stop themselves like this
@@ -34,6 +45,46 @@ TEST(QtTimerPortTest, TimersRepeatUntilStoppedAndReportTheirId) {
   QTest::qWait(30);
   EXPECT_EQ(fired, std::vector<TimerId>(3, TimerId::Timer3));
   EXPECT_FALSE(timers.IsActive(TimerId::Timer1));
+}
+
+// A handler that ran late hands on neither its lateness to the instants it is
+// given nor to a timer it restarts; one a whole interval late starts afresh.
+TEST(QtTimerPortTest, DueInstantsKeepTheBeatOfTheSchedule) {
+  constexpr int kInterval = 5;
+  constexpr std::int64_t kStart = 50'000;
+  struct Case {
+    const char* what;
+    std::int64_t late_ms;  // how late each handler runs
+    bool restart;          // the handler stops and starts its own timer
+    std::vector<std::int64_t> want;
+  };
+  const Case cases[] = {
+      {"repeating, on time", 0, false, {kStart + 5, kStart + 10, kStart + 15}},
+      {"repeating, late", 3, false, {kStart + 5, kStart + 10, kStart + 15}},
+      {"restarted, late", 3, true, {kStart + 5, kStart + 10, kStart + 15}},
+      // Each handler runs 7 ms after its due instant: the next counts from then.
+      {"restarted, an interval late", 7, true, {kStart + 5, kStart + 17, kStart + 29}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SteppedClock clock;
+    clock.now_ms = kStart;
+    QtTimerPort timers{clock};
+    std::vector<std::int64_t> dues;
+    timers.SetHandler([&](TimerId id, std::int64_t due) {
+      dues.push_back(due);
+      clock.now_ms = due + c.late_ms;
+      if (dues.size() == c.want.size()) {
+        timers.Stop(id);
+      } else if (c.restart) {
+        timers.Stop(id);
+        timers.Start(id, kInterval);
+      }
+    });
+    timers.Start(TimerId::AlarmInterval, kInterval);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dues.size() >= c.want.size(); }));
+    EXPECT_EQ(dues, c.want);
+  }
 }
 
 class QtWindowPortTest : public ::testing::Test {
@@ -77,8 +128,8 @@ TEST_F(QtWindowPortTest, AnErrorShowsWithoutBlockingAndTheSameOneIsNotStacked) {
 // The device's wait over the Qt ports: it returns once its time is up, not
 // before, and events go on being handled meanwhile.
 TEST(QtWaitTest, DeviceWaitReturnsAfterItsTimeAndHandlesEventsMeanwhile) {
-  QtTimerPort timers;
   QtClockPort clock;
+  QtTimerPort timers{clock};
   QtWindowPort port;
   testing::VirtualScheduler unused_scheduler;
   testing::RecordingSound sound{unused_scheduler};
@@ -89,7 +140,7 @@ TEST(QtWaitTest, DeviceWaitReturnsAfterItsTimeAndHandlesEventsMeanwhile) {
   testing::RecordingNotifications notifications{unused_scheduler};
   Device device{
       Ports{timers, clock, sound, settings, autostart, host, instance, port, notifications}};
-  timers.SetHandler([&](TimerId id) { device.OnTimer(id); });
+  timers.SetHandler([&](TimerId id, std::int64_t due) { device.OnTimer(id, due); });
 
   constexpr int kWaitMs = 60;
   QElapsedTimer elapsed;
