@@ -20,6 +20,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from alarm_sound_e2e import coming_minute, write_settings  # noqa: E402
 from device_window_e2e import Failure, poll, run_in_xvfb  # noqa: E402
 
 RATE = 48000  # the player's output: 16-bit stereo at 48 kHz
@@ -37,29 +38,6 @@ BLOCK = 240  # 5 ms: blocks are scanned first, onsets then found in them
 # Two onsets this close to a second apart are ticks; a tone's bursts never are.
 TICK_NEIGHBOUR = (0.95, 1.05)
 TWIN_SLACK_S = 0.1
-
-
-def write_settings(path, alarm):
-    lines = [
-        "[Parameter-Record]",
-        "Start-Option1    =1", "Start-Option2    =1", "Start-Option3    =1",
-        "Stundengong ein  =0", "Autostart        =0", f"Al-Autoqu-Anz    ={TONES}",
-        f"Kanal1-WAV-Index ={TONE_SOUND}",
-        "[Alarm-Parameter01]",
-        f"Time-Sortierung={alarm.hour * 60 + alarm.minute}", "Alarm ist aktiv=1",
-        "Alarm-Kanal    =1", f"Alarm-Stunde   ={alarm.hour}", f"Alarm-Minute   ={alarm.minute}",
-        "Alarm gesetz   =1",
-    ]
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="cp1252", newline="\r\n") as f:
-        f.write("\n".join(lines) + "\n")
-
-
-def alarm_minute(now):
-    minute = (now + datetime.timedelta(minutes=1)).replace(second=0, microsecond=0)
-    if (minute - now).total_seconds() < TICKS_BEFORE_S:
-        minute += datetime.timedelta(minutes=1)
-    return minute
 
 
 def onsets(path):
@@ -124,8 +102,9 @@ def analyse(starts):
 def record(session):
     audio = os.path.join(session.home, "audio.raw")
     session.env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio)
-    alarm = alarm_minute(datetime.datetime.now())
-    write_settings(os.path.join(session.config, "Tempolaris", "Tempolaris.ini"), alarm)
+    alarm = coming_minute(datetime.datetime.now(), TICKS_BEFORE_S)
+    write_settings(os.path.join(session.config, "Tempolaris", "Tempolaris.ini"), alarm, TONES,
+                   TONE_SOUND)
     busy = subprocess.Popen(["sh", "-c", "while :; do :; done"])
     try:
         program = session.start_program()

@@ -21,12 +21,12 @@ TONES = 12
 TONE_SOUND = 5  # RSOUND5, 0.95 s: a gap of silence between its tones
 
 
-def write_settings(path, alarm):
+def write_settings(path, alarm, tones=TONES, sound=TONE_SOUND):
     lines = [
         "[Parameter-Record]",
         "Start-Option1    =1", "Start-Option2    =1", "Start-Option3    =1",
-        "Stundengong ein  =0", "Autostart        =0", "Al-Autoqu-Anz    =12",
-        f"Kanal1-WAV-Index ={TONE_SOUND}",
+        "Stundengong ein  =0", "Autostart        =0", f"Al-Autoqu-Anz    ={tones}",
+        f"Kanal1-WAV-Index ={sound}",
         "[Alarm-Parameter01]",
         f"Time-Sortierung={alarm.hour * 60 + alarm.minute}", "Alarm ist aktiv=1",
         "Alarm-Kanal    =1", f"Alarm-Stunde   ={alarm.hour}", f"Alarm-Minute   ={alarm.minute}",
@@ -37,10 +37,10 @@ def write_settings(path, alarm):
         f.write("\n".join(lines) + "\n")
 
 
-def coming_minute(now):
-    """A minute that leaves a few seconds of ticks before the alarm starts."""
+def coming_minute(now, ticks_before_s=6):
+    """A minute that leaves some seconds of ticks before the alarm starts."""
     minute = (now + datetime.timedelta(minutes=1)).replace(second=0, microsecond=0)
-    if (minute - now).total_seconds() < 6:
+    if (minute - now).total_seconds() < ticks_before_s:
         minute += datetime.timedelta(minutes=1)
     return minute
 

@@ -44,13 +44,16 @@ def alarm_lines(number, when, text):
     ]
 
 
-def write_settings(path, missed, rung):
+def write_settings(path, *alarms):
+    """alarms: (time, text index) of each, in slots from 1 on."""
     lines = [
         "[Parameter-Record]",
         "Start-Option1    =1", "Start-Option2    =1", "Start-Option3    =0",
         "Stundengong ein  =0", "Autostart        =0", "Al-Autoqu-Anz    =12",
         f"Kanal1-WAV-Index ={TONE_SOUND}",
-    ] + alarm_lines(1, missed, MORGENPILLEN) + alarm_lines(2, rung, FRUEHSTUECK)
+    ]
+    for slot, (when, text) in enumerate(alarms, start=1):
+        lines += alarm_lines(slot, when, text)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="cp1252", newline="\r\n") as f:
         f.write("\n".join(lines) + "\n")
@@ -79,14 +82,17 @@ def names_the_program(notice):
     return entry.endswith("tempolaris") and notice["icon"] == entry
 
 
-def hand_acknowledgements(ini, section):
+def settings_value(ini, section, key):
+    """The value of key in section of the settings file, None without it."""
     with open(ini, encoding="cp1252") as f:
         text = f.read()
+    if f"[{section}]" not in text:
+        return None
     block = text.split(f"[{section}]", 1)[1].split("\n[", 1)[0]
     for line in block.splitlines():
-        if line.startswith("Anz Quittungen"):
-            return int(line.split("=", 1)[1])
-    return 0
+        if line.split("=", 1)[0].strip() == key:
+            return line.split("=", 1)[1].strip()
+    return None
 
 
 def sleep_through_alarms(session):
@@ -112,7 +118,7 @@ def sleep_through_alarms(session):
     wake = missed + MISSED_LATE + datetime.timedelta(seconds=5)
     rung = wake - RUNG_LATE
     ini = os.path.join(session.config, "Tempolaris", "Tempolaris.ini")
-    write_settings(ini, missed, rung)
+    write_settings(ini, (missed, MORGENPILLEN), (rung, FRUEHSTUECK))
 
     clock = AudioClock(audio)
     program = session.start_program()
@@ -163,7 +169,7 @@ def sleep_through_alarms(session):
     with open(trigger, "w") as f:
         f.write(f"{notice['id']} {ACKNOWLEDGE_ACTION}\n")
     poll("one acknowledgement by hand in the settings file",
-         lambda: hand_acknowledgements(ini, "Alarm-Parameter02") == 1, timeout=5)
+         lambda: settings_value(ini, "Alarm-Parameter02", "Anz Quittungen") == "1", timeout=5)
     poll("the notice withdrawn", lambda: {"closed": notice["id"]} in notifications(record),
          timeout=5)
     check(program.poll() is None, "the program ended")

@@ -19,9 +19,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from device_window_e2e import SKIP, atspi_python, check, poll, run_in_xvfb  # noqa: E402
 from device_user import AudioClock  # noqa: E402
-from late_alarms_e2e import (FAKETIME_LIBS, MORGENPILLEN, TONE_SOUND, alarm_lines,  # noqa: E402
-                             missed_reports, names_the_program, notifications,
-                             ringing_notices)
+from late_alarms_e2e import (FAKETIME_LIBS, MORGENPILLEN, missed_reports,  # noqa: E402
+                             names_the_program, notifications, ringing_notices,
+                             settings_value, write_settings)
 
 # The alarm comes at least this long after the test begins: time to start
 # the program and end it before the alarm.
@@ -31,30 +31,6 @@ AFTER = datetime.timedelta(seconds=90)
 # How soon after the start the report must come, and how long no tone may follow.
 REACTION_S = 10
 LISTEN_S = 6
-
-
-def write_settings(path, alarm):
-    lines = [
-        "[Parameter-Record]",
-        "Start-Option1    =1", "Start-Option2    =1", "Start-Option3    =0",
-        "Stundengong ein  =0", "Autostart        =0", "Al-Autoqu-Anz    =12",
-        f"Kanal1-WAV-Index ={TONE_SOUND}",
-    ] + alarm_lines(1, alarm, MORGENPILLEN)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="cp1252", newline="\r\n") as f:
-        f.write("\n".join(lines) + "\n")
-
-
-def key_of(ini, section, key):
-    with open(ini, encoding="cp1252") as f:
-        text = f.read()
-    if f"[{section}]" not in text:
-        return None
-    block = text.split(f"[{section}]", 1)[1].split("\n[", 1)[0]
-    for line in block.splitlines():
-        if line.split("=", 1)[0].strip() == key:
-            return line.split("=", 1)[1].strip()
-    return None
 
 
 def off_over_an_alarm(session):
@@ -70,7 +46,7 @@ def off_over_an_alarm(session):
     alarm = (datetime.datetime.now() + LEAD + datetime.timedelta(minutes=1)).replace(
         second=0, microsecond=0)
     ini = os.path.join(session.config, "Tempolaris", "Tempolaris.ini")
-    write_settings(ini, alarm)
+    write_settings(ini, (alarm, MORGENPILLEN))
 
     first = session.start_program()
     poll("the device window", session.device_window, timeout=20)
@@ -78,7 +54,7 @@ def off_over_an_alarm(session):
     check(first.wait(timeout=10) == 0, f"the first run ended with {first.returncode}")
     check(datetime.datetime.now() < alarm - datetime.timedelta(seconds=3),
           "the first run ended too late to end before the alarm")
-    check(key_of(ini, "Last start", "Alarmmodus") == "1",
+    check(settings_value(ini, "Last start", "Alarmmodus") == "1",
           "the end did not record the alarm mode")
     check(not missed_reports(record), f"the first start reported: {notifications(record)}")
 
@@ -118,7 +94,7 @@ def off_over_an_alarm(session):
     check(not ringing_notices(record), f"an alarm rang at the start: {notifications(record)}")
     check(len(missed_reports(record)) == 1, "the alarm was reported twice")
     check(second.poll() is None, "the program ended")
-    check(key_of(ini, "Alarm-Parameter01", "Geklingelt am") is None,
+    check(settings_value(ini, "Alarm-Parameter01", "Geklingelt am") is None,
           "the reported alarm was saved as rung")
 
 
