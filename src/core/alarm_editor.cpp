@@ -53,23 +53,23 @@ bool IsDigit(char c) {
 }  // namespace
 
 void Device::BeginAlarmEntry() {
-  CursorKeyUsed = false;
-  CursorCol = 0;
-  CursorRow = kRowOfAlarm;
+  editors_.CursorKeyUsed = false;
+  editors_.CursorCol = 0;
+  editors_.CursorRow = kRowOfAlarm;
   PlaceCursor(0, kCursorWidth1);
-  face_.cursor.top = kCursorTopRow0 + kRowPitch;
-  EditIndex = FirstFreeRecord();
-  if (EditIndex == 0) {
-    EditIndex = NextAlarm;
+  front_.face.cursor.top = kCursorTopRow0 + kRowPitch;
+  editors_.EditIndex = FirstFreeRecord();
+  if (editors_.EditIndex == 0) {
+    editors_.EditIndex = alarms_.NextAlarm;
     return;
   }
   DecodePcTime();
-  TAlarmRecord& r = AlarmTable[EditIndex];
-  entry_time_sort_ = r.TimeSort;
+  TAlarmRecord& r = alarms_.AlarmTable[editors_.EditIndex];
+  editors_.entry_time_sort = r.TimeSort;
   r.Active = 1;
   r.Channel = 1;
-  r.Hour = CurHour;
-  const int minute = (CurMin / kProposalStep + 1) * kProposalStep;
+  r.Hour = clock_.CurHour;
+  const int minute = (clock_.CurMin / kProposalStep + 1) * kProposalStep;
   r.Minute = static_cast<std::uint16_t>(minute > kLastProposedMinute ? 0 : minute);
   r.Reserve1 = 0;
   r.TextIndex = 0;
@@ -79,12 +79,12 @@ void Device::BeginAlarmEntry() {
   r.Reserve3 = 0;
   r.HandAckCount = 0;
   r.AutoAckCount = 0;
-  WriteRow1(EditIndex);
+  WriteRow1(editors_.EditIndex);
 }
 
 std::uint8_t Device::FirstFreeRecord() const {
-  for (int i = 1; i <= Params.Alarm_anz && i <= kAlarmSlots; ++i) {
-    if (AlarmTable[i].IsSet == 0) {
+  for (int i = 1; i <= settings_.Params.Alarm_anz && i <= kAlarmSlots; ++i) {
+    if (alarms_.AlarmTable[i].IsSet == 0) {
       return static_cast<std::uint8_t>(i);
     }
   }
@@ -95,100 +95,104 @@ std::uint8_t Device::FirstFreeRecord() const {
 // clock must not take the time decoded for the proposal.
 void Device::LeaveAlarmEntry() {
   AbandonFreshEntry();
-  DecodeDeviceTime();
+  clock_.DecodeDeviceTime();
 }
 
 void Device::AbandonFreshEntry() {
-  if (EditIndex < 1 || EditIndex > kAlarmSlots) {
+  if (editors_.EditIndex < 1 || editors_.EditIndex > kAlarmSlots) {
     return;
   }
-  TAlarmRecord& r = AlarmTable[EditIndex];
+  TAlarmRecord& r = alarms_.AlarmTable[editors_.EditIndex];
   if (r.IsSet == 0 && r.TimeSort <= kMinutesPerDay) {
-    r.TimeSort = entry_time_sort_ > kMinutesPerDay ? entry_time_sort_ : kInitialTimeSort;
+    r.TimeSort =
+        editors_.entry_time_sort > kMinutesPerDay ? editors_.entry_time_sort : kInitialTimeSort;
   }
 }
 
 void Device::MoveAlarmCursor(int direction) {
-  if (direction > 0 && CursorCol == 0) {
-    const std::string& row = face_.lcd.row1;
+  if (direction > 0 && editors_.CursorCol == 0) {
+    const std::string& row = front_.face.lcd.row1;
     if (row.size() < 2) {
-      EditChannel = 1;
+      editors_.EditChannel = 1;
     } else if (IsDigit(row[kChannelDigitColumn])) {
-      EditChannel = static_cast<std::uint8_t>(row[kChannelDigitColumn] - '0');
+      editors_.EditChannel = static_cast<std::uint8_t>(row[kChannelDigitColumn] - '0');
     } else {
       ports_.window.ShowError(kNoChannelError);
       return;
     }
   }
-  const FieldPlace* target = NeighbourField(CursorCol, CursorRow, direction);
+  const FieldPlace* target = NeighbourField(editors_.CursorCol, editors_.CursorRow, direction);
   if (target == nullptr) {
     return;
   }
-  CursorCol = static_cast<std::uint8_t>(target->first_column);
-  if (CursorCol == 0) {
-    ChannelLedOn(EditChannel);
+  editors_.CursorCol = static_cast<std::uint8_t>(target->first_column);
+  if (editors_.CursorCol == 0) {
+    ChannelLedOn(editors_.EditChannel);
   } else {
     AllChannelLedsOff();
   }
-  PlaceCursor(CursorCol, target->bar_width);
+  PlaceCursor(editors_.CursorCol, target->bar_width);
 }
 
 void Device::StepAlarmField(int step) {
-  if (EditIndex < 1 || EditIndex > kAlarmSlots) {
+  if (editors_.EditIndex < 1 || editors_.EditIndex > kAlarmSlots) {
     ports_.window.ShowError(kNoRecordError);
     return;
   }
-  TAlarmRecord& r = AlarmTable[EditIndex];
-  switch (SelectedField) {
+  TAlarmRecord& r = alarms_.AlarmTable[editors_.EditIndex];
+  switch (editors_.SelectedField) {
     case EditField::Channel:
-      if (step < 0 && EditChannel == 0) {
+      if (step < 0 && editors_.EditChannel == 0) {
         ports_.window.ShowError(kChannelZeroError);
         return;
       }
-      EditChannel = static_cast<std::uint8_t>(StepAround(EditChannel, step, 1, kChannelCount));
-      r.Channel = EditChannel;
+      editors_.EditChannel =
+          static_cast<std::uint8_t>(StepAround(editors_.EditChannel, step, 1, kChannelCount));
+      r.Channel = editors_.EditChannel;
       break;
     case EditField::Hour:
-      EditHour = static_cast<std::uint16_t>(StepAround(EditHour, step, 0, kLastHourOfDay));
-      r.Hour = EditHour;
+      editors_.EditHour =
+          static_cast<std::uint16_t>(StepAround(editors_.EditHour, step, 0, kLastHourOfDay));
+      r.Hour = editors_.EditHour;
       break;
     case EditField::Minute:
-      if (step < 0 && EditMinute > 0 && EditMinute < Params.Min_Incr) {
+      if (step < 0 && editors_.EditMinute > 0 && editors_.EditMinute < settings_.Params.Min_Incr) {
         ports_.window.ShowError(kMinuteBelowStepError);
         return;
       }
-      EditMinute = StepMinute(EditMinute, step, Params.Min_Incr);
-      r.Minute = EditMinute;
+      editors_.EditMinute = StepMinute(editors_.EditMinute, step, settings_.Params.Min_Incr);
+      r.Minute = editors_.EditMinute;
       break;
     case EditField::Text:
-      EditTextIndex = StepAround(EditTextIndex, step, 1, Params.Altxt_anz);
-      r.TextIndex = static_cast<std::uint16_t>(EditTextIndex);
+      editors_.EditTextIndex =
+          StepAround(editors_.EditTextIndex, step, 1, settings_.Params.Altxt_anz);
+      r.TextIndex = static_cast<std::uint16_t>(editors_.EditTextIndex);
       break;
     default:
       break;
   }
-  r.TimeSort = EditHour * kMinutesPerHour + EditMinute;
-  WriteRow1(EditIndex);
-  ChannelLedOn(EditChannel);
+  r.TimeSort = editors_.EditHour * kMinutesPerHour + editors_.EditMinute;
+  WriteRow1(editors_.EditIndex);
+  ChannelLedOn(editors_.EditChannel);
 }
 
 // "OK" in alarm entry: store the alarm, refuse it, or go back to alarm mode.
 void Device::FinishAlarmEntry() {
   AllChannelLedsOff();
-  if (!CursorKeyUsed) {
+  if (!editors_.CursorKeyUsed) {
     ReturnToAlarmMode();
     return;
   }
-  if (EditIndex < 1 || EditIndex > kAlarmSlots) {
+  if (editors_.EditIndex < 1 || editors_.EditIndex > kAlarmSlots) {
     ports_.window.ShowError(kNoRecordError);
     return;
   }
-  TAlarmRecord& r = AlarmTable[EditIndex];
+  TAlarmRecord& r = alarms_.AlarmTable[editors_.EditIndex];
   if (r.TextIndex == 0) {
     ShowRow1Message(kTextMissing);
     return;
   }
-  if (AlarmTimeTaken(EditIndex)) {
+  if (AlarmTimeTaken(editors_.EditIndex)) {
     ShowRow1Message(kTimeTaken);
     if (!WaitUndisturbed(kMessageWaitMs)) {
       return;
@@ -196,9 +200,9 @@ void Device::FinishAlarmEntry() {
   } else if (!StoreAlarm(r)) {
     return;
   }
-  Modus = kModeAlarmEntry;
+  editors_.Modus = kModeAlarmEntry;
   SpeedButton_Uhr_ModusClick(kReenterMode);
-  TonePhase = true;
+  alarms_.TonePhase = true;
 }
 
 bool Device::StoreAlarm(TAlarmRecord& r) {
@@ -208,68 +212,68 @@ bool Device::StoreAlarm(TAlarmRecord& r) {
     r.Channel = 1;
   }
   SortAlarmTable();
-  AlarmCount = CountSetAlarms();
+  alarms_.AlarmCount = CountSetAlarms();
   BlankRow0Count();
   SaveAlarmTable();
   TimerOf(TimerId::AnzeigeAktualisieren).Enable();
-  NextAlarm = FindNextAlarm();
+  alarms_.NextAlarm = FindNextAlarm();
   if (!WaitUndisturbed(kStoredWaitMs)) {
     return false;
   }
-  WriteRow1(NextAlarm);
+  WriteRow1(alarms_.NextAlarm);
   return true;
 }
 
 // A mode key pressed while "OK" waits is the user's last word: the key does
 // not take the device back into a mode the user has just left.
 bool Device::WaitUndisturbed(std::uint16_t ms) {
-  const std::uint32_t entries_before = mode_entries_;
+  const std::uint32_t entries_before = editors_.mode_entries;
   WaitMs(ms);
-  return mode_entries_ == entries_before && !ports_.window.QuitRequested();
+  return editors_.mode_entries == entries_before && !ports_.window.QuitRequested();
 }
 
 void Device::ReturnToAlarmMode() {
-  face_.lcd.row1 = kBackRow;
+  front_.face.lcd.row1 = kBackRow;
   if (!WaitUndisturbed(kMessageWaitMs)) {
     return;
   }
-  Modus = kModeAlarm;
+  editors_.Modus = kModeAlarm;
   // Alarm entry ends here without a mode key, so its proposal's parts go too.
-  DecodeDeviceTime();
-  CursorKeyUsed = false;
-  face_.mode_leds[kModeAlarm] = ModeLedOnColor;
-  face_.pressed_mode_key = kModeAlarm;
+  clock_.DecodeDeviceTime();
+  editors_.CursorKeyUsed = false;
+  front_.face.mode_leds[kModeAlarm] = front_.ModeLedOnColor;
+  front_.face.pressed_mode_key = kModeAlarm;
   RecordAlarmModeChange();
 }
 
 void Device::ShowRow1Message(const std::string& message) {
-  face_.lcd.row1 = face_.lcd.row1.substr(0, kRowBeforeText) + message;
+  front_.face.lcd.row1 = front_.face.lcd.row1.substr(0, kRowBeforeText) + message;
 }
 
 void Device::Button_AlarmChooseClick() {
-  if (Modus != kModeAlarmEntry) {
+  if (editors_.Modus != kModeAlarmEntry) {
     return;
   }
   AbandonFreshEntry();
   TimerOf(TimerId::AnzeigeAktualisieren).Disable();
-  AlarmCount = CountSetAlarms();
-  if (AlarmCount > 0) {
-    EditIndex = EditIndex + 1 > AlarmCount ? 1 : EditIndex + 1;
-    WriteRow1(EditIndex);
+  alarms_.AlarmCount = CountSetAlarms();
+  if (alarms_.AlarmCount > 0) {
+    editors_.EditIndex = editors_.EditIndex + 1 > alarms_.AlarmCount ? 1 : editors_.EditIndex + 1;
+    WriteRow1(editors_.EditIndex);
   } else {
-    EditIndex = 1;
+    editors_.EditIndex = 1;
   }
 }
 
 void Device::Button_AlarmDeleteClick() {
-  if (Modus != kModeAlarmEntry || AlarmCount == 0) {
+  if (editors_.Modus != kModeAlarmEntry || alarms_.AlarmCount == 0) {
     return;
   }
-  if (EditIndex < 1 || EditIndex > kAlarmSlots) {
+  if (editors_.EditIndex < 1 || editors_.EditIndex > kAlarmSlots) {
     ports_.window.ShowError(kNoRecordError);
     return;
   }
-  TAlarmRecord& r = AlarmTable[EditIndex];
+  TAlarmRecord& r = alarms_.AlarmTable[editors_.EditIndex];
   r.TimeSort = kDeletedTimeSort;
   r.Active = 1;
   r.Channel = 1;
@@ -278,12 +282,12 @@ void Device::Button_AlarmDeleteClick() {
   r.TextIndex = 0;
   r.Triggered = 0;
   r.IsSet = 0;
-  AlarmCount = CountSetAlarms();
+  alarms_.AlarmCount = CountSetAlarms();
   BlankRow0Count();
   SortAlarmTable();
-  NextAlarm = FindNextAlarm();
-  WriteRow1(NextAlarm);
-  EditIndex = NextAlarm;
+  alarms_.NextAlarm = FindNextAlarm();
+  WriteRow1(alarms_.NextAlarm);
+  editors_.EditIndex = alarms_.NextAlarm;
   TimerOf(TimerId::AnzeigeAktualisieren).Enable();
   SaveAlarmTable();
 }

@@ -33,8 +33,8 @@ constexpr std::uint8_t kLedTestLastStep = 33;
 
 // Asks the port again each time, so a device that appears later is used.
 bool Device::SoundReady() {
-  SoundAvailable = ports_.sound.Available();
-  return SoundAvailable;
+  sounds_.SoundAvailable = ports_.sound.Available();
+  return sounds_.SoundAvailable;
 }
 
 void Device::PlaySoundCuttingOff(const std::string& name) {
@@ -43,34 +43,34 @@ void Device::PlaySoundCuttingOff(const std::string& name) {
 }
 
 std::int64_t Device::SoundInstant() {
-  return tick_due_ms_ ? *tick_due_ms_ : ports_.clock.ElapsedMs();
+  return clock_.tick_due_ms ? *clock_.tick_due_ms : ports_.clock.ElapsedMs();
 }
 
 void Device::StartSecondsTickHold() {
-  GongPlaying = true;
+  sounds_.GongPlaying = true;
   TimerOf(TimerId::Timer3).Enable();
 }
 
 const std::string& Device::AlarmSoundOfChannel(int channel) const {
-  const std::uint8_t sounds[] = {Params.Audio_K1, Params.Audio_K2, Params.Audio_K3,
-                                 Params.Audio_K4};
+  const std::uint8_t sounds[] = {settings_.Params.Audio_K1, settings_.Params.Audio_K2,
+                                 settings_.Params.Audio_K3, settings_.Params.Audio_K4};
   const int slot = IsChannel(channel) ? channel : kChannelCount;
   const int index = sounds[slot - 1];
-  return AlarmSoundNames[index >= 1 && index <= kAlarmSoundCount ? index : slot];
+  return sounds_.AlarmSoundNames[index >= 1 && index <= kAlarmSoundCount ? index : slot];
 }
 
 // A gong index beyond the table plays the first gong.
 const std::string& Device::GongSound() const {
-  const int index = Params.Stundengong;
-  return GongSoundNames[index >= 1 && index <= kGongCount ? index : 1];
+  const int index = settings_.Params.Stundengong;
+  return sounds_.GongSoundNames[index >= 1 && index <= kGongCount ? index : 1];
 }
 
 // --- Channel LEDs ---
 
 void Device::AllChannelLedsOff() {
   for (int k = 1; k <= kChannelCount; ++k) {
-    if (face_.channel_leds[k] == kChannelLedOnColor) {
-      face_.channel_leds[k] = kChannelLedOffColor;
+    if (front_.face.channel_leds[k] == kChannelLedOnColor) {
+      front_.face.channel_leds[k] = kChannelLedOffColor;
     }
   }
 }
@@ -78,19 +78,19 @@ void Device::AllChannelLedsOff() {
 void Device::ChannelLedOn(std::uint8_t channel) {
   AllChannelLedsOff();
   if (IsChannel(channel)) {
-    face_.channel_leds[channel] = kChannelLedOnColor;
+    front_.face.channel_leds[channel] = kChannelLedOnColor;
   }
 }
 
 void Device::ChannelLedOff(std::uint8_t channel) {
   if (IsChannel(channel)) {
-    face_.channel_leds[channel] = kChannelLedOffColor;
+    front_.face.channel_leds[channel] = kChannelLedOffColor;
   }
 }
 
 void Device::AlertLedOff(int channel) {
-  if (IsChannel(channel) && face_.channel_leds[channel] == kChannelLedAlertColor) {
-    face_.channel_leds[channel] = kChannelLedOffColor;
+  if (IsChannel(channel) && front_.face.channel_leds[channel] == kChannelLedAlertColor) {
+    front_.face.channel_leds[channel] = kChannelLedOffColor;
   }
 }
 
@@ -107,72 +107,72 @@ void Device::Panel_LED_KClick(int channel) {
 // --- Tone sequence ---
 
 void Device::Timer_AlarmIntervalTimer() {
-  if (RingingAlarm == 0 || RingingAlarm > kAlarmSlots) {
+  if (alarms_.RingingAlarm == 0 || alarms_.RingingAlarm > kAlarmSlots) {
     return;
   }
   TimerOf(TimerId::AlarmInterval).Disable();
-  if (!AlarmTable[RingingAlarm].Triggered) {
+  if (!alarms_.AlarmTable[alarms_.RingingAlarm].Triggered) {
     // Its record was deleted or overwritten while it rang.
     EndSequenceOutsideAlarmMode(false);
     return;
   }
-  if (TonePhase && SoundReady()) {
-    PlaySoundCuttingOff(AlarmSoundOfChannel(AlarmTable[RingingAlarm].Channel));
+  if (alarms_.TonePhase && SoundReady()) {
+    PlaySoundCuttingOff(AlarmSoundOfChannel(alarms_.AlarmTable[alarms_.RingingAlarm].Channel));
   }
-  TonePhase = !TonePhase;
-  --TonesLeft;
-  if (TonesLeft >= 1 || AutoAcknowledging) {
+  alarms_.TonePhase = !alarms_.TonePhase;
+  --alarms_.TonesLeft;
+  if (alarms_.TonesLeft >= 1 || alarms_.AutoAcknowledging) {
     TimerOf(TimerId::AlarmInterval).Enable();
     return;
   }
-  AutoAcknowledging = true;
-  if (Modus == kModeAlarm) {
+  alarms_.AutoAcknowledging = true;
+  if (editors_.Modus == kModeAlarm) {
     BitBtn_QuittierungClick();
   } else {
     EndSequenceOutsideAlarmMode(true);
   }
-  AutoAcknowledging = false;
+  alarms_.AutoAcknowledging = false;
   TimerOf(TimerId::AnzeigeAktualisieren).Enable();
 }
 
 void Device::CountAcknowledgement(TAlarmRecord& r) const {
-  std::uint16_t& count = AutoAcknowledging ? r.AutoAckCount : r.HandAckCount;
+  std::uint16_t& count = alarms_.AutoAcknowledging ? r.AutoAckCount : r.HandAckCount;
   if (count < kMaxAckCount) {
     ++count;
   }
 }
 
 void Device::BitBtn_QuittierungClick() {
-  if (Modus != kModeAlarm) {
+  if (editors_.Modus != kModeAlarm) {
     return;
   }
-  if (AlarmRinging) {
-    TAlarmRecord& r = AlarmTable[RingingAlarm];
+  if (alarms_.AlarmRinging) {
+    TAlarmRecord& r = alarms_.AlarmTable[alarms_.RingingAlarm];
     // By itself the sequence lets its last tone play out.
-    if (!AutoAcknowledging && SoundReady()) {
+    if (!alarms_.AutoAcknowledging && SoundReady()) {
       ports_.sound.Stop();
     }
     TimerOf(TimerId::Cursorblinker).Disable();
     TimerOf(TimerId::AlarmInterval).Disable();
-    AlarmRinging = false;
+    alarms_.AlarmRinging = false;
     r.Triggered = 0;
     CountAcknowledgement(r);
-    if (AutoAcknowledging) {
+    if (alarms_.AutoAcknowledging) {
       StartSecondsTickHold();
     } else {
-      GongPlaying = false;
+      sounds_.GongPlaying = false;
     }
     AllChannelLedsOff();
     ChannelLedOff(static_cast<std::uint8_t>(r.Channel));
-    if (TaskbarState == 3) {
+    if (shell_.TaskbarState == 3) {
       Panel_BackgrClick();
     }
   }
-  NextAlarm = FindNextAlarm();
-  WriteRow1(NextAlarm);
+  alarms_.NextAlarm = FindNextAlarm();
+  WriteRow1(alarms_.NextAlarm);
   SaveAlarmTable();
   StartPendingAlarm();
-  if (!AlarmRinging) {
+  if (!alarms_.AlarmRinging) {
     WithdrawRingingNotice();  // one that rings next has taken the notice over
   }
 }
@@ -181,28 +181,29 @@ void Device::BitBtn_QuittierungClick() {
 // mode the key has no effect, and a sequence must never block later alarms.
 void Device::EndSequenceOutsideAlarmMode(bool count) {
   TimerOf(TimerId::AlarmInterval).Disable();
-  AlarmRinging = false;
-  TAlarmRecord& r = AlarmTable[RingingAlarm];
+  alarms_.AlarmRinging = false;
+  TAlarmRecord& r = alarms_.AlarmTable[alarms_.RingingAlarm];
   r.Triggered = 0;
   if (count) {
     CountAcknowledgement(r);
     StartSecondsTickHold();
   }
   AlertLedOff(r.Channel);
-  if (TaskbarState == 3) {
+  if (shell_.TaskbarState == 3) {
     Panel_BackgrClick();
   }
   if (count) {
     SaveRingingSlotCounter();
   }
   StartPendingAlarm();
-  if (!AlarmRinging) {
+  if (!alarms_.AlarmRinging) {
     WithdrawRingingNotice();
   }
 }
 
 void Device::SaveAlarmTable() {
-  const WriteResult result = ports_.settings.WriteAlarmTable(AlarmTable, DatesOf(AlarmTable));
+  const WriteResult result =
+      ports_.settings.WriteAlarmTable(alarms_.AlarmTable, DatesOf(alarms_.AlarmTable));
   if (result.ok) {
     RememberStoredTable();
   }
@@ -210,9 +211,9 @@ void Device::SaveAlarmTable() {
 }
 
 void Device::RememberStoredTable() {
-  stored_table_ = AlarmTable;
+  alarms_.stored_table = alarms_.AlarmTable;
   for (int i = 0; i <= kAlarmSlots; ++i) {
-    stored_slot_[i] = static_cast<std::uint8_t>(i);
+    alarms_.stored_slot[i] = static_cast<std::uint8_t>(i);
   }
 }
 
@@ -220,49 +221,50 @@ void Device::RememberStoredTable() {
 // changed: records under edit are not saved before their key says so. The
 // record is found where it stood when last stored, whatever sorts came since.
 void Device::SaveRingingSlotCounter() {
-  const std::uint8_t slot = stored_slot_[RingingAlarm];
+  const std::uint8_t slot = alarms_.stored_slot[alarms_.RingingAlarm];
   if (slot == 0) {
     return;
   }
-  const TAlarmRecord& r = AlarmTable[RingingAlarm];
-  TAlarmRecord& stored = stored_table_[slot];
+  const TAlarmRecord& r = alarms_.AlarmTable[alarms_.RingingAlarm];
+  TAlarmRecord& stored = alarms_.stored_table[slot];
   stored.Triggered = r.Triggered;
   stored.HandAckCount = r.HandAckCount;
   stored.AutoAckCount = r.AutoAckCount;
-  ReportWriteFailure(ports_.settings.WriteAlarmTable(stored_table_, DatesOf(stored_table_)));
+  ReportWriteFailure(
+      ports_.settings.WriteAlarmTable(alarms_.stored_table, DatesOf(alarms_.stored_table)));
 }
 
 // --- LED test ---
 
 void Device::Timer_LEDTestTimer() {
-  ++LedTestStep;
-  if (std::find(std::begin(kLedTestModeOffSteps), std::end(kLedTestModeOffSteps), LedTestStep) !=
-      std::end(kLedTestModeOffSteps)) {
+  ++front_.LedTestStep;
+  if (std::find(std::begin(kLedTestModeOffSteps), std::end(kLedTestModeOffSteps),
+                front_.LedTestStep) != std::end(kLedTestModeOffSteps)) {
     for (int m = 1; m <= kModeCount; ++m) {
-      face_.mode_leds[m] = ModeLedOffColor;
+      front_.face.mode_leds[m] = front_.ModeLedOffColor;
     }
     return;
   }
   for (const LedTestAction& s : kLedTestSteps) {
-    if (s.step != LedTestStep) {
+    if (s.step != front_.LedTestStep) {
       continue;
     }
     if (s.kind == LedKind::Mode) {
       if (s.off != 0)
-        face_.mode_leds[s.off] = ModeLedOffColor;
-      face_.mode_leds[s.on] = ModeLedOnColor;
+        front_.face.mode_leds[s.off] = front_.ModeLedOffColor;
+      front_.face.mode_leds[s.on] = front_.ModeLedOnColor;
     } else {
       if (s.off != 0)
-        face_.channel_leds[s.off] = kChannelLedOffColor;
-      face_.channel_leds[s.on] = kChannelLedAlertColor;
+        front_.face.channel_leds[s.off] = kChannelLedOffColor;
+      front_.face.channel_leds[s.on] = kChannelLedAlertColor;
     }
     return;
   }
-  if (LedTestStep == kLedTestShowModeStep) {
-    face_.mode_leds[kModeCount] = ModeLedOffColor;
-    ShowModeLed(Modus);
-  } else if (LedTestStep == kLedTestLastStep) {
-    face_.channel_leds[kChannelCount] = kChannelLedOffColor;
+  if (front_.LedTestStep == kLedTestShowModeStep) {
+    front_.face.mode_leds[kModeCount] = front_.ModeLedOffColor;
+    ShowModeLed(editors_.Modus);
+  } else if (front_.LedTestStep == kLedTestLastStep) {
+    front_.face.channel_leds[kChannelCount] = kChannelLedOffColor;
     TimerOf(TimerId::LedTest).Disable();
   }
 }

@@ -57,7 +57,8 @@ void AlarmOverviewForm::WriteHeaders() {
 void AlarmOverviewForm::FormShow() {
   Place();
   face_.grid_background =
-      kLcdBkgColorsLit[device_.Params.BkgColor == kBkgColorGreen ? kBkgColorGreen : kBkgColorBlue];
+      kLcdBkgColorsLit[device_.settings_.Params.BkgColor == kBkgColorGreen ? kBkgColorGreen
+                                                                           : kBkgColorBlue];
   FillGrids();
   WriteCountHeaders();
   face_.cleared_count = kCountAtShowing;
@@ -83,7 +84,7 @@ void AlarmOverviewForm::FillGrids() {
   }
   int listed = 0;
   for (int slot = 1; slot <= kAlarmSlots && listed < kOverviewGrids * kAlarmRows; ++slot) {
-    const TAlarmRecord& r = device_.AlarmTable[slot];
+    const TAlarmRecord& r = device_.alarms_.AlarmTable[slot];
     if (r.IsSet == 0) {
       continue;
     }
@@ -98,7 +99,7 @@ void AlarmOverviewForm::FillGrids() {
     cells[kTimeColumn] = "  " + TwoDigits(r.Hour) + ":" + TwoDigits(r.Minute);
     // An index outside the texts reads as no text rather than past the table.
     const bool has_text = r.TextIndex != 0 && r.TextIndex <= kAlarmTextCount;
-    cells[kTextColumn] = has_text ? " " + device_.AlarmTexts[r.TextIndex] : "";
+    cells[kTextColumn] = has_text ? " " + device_.alarms_.AlarmTexts[r.TextIndex] : "";
     cells[kCountColumn] = CountCell(r);
   }
 }
@@ -120,7 +121,7 @@ void AlarmOverviewForm::RefreshCountColumn() {
   for (int g = 0; g < kOverviewGrids; ++g) {
     for (int row = 1; row < kOverviewGridRows; ++row) {
       if (const int slot = listed_[g][row]; slot != 0) {
-        face_.grids[g][row][kCountColumn] = CountCell(device_.AlarmTable[slot]);
+        face_.grids[g][row][kCountColumn] = CountCell(device_.alarms_.AlarmTable[slot]);
       }
     }
   }
@@ -142,10 +143,10 @@ void AlarmOverviewForm::Button_ResetClick() {
 
 // The total is kept wider than a count: 24 full counters exceed 16 bits.
 void AlarmOverviewForm::Button_QuDeleteClick() {
-  const AlarmTableArray before = device_.AlarmTable;
+  const AlarmTableArray before = device_.alarms_.AlarmTable;
   std::uint32_t total = 0;
   for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-    TAlarmRecord& r = device_.AlarmTable[slot];
+    TAlarmRecord& r = device_.alarms_.AlarmTable[slot];
     std::uint16_t& count = face_.chosen == AckCountKind::Auto ? r.AutoAckCount : r.HandAckCount;
     total += count;
     count = 0;
@@ -154,8 +155,8 @@ void AlarmOverviewForm::Button_QuDeleteClick() {
   // and "Löschen" can be tried again.
   if (!device_.StoreAckCounters()) {
     for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-      device_.AlarmTable[slot].HandAckCount = before[slot].HandAckCount;
-      device_.AlarmTable[slot].AutoAckCount = before[slot].AutoAckCount;
+      device_.alarms_.AlarmTable[slot].HandAckCount = before[slot].HandAckCount;
+      device_.alarms_.AlarmTable[slot].AutoAckCount = before[slot].AutoAckCount;
     }
     return;
   }

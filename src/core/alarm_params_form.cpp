@@ -61,11 +61,11 @@ void AlarmParamsForm::FormShow() {
   FormPaint();
   device_.EnableTimer(TimerId::AlarmParamsClock);
   ++face_.showings;
-  WorkingParams = device_.Params;
-  face_.clock_text_color = ReadoutTextColor(device_.Params);
-  face_.clock_background = ReadoutBackground(device_.Params);
+  WorkingParams = device_.settings_.Params;
+  face_.clock_text_color = ReadoutTextColor(device_.settings_.Params);
+  face_.clock_background = ReadoutBackground(device_.settings_.Params);
 
-  const TParameterRecord& p = device_.Params;
+  const TParameterRecord& p = device_.settings_.Params;
   face_.auto_quit = IsTag(kAutoQuitTags, p.AnzAutoQuit) ? p.AnzAutoQuit : kDefaultAutoQuit;
   face_.min_incr = IsTag(kMinIncrTags, p.Min_Incr) ? p.Min_Incr : kDefaultMinIncr;
   for (int channel = 1; channel <= kChannelCount; ++channel) {
@@ -78,7 +78,7 @@ void AlarmParamsForm::FormShow() {
   RepairShownParams();
   shown_ = WorkingParams;
 
-  device_.ConfirmSoundOn = face_.key_click;
+  device_.sounds_.ConfirmSoundOn = face_.key_click;
   ShowDeviceTime();
 }
 
@@ -86,7 +86,7 @@ void AlarmParamsForm::FormShow() {
 // copy takes the repair too: otherwise OK would find it differing and write
 // back the value the window did not show.
 void AlarmParamsForm::RepairShownParams() {
-  for (TParameterRecord* r : {&device_.Params, &WorkingParams}) {
+  for (TParameterRecord* r : {&device_.settings_.Params, &WorkingParams}) {
     if (!IsTag(kMinIncrTags, r->Min_Incr)) {
       r->Min_Incr = kDefaultMinIncr;
     }
@@ -107,7 +107,7 @@ void AlarmParamsForm::Timer1Timer() {
 }
 
 void AlarmParamsForm::ShowDeviceTime() {
-  face_.clock_text = FormatTimeOfDay(DecodeCivilTime(device_.DeviceTime));
+  face_.clock_text = FormatTimeOfDay(DecodeCivilTime(device_.clock_.DeviceTime));
 }
 
 void AlarmParamsForm::CheckBox_K1_AlarmClick(int tag, bool checked) {
@@ -167,7 +167,7 @@ void AlarmParamsForm::RadioButton_Gong1Click(int tag) {
 void AlarmParamsForm::CheckBox1Click(bool checked) {
   face_.key_click = checked;
   WorkingParams.KeyClickOn = checked ? 1 : 0;
-  device_.ConfirmSoundOn = checked;
+  device_.sounds_.ConfirmSoundOn = checked;
 }
 
 void AlarmParamsForm::Panel_Test1Click(int tag) {
@@ -176,7 +176,7 @@ void AlarmParamsForm::Panel_Test1Click(int tag) {
   }
   device_.StartSecondsTickHold();
   if (device_.SoundReady()) {
-    device_.PlaySoundCuttingOff(device_.AlarmSoundNames[tag]);
+    device_.PlaySoundCuttingOff(device_.sounds_.AlarmSoundNames[tag]);
   }
 }
 
@@ -186,19 +186,19 @@ void AlarmParamsForm::Panel_Gong1Click(int tag) {
   }
   device_.StartSecondsTickHold();
   if (device_.SoundReady()) {
-    device_.PlaySoundCuttingOff(device_.GongSoundNames[tag]);
+    device_.PlaySoundCuttingOff(device_.sounds_.GongSoundNames[tag]);
   }
 }
 
 void AlarmParamsForm::Button_OKClick() {
   device_.DisableTimer(TimerId::AlarmParamsClock);
-  if (ParamsDiffer(device_.Params, WorkingParams, kEditedFields)) {
-    const TParameterRecord before = device_.Params;
-    WriteBackChangedFields(device_.Params, WorkingParams, shown_, kEditedFields);
+  if (ParamsDiffer(device_.settings_.Params, WorkingParams, kEditedFields)) {
+    const TParameterRecord before = device_.settings_.Params;
+    WriteBackChangedFields(device_.settings_.Params, WorkingParams, shown_, kEditedFields);
     if (!device_.StoreParameterRecord()) {
       // The device runs on what the file holds, so "Abbr" after this discards
       // the edits rather than leaving them for the next save.
-      device_.Params = before;
+      device_.settings_.Params = before;
       return;  // the message is shown; the window stays open
     }
   }

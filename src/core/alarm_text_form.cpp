@@ -44,8 +44,8 @@ bool SameText(std::string_view a, std::string_view b) {
 void AlarmTextForm::FormShow() {
   focused_field_ = 0;
   ++face_.showings;
-  WorkingTexts = device_.AlarmTexts;
-  const bool green = device_.Params.BkgColor == kBkgColorGreen;
+  WorkingTexts = device_.alarms_.AlarmTexts;
+  const bool green = device_.settings_.Params.BkgColor == kBkgColorGreen;
   for (int n = 1; n <= kAlarmTextCount; ++n) {
     face_.fields[n] = WorkingTexts[n];
   }
@@ -107,17 +107,17 @@ void AlarmTextForm::Button_OKClick() {
   if (TextsChanged) {
     // A refused write leaves the device's texts as the file holds them and the
     // window open with its edits, so OK can be tried again.
-    const AlarmTextArray stored = device_.AlarmTexts;
+    const AlarmTextArray stored = device_.alarms_.AlarmTexts;
     for (int n = 1; n <= kAlarmTextCount; ++n) {
       if (WorkingTexts[n] != stored[n]) {
-        device_.AlarmTexts[n] = StoredForm(WorkingTexts[n]);
+        device_.alarms_.AlarmTexts[n] = StoredForm(WorkingTexts[n]);
       }
     }
     if (!device_.StoreAlarmTexts()) {
-      device_.AlarmTexts = stored;
+      device_.alarms_.AlarmTexts = stored;
       return;
     }
-    if (device_.ConfirmSoundOn && device_.SoundReady()) {
+    if (device_.sounds_.ConfirmSoundOn && device_.SoundReady()) {
       device_.StartSecondsTickHold();
       device_.PlaySoundCuttingOff(kConfirmSound);
     }

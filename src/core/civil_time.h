@@ -34,4 +34,9 @@ bool IsValidTime(int hour, int minute, int second, int msec);
 bool EncodeCivilTime(const CivilTime& t, DeviceTimeMs& out);
 CivilTime DecodeCivilTime(DeviceTimeMs ms);
 
+// The date of t, in days since 0001-01-01.
+constexpr std::int64_t DayOf(DeviceTimeMs t) {
+  return t / kMsPerDay;
+}
+
 }  // namespace tempolaris

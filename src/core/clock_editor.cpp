@@ -28,66 +28,74 @@ int StepYear(int year, int step) {
 }  // namespace
 
 void Device::BeginClockSetting() {
-  SavedRow0 = face_.lcd.row0.substr(0, kLcdColumns);
-  CursorCol = 3;
-  CursorRow = kRowOfClock;
-  PlaceCursor(CursorCol, kCursorWidth2);
-  face_.cursor.top = kCursorTopRow0;
+  editors_.SavedRow0 = front_.face.lcd.row0.substr(0, kLcdColumns);
+  editors_.CursorCol = 3;
+  editors_.CursorRow = kRowOfClock;
+  PlaceCursor(editors_.CursorCol, kCursorWidth2);
+  front_.face.cursor.top = kCursorTopRow0;
 }
 
 void Device::MoveClockCursor(int direction) {
-  const FieldPlace* target = NeighbourField(CursorCol, CursorRow, direction);
+  const FieldPlace* target = NeighbourField(editors_.CursorCol, editors_.CursorRow, direction);
   if (target == nullptr) {
     return;
   }
-  CursorCol = static_cast<std::uint8_t>(target->first_column);
-  PlaceCursor(CursorCol, target->bar_width);
+  editors_.CursorCol = static_cast<std::uint8_t>(target->first_column);
+  PlaceCursor(editors_.CursorCol, target->bar_width);
 }
 
 void Device::StepClockField(int step) {
-  switch (SelectedField) {
+  switch (editors_.SelectedField) {
     case EditField::Hour:
-      CurHour = static_cast<std::uint16_t>(StepAround(CurHour, step, 0, kLastHourOfDay));
+      clock_.CurHour =
+          static_cast<std::uint16_t>(StepAround(clock_.CurHour, step, 0, kLastHourOfDay));
       break;
     case EditField::Minute:
-      CurMin = static_cast<std::uint16_t>(StepAround(CurMin, step, 0, kLastMinuteOrSecond));
+      clock_.CurMin =
+          static_cast<std::uint16_t>(StepAround(clock_.CurMin, step, 0, kLastMinuteOrSecond));
       break;
     case EditField::Second:
-      CurSec = static_cast<std::uint16_t>(StepAround(CurSec, step, 0, kLastMinuteOrSecond));
+      clock_.CurSec =
+          static_cast<std::uint16_t>(StepAround(clock_.CurSec, step, 0, kLastMinuteOrSecond));
       break;
     case EditField::Day:
-      CurDay = static_cast<std::uint16_t>(StepAround(CurDay, step, 1, kLastDayOfAnyMonth));
+      clock_.CurDay =
+          static_cast<std::uint16_t>(StepAround(clock_.CurDay, step, 1, kLastDayOfAnyMonth));
       break;
     case EditField::Month:
-      CurMonth = static_cast<std::uint16_t>(StepAround(CurMonth, step, 1, kMonthsPerYear));
+      clock_.CurMonth =
+          static_cast<std::uint16_t>(StepAround(clock_.CurMonth, step, 1, kMonthsPerYear));
       break;
     case EditField::Year:
-      CurYear = static_cast<std::uint16_t>(StepYear(CurYear, step));
+      clock_.CurYear = static_cast<std::uint16_t>(StepYear(clock_.CurYear, step));
       break;
     default:
       break;
   }
-  WriteRow0(AlarmCount, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec);
+  WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
+            clock_.CurMin, clock_.CurSec);
 }
 
 // "OK": the set time stays, the PC clock no longer leads, and the mode in
 // force before setting returns.
 void Device::FinishClockSetting() {
-  face_.pc_time_sync_checked = false;
-  ClockSetByHand = true;
-  Modus = PrevModus;
+  front_.face.pc_time_sync_checked = false;
+  clock_.ClockSetByHand = true;
+  editors_.Modus = editors_.PrevModus;
   DropImpossibleParts();
   SpeedButton_Uhr_ModusClick(kReenterMode);
-  TonePhase = true;
-  LastHour = kNoHourSeen;
+  alarms_.TonePhase = true;
+  clock_.LastHour = kNoHourSeen;
 }
 
 // A date the keys made that does not exist never reached the clock; the parts
 // take the clock's time again so that no later row write tries it once more.
 void Device::DropImpossibleParts() {
   DeviceTimeMs unused = 0;
-  if (!EncodeCivilTime(CivilTime{CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec, 0}, unused)) {
-    DecodeDeviceTime();
+  if (!EncodeCivilTime(CivilTime{clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
+                                 clock_.CurMin, clock_.CurSec, 0},
+                       unused)) {
+    clock_.DecodeDeviceTime();
   }
 }
 

@@ -9,32 +9,32 @@
 namespace tempolaris {
 
 void Device::SelectField(int column, int row) {
-  SelectedField = EditField::None;
+  editors_.SelectedField = EditField::None;
   if (const FieldPlace* place = FieldAt(column, row)) {
-    SelectedField = place->field;
+    editors_.SelectedField = place->field;
   }
 }
 
 void Device::BitBtn_Cursor_leftClick() {
-  CursorKeyUsed = true;
-  if (CursorCol > 0) {
+  editors_.CursorKeyUsed = true;
+  if (editors_.CursorCol > 0) {
     MoveCursor(-1);
   }
-  SelectField(CursorCol, CursorRow);
+  SelectField(editors_.CursorCol, editors_.CursorRow);
 }
 
 void Device::BitBtn_Cursor_rightClick() {
-  CursorKeyUsed = true;
-  if (face_.cursor.left < kCursorLeft0 + kColumnPitch * kLcdColumns) {
+  editors_.CursorKeyUsed = true;
+  if (front_.face.cursor.left < kCursorLeft0 + kColumnPitch * kLcdColumns) {
     MoveCursor(+1);
   }
-  SelectField(CursorCol, CursorRow);
+  SelectField(editors_.CursorCol, editors_.CursorRow);
 }
 
 void Device::MoveCursor(int direction) {
-  if (Modus == kModeSetClock && CursorRow == kRowOfClock) {
+  if (editors_.Modus == kModeSetClock && editors_.CursorRow == kRowOfClock) {
     MoveClockCursor(direction);
-  } else if (Modus == kModeAlarmEntry && CursorRow == kRowOfAlarm) {
+  } else if (editors_.Modus == kModeAlarmEntry && editors_.CursorRow == kRowOfAlarm) {
     MoveAlarmCursor(direction);
   }
 }
@@ -48,12 +48,12 @@ void Device::BitBtn_Cursor_downClick() {
 }
 
 void Device::StepSelectedField(int direction) {
-  if (Modus == kModeClock || Modus == kModeAlarm) {
+  if (editors_.Modus == kModeClock || editors_.Modus == kModeAlarm) {
     return;
   }
-  CursorKeyUsed = true;
-  SelectField(CursorCol, CursorRow);
-  if (CursorRow == kRowOfClock) {
+  editors_.CursorKeyUsed = true;
+  SelectField(editors_.CursorCol, editors_.CursorRow);
+  if (editors_.CursorRow == kRowOfClock) {
     StepClockField(direction);
   } else {
     StepAlarmField(direction);
@@ -63,17 +63,17 @@ void Device::StepSelectedField(int direction) {
 // A second press while the key still waits would store a record that the
 // first press has already sorted away; the key finishes its work first.
 void Device::Button_AlarmSetClick() {
-  if (set_key_busy_) {
+  if (editors_.set_key_busy) {
     return;
   }
-  set_key_busy_ = true;
-  if (Modus == kModeSetClock) {
+  editors_.set_key_busy = true;
+  if (editors_.Modus == kModeSetClock) {
     FinishClockSetting();
   }
-  if (Modus == kModeAlarmEntry && !ports_.window.QuitRequested()) {
+  if (editors_.Modus == kModeAlarmEntry && !ports_.window.QuitRequested()) {
     FinishAlarmEntry();
   }
-  set_key_busy_ = false;
+  editors_.set_key_busy = false;
 }
 
 }  // namespace tempolaris

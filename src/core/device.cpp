@@ -34,7 +34,7 @@ Device::Device(Ports ports) : ports_(ports) {
   for (const TimerSetting& t : kTimerSettings) {
     TimerOf(t.id).Bind(&ports_.timers, t.id, t.interval_ms);
   }
-  AlarmTexts[0].clear();
+  alarms_.AlarmTexts[0].clear();
 }
 
 void Device::OnTimer(TimerId id, std::int64_t due_ms) {
@@ -42,7 +42,7 @@ void Device::OnTimer(TimerId id, std::int64_t due_ms) {
     return;  // a tick that was already queued when the timer was stopped
   }
   // Handlers nest through WaitMs: the outer one keeps its own instant.
-  const std::optional<std::int64_t> outer = std::exchange(tick_due_ms_, due_ms);
+  const std::optional<std::int64_t> outer = std::exchange(clock_.tick_due_ms, due_ms);
   switch (id) {
     case TimerId::Timer1:
       ClockTick();
@@ -68,20 +68,20 @@ void Device::OnTimer(TimerId id, std::int64_t due_ms) {
     case TimerId::StartParamsClock:
     case TimerId::AlarmParamsClock:
       for (const FormTimer& t : kFormTimers) {
-        if (t.timer == id && forms_[static_cast<int>(t.form)] != nullptr) {
-          forms_[static_cast<int>(t.form)]->Timer1Timer();
+        if (t.timer == id && shell_.forms[static_cast<int>(t.form)] != nullptr) {
+          shell_.forms[static_cast<int>(t.form)]->Timer1Timer();
         }
       }
       break;
     case TimerId::Count:
       break;
   }
-  tick_due_ms_ = outer;
+  clock_.tick_due_ms = outer;
 }
 
 void Device::OnWindowMoved(int left, int top) {
-  face_.window_left = left;
-  face_.window_top = top;
+  front_.face.window_left = left;
+  front_.face.window_top = top;
   PlaceVisibleForms();
 }
 
@@ -91,69 +91,43 @@ void Device::ReportWriteFailure(const WriteResult& result) {
   }
 }
 
-void Device::TakeDecodedParts(const CivilTime& t) {
-  CurYear = t.year;
-  CurMonth = t.month;
-  CurDay = t.day;
-  TakeTimeOfDay(t);
-}
-
-void Device::TakeTimeOfDay(const CivilTime& t) {
-  CurHour = t.hour;
-  CurMin = t.minute;
-  CurSec = t.second;
-  CurMSec = t.msec;
-}
-
 void Device::DecodePcTime() {
-  TakeDecodedParts(ports_.clock.PcNow());
-}
-
-void Device::DecodeDeviceTime() {
-  TakeDecodedParts(DecodeCivilTime(DeviceTime));
+  clock_.TakeDecodedParts(ports_.clock.PcNow());
 }
 
 // --- Table operations ---
 
-// The ringing and the waiting alarms follow their records through the sort.
 void Device::SortAlarmTable() {
-  const AlarmSlotMoves moves = tempolaris::SortAlarmTable(AlarmTable);
-  RingingAlarm = moves[RingingAlarm];
-  AlarmSlotMoves stored_before = stored_slot_;
-  for (int i = 0; i <= kAlarmSlots; ++i) {
-    stored_slot_[moves[i]] = stored_before[i];
-  }
-  for (WaitingAlarm& pending : pending_alarms_) {
-    pending.slot = moves[pending.slot];
-  }
+  alarms_.Sort();
 }
 
 std::uint8_t Device::CountSetAlarms() const {
-  return tempolaris::CountSetAlarms(AlarmTable, Params.Alarm_anz);
+  return tempolaris::CountSetAlarms(alarms_.AlarmTable, settings_.Params.Alarm_anz);
 }
 
 bool Device::AlarmTimeTaken(int index) const {
-  return tempolaris::AlarmTimeTaken(AlarmTable, AlarmCount, index);
+  return tempolaris::AlarmTimeTaken(alarms_.AlarmTable, alarms_.AlarmCount, index);
 }
 
 // The alarm that rang last is passed over only during the minute it started
 // in, so a single daily alarm is chosen again for the next day.
 std::uint8_t Device::PassedOverAlarm() const {
-  const std::int64_t minute_now = DeviceTime / kMsPerMinute;
-  return minute_now == ringing_start_minute_ ? RingingAlarm : 0;
+  const std::int64_t minute_now = clock_.DeviceTime / kMsPerMinute;
+  return minute_now == alarms_.ringing_start_minute ? alarms_.RingingAlarm : 0;
 }
 
 // Once the last start second of this minute has gone, its alarm can no longer
 // start: choosing it would hide the next minute's alarm until the refresh that
 // comes only after that alarm's start seconds.
 std::uint8_t Device::FindNextAlarm() {
-  TakeTimeOfDay(DecodeCivilTime(DeviceTime));
-  const std::int32_t now = CurHour * 60 + CurMin;
-  return FindAlarmFrom(CurSec >= kLastStartSecond ? now + 1 : now);
+  clock_.TakeTimeOfDay(DecodeCivilTime(clock_.DeviceTime));
+  const std::int32_t now = clock_.CurHour * 60 + clock_.CurMin;
+  return FindAlarmFrom(clock_.CurSec >= kLastStartSecond ? now + 1 : now);
 }
 
 std::uint8_t Device::FindAlarmFrom(std::int32_t minute) const {
-  return tempolaris::FindNextAlarm(AlarmTable, AlarmCount, minute, PassedOverAlarm(), RangToday());
+  return tempolaris::FindNextAlarm(alarms_.AlarmTable, alarms_.AlarmCount, minute,
+                                   PassedOverAlarm(), alarms_.RangOn(clock_.Today()));
 }
 
 }  // namespace tempolaris

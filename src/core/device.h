@@ -9,17 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "core/alarm_diary.h"
+#include "core/alarm_book.h"
 #include "core/alarm_notices.h"
-#include "core/alarm_table.h"
 #include "core/civil_time.h"
+#include "core/device_clock.h"
 #include "core/device_face.h"
 #include "core/device_form.h"
 #include "core/device_records.h"
+#include "core/device_settings.h"
+#include "core/device_sounds.h"
 #include "core/device_timer.h"
+#include "core/front_panel.h"
 #include "core/last_run.h"
 #include "core/late_alarms.h"
+#include "core/mode_editors.h"
 #include "core/ports.h"
+#include "core/window_shell.h"
 
 namespace tempolaris {
 
@@ -28,13 +33,8 @@ constexpr std::uint32_t kInstanceMessageFirst = 0x54504C52;  // "TPLR"
 constexpr std::uint32_t kInstanceMessageSecond = 0x0AB7C10C;
 
 constexpr int kInstanceLockTimeoutMs = 50;
-constexpr std::uint8_t kNoHourSeen = 25;
-constexpr int kNoAlarm = 0;
 // The sender tag of the window itself: the mode in force is entered again.
 constexpr int kReenterMode = 0;
-
-// The field of an LCD row that the cursor bar stands under.
-enum class EditField { None, Channel, Hour, Minute, Second, Day, Month, Year, Text };
 
 class Device {
  public:
@@ -50,10 +50,10 @@ class Device {
   void SaveAndExit();
   WriteResult SaveAll();
   // True when this copy found another one running and is to end.
-  bool EndRequested() const { return end_requested_; }
+  bool EndRequested() const { return shell_.end_requested; }
   // True once the program has asked to end: after SaveAndExit saved
   // everything, or after a termination request, saved or not.
-  bool ExitRequested() const { return exit_requested_; }
+  bool ExitRequested() const { return shell_.exit_requested; }
 
   // --- Timers ---
   // due_ms: the elapsed-clock instant the tick was due at.
@@ -146,12 +146,12 @@ class Device {
   // --- Services for the device's other windows ---
   // The window of id is shown and hidden by the device from now on.
   void AttachForm(FormId id, DeviceForm& form);
-  bool FormVisible(FormId id) const { return face_.form_visible[static_cast<int>(id)]; }
+  bool FormVisible(FormId id) const { return front_.face.form_visible[static_cast<int>(id)]; }
   // A message window that does not block; the same text is not stacked.
   void ShowMessage(const std::string& utf8) { ports_.window.ShowError(utf8); }
   // A window closes by a button of its own.
   void HideForm(FormId id);
-  void HideMenuPanel() { face_.menu_panel_visible = false; }
+  void HideMenuPanel() { front_.face.menu_panel_visible = false; }
   void EnableTimer(TimerId id) { TimerOf(id).Enable(); }
   void DisableTimer(TimerId id) { TimerOf(id).Disable(); }
   CivilTime PcNow() { return ports_.clock.PcNow(); }
@@ -174,7 +174,7 @@ class Device {
   // opened is no failure.
   bool SetRunEntry(const std::string& name, bool enable);
   // The check mark of "Computerzeit übernehmen", set by a window.
-  void SetPcTimeSyncChecked(bool checked) { face_.pc_time_sync_checked = checked; }
+  void SetPcTimeSyncChecked(bool checked) { front_.face.pc_time_sync_checked = checked; }
   // Chooses the LED colours of the LCD background in force; a lit mode LED
   // stays lit in the new scheme's colour, every other one takes its off colour.
   void RecolourModeLeds();
@@ -191,67 +191,27 @@ class Device {
   std::uint8_t FindNextAlarm();
   std::uint8_t FindAlarmFrom(std::int32_t minute) const;
 
-  const DeviceFace& Face() const { return face_; }
+  // --- The read-only view: the state of each part, by the names the
+  // device's documentation uses ---
+  const DeviceFace& Face() const { return front_.face; }
   const DeviceTimer& Timer(TimerId id) const { return timers_[static_cast<int>(id)]; }
-
-  // --- Device state (names as the device's documentation uses them) ---
-  TParameterRecord Params = kDefaultParameters;
-  AlarmTableArray AlarmTable{};
-  AlarmTextArray AlarmTexts{};
-  DeviceTimeMs DeviceTime = 0;
-  std::uint8_t Modus = 0;
-  std::uint8_t PrevModus = 0;
-  std::uint16_t CurYear = 2009, CurMonth = 1, CurDay = 1, CurHour = 0, CurMin = 0, CurSec = 0,
-                CurMSec = 0;
-
-  std::uint8_t AlarmCount = 0;
-  std::uint8_t NextAlarm = 0;
-  std::uint8_t RingingAlarm = 0;
-  bool AlarmRinging = false;
-  std::int32_t TonesLeft = 24;
-  bool TonePhase = false;
-  bool AutoAcknowledging = false;
-  std::uint8_t LastHour = kNoHourSeen;
-  bool HourGongOn = false;
-  bool SoundAvailable = false;
-  bool GongPlaying = false;
-  bool SecondTickOn = false;
-  bool SecondTickSaved = false;
-  bool FirstPaint = false;
-  bool DisplayReady = false;
-  bool ClockSetByHand = false;
-  int TaskbarState = 1;
-  std::uint8_t LedTestStep = 0;
-  Color ModeLedOnColor = kModeLedOnColorGreen;
-  Color ModeLedOffColor = kModeLedOffColorGreen;
-  Color ChannelBlinkColor = kChannelLedOffColor;
-  bool Mode1BlinkPhase = false;
-  std::string Row1Mark = "+";
-  bool ExitPanelOpen = false;
-  // The key-click option in force: the sound of the windows' OK.
-  bool ConfirmSoundOn = false;
-  // When this run of the program started, by the PC clock.
-  CivilTime StartTime;
-  // The name of the machine-wide start entry.
-  std::string AutostartEntryName = "Tempolaris";
-  bool DelayElapsed = false;
-  std::string IniFileName;
-  std::string DataDir;
-
-  std::array<std::string, kAlarmSoundCount + 1> AlarmSoundNames;  // 1..8
-  std::array<std::string, kGongCount + 1> GongSoundNames;         // 1..4
-
-  // The editors of the cursor keys.
-  std::uint8_t CursorCol = 0;
-  std::uint8_t CursorRow = 0;
-  EditField SelectedField = EditField::None;
-  std::string SavedRow0;
-  bool CursorKeyUsed = false;
-  std::uint16_t EditHour = 0, EditMinute = 0;
-  std::uint8_t EditChannel = 0, EditIndex = 1;
-  std::int32_t EditTextIndex = 0;
+  const DeviceClock& Clock() const { return clock_; }
+  const AlarmBook& Alarms() const { return alarms_; }
+  const ModeEditors& Editors() const { return editors_; }
+  const FrontPanel& Front() const { return front_; }
+  const WindowShell& Shell() const { return shell_; }
+  const DeviceSounds& Sounds() const { return sounds_; }
+  const DeviceSettings& Settings() const { return settings_; }
 
  private:
+  // TEMPORARY until the windows reach the device through their host.
+  friend class AlarmParamsForm;
+  friend class StartParamsForm;
+  friend class AlarmOverviewForm;
+  friend class AlarmTextForm;
+  friend class HelpForm;
+  friend class InfoForm;
+
   DeviceTimer& TimerOf(TimerId id) { return timers_[static_cast<int>(id)]; }
   bool DisplayGateOpen() const;
   void ReportWriteFailure(const WriteResult& result);
@@ -268,10 +228,6 @@ class Device {
   void FirstPaintSetUp();
   void ChooseModeLedColors();
   void DecodePcTime();
-  void DecodeDeviceTime();
-  // The decoded parts CurYear .. CurMSec, or only their time of day.
-  void TakeDecodedParts(const CivilTime& t);
-  void TakeTimeOfDay(const CivilTime& t);
   std::uint8_t PassedOverAlarm() const;
 
   // The tick as the timer delivers it: catches up what a stalled event loop
@@ -290,10 +246,6 @@ class Device {
   void StartPendingAlarm();
 
   // Late and missed alarms.
-  std::int64_t Today() const;
-  bool RangOn(std::uint8_t index, std::int64_t day) const;
-  AlarmSlotSet RangToday() const;
-  bool Waiting(std::uint8_t index) const;
   void AfterClockMove(const ClockMove& move);
   void CatchUpPassedAlarms(const ClockMove& move);
   struct MissedAlarms {
@@ -306,7 +258,7 @@ class Device {
   void ReportIfSilent(std::uint8_t index, std::int64_t day);
   void ShowRingingNotice(std::uint8_t index, std::int64_t day);
   void WithdrawRingingNotice();
-  void Delay1Timer() { DelayElapsed = true; }
+  void Delay1Timer() { shell_.DelayElapsed = true; }
 
   // The moment every save records. None before the first paint has set the
   // clock, and in a copy that ends at once: the file keeps the moment of the
@@ -364,44 +316,14 @@ class Device {
   void AlertLedOff(int channel);
 
   Ports ports_;
-  DeviceFace face_;
+  DeviceClock clock_;
+  AlarmBook alarms_;
+  ModeEditors editors_;
+  FrontPanel front_;
+  WindowShell shell_;
+  DeviceSounds sounds_;
+  DeviceSettings settings_;
   std::array<DeviceTimer, kTimerCount> timers_;
-  std::array<DeviceForm*, kFormCount> forms_{};
-  bool end_requested_ = false;
-  bool exit_requested_ = false;
-  // The device minute (minutes since year 1) in which RingingAlarm started.
-  std::int64_t ringing_start_minute_ = -1;
-  // Elapsed-clock instant that the device clock's last whole second belongs to.
-  std::int64_t tick_anchor_ms_ = 0;
-  // The instant the timer tick being handled stands for; sounds it starts
-  // belong there. Unset outside timer handlers: a key sounds when pressed.
-  std::optional<std::int64_t> tick_due_ms_;
-  // Alarms whose minute came while another one rang, or that ring late, in
-  // the order they fell due.
-  struct WaitingAlarm {
-    std::uint8_t slot;
-    std::int64_t day;
-  };
-  std::vector<WaitingAlarm> pending_alarms_;
-  bool ringing_notice_shown_ = false;
-  AlarmDiary diary_;
-  // When the run before this one last saved, as read at start.
-  std::optional<LastRun> last_run_;
-  // Whether the moment last written said alarm mode.
-  bool recorded_alarm_mode_ = false;
-  // The PC's offset from UTC when the clock last took the PC time.
-  std::int32_t pc_utc_offset_s_ = 0;
-  bool pc_offset_known_ = false;
-  // The alarm table as last written, so that a count can be saved without
-  // saving records that an editor is still changing; stored_slot_[i] is where
-  // the record now in slot i stood then (0 for none).
-  AlarmTableArray stored_table_{};
-  AlarmSlotMoves stored_slot_{};
-  // The sort key the record of a fresh alarm entry had before the keys changed it.
-  std::int32_t entry_time_sort_ = kInitialTimeSort;
-  bool set_key_busy_ = false;
-  // Counts mode entries, so a wait can tell whether a mode key came meanwhile.
-  std::uint32_t mode_entries_ = 0;
 };
 
 }  // namespace tempolaris

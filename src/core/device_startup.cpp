@@ -40,97 +40,98 @@ std::uint8_t RepairedChannelSound(std::uint8_t sound, std::uint8_t channel) {
 }  // namespace
 
 void Device::FormCreate() {
-  FirstPaint = true;
+  shell_.FirstPaint = true;
   TimerOf(TimerId::Timer1).Disable();
   TimerOf(TimerId::AlarmInterval).Disable();
   TimerOf(TimerId::Delay1).Disable();
 
   if (ports_.instance.TryLock(kInstanceLockTimeoutMs) == InstanceLockResult::HeldByAnotherCopy) {
     ports_.instance.NotifyRunningCopy(kInstanceMessageFirst, kInstanceMessageSecond);
-    end_requested_ = true;
+    shell_.end_requested = true;
   }
 
-  TaskbarState = 1;
-  SoundAvailable = ports_.sound.Available();
+  shell_.TaskbarState = 1;
+  sounds_.SoundAvailable = ports_.sound.Available();
   for (int n = 1; n <= kAlarmSoundCount; ++n) {
-    AlarmSoundNames[n] = "RSOUND" + std::to_string(n);
+    sounds_.AlarmSoundNames[n] = "RSOUND" + std::to_string(n);
   }
   for (int n = 1; n <= kGongCount; ++n) {
-    GongSoundNames[n] = "GONG" + std::to_string(n);
+    sounds_.GongSoundNames[n] = "GONG" + std::to_string(n);
   }
-  face_.version_i = kVersionI;
-  face_.version_ii = kVersionII;
-  face_.exit_panel_visible = false;
+  front_.face.version_i = kVersionI;
+  front_.face.version_ii = kVersionII;
+  front_.face.exit_panel_visible = false;
 
   ResetState();
   for (int i = 1; i <= kAlarmSlots; ++i) {
-    AlarmTable[i] = kInitialAlarmRecord;
+    alarms_.AlarmTable[i] = kInitialAlarmRecord;
   }
   TimerOf(TimerId::LedTest).Enable();
 
   ChooseDataFolder();
-  IniFileName = DataDir + "/" + kProductName + kIniExtension;
-  ports_.settings.SetIniFileName(IniFileName);
+  settings_.IniFileName = settings_.DataDir + "/" + kProductName + kIniExtension;
+  ports_.settings.SetIniFileName(settings_.IniFileName);
   ports_.settings.StampWritesWith([this] { return ThisRun(); });
-  StartTime = ports_.clock.PcNow();
-  ReportWriteFailure(ports_.settings.WriteLastStart(1, StartTime));
+  clock_.StartTime = ports_.clock.PcNow();
+  ReportWriteFailure(ports_.settings.WriteLastStart(1, clock_.StartTime));
   const WindowPosition pos = ports_.settings.LoadWindowPosition();
-  face_.window_left = pos.left;
-  face_.window_top = pos.top;
+  front_.face.window_left = pos.left;
+  front_.face.window_top = pos.top;
 
-  Params = ports_.settings.ReadParameterRecord();
-  ports_.settings.ReadAlarmTexts(AlarmTexts);
-  AlarmTexts[0].clear();
+  settings_.Params = ports_.settings.ReadParameterRecord();
+  ports_.settings.ReadAlarmTexts(alarms_.AlarmTexts);
+  alarms_.AlarmTexts[0].clear();
   RepairParameters();
-  SecondTickOn = SecondTickSaved = Params.StartOpt3 != 0;
-  HourGongOn = Params.Stundengong != 0;
+  sounds_.SecondTickOn = sounds_.SecondTickSaved = settings_.Params.StartOpt3 != 0;
+  sounds_.HourGongOn = settings_.Params.Stundengong != 0;
   // The stored key-click option holds from the start, not only once its window was shown.
-  ConfirmSoundOn = Params.KeyClickOn != 0;
-  if (!IsTableSize(Params.Alarm_anz)) {
-    Params.Alarm_anz = kFullTableSize;
+  sounds_.ConfirmSoundOn = settings_.Params.KeyClickOn != 0;
+  if (!IsTableSize(settings_.Params.Alarm_anz)) {
+    settings_.Params.Alarm_anz = kFullTableSize;
   }
-  if (!IsTableSize(Params.Altxt_anz)) {
-    Params.Altxt_anz = kFullTableSize;
+  if (!IsTableSize(settings_.Params.Altxt_anz)) {
+    settings_.Params.Altxt_anz = kFullTableSize;
   }
   SyncAutostartEntry();
 
-  const std::vector<TAlarmRecord> strays = ports_.settings.ReadAlarmTable(AlarmTable);
+  const std::vector<TAlarmRecord> strays = ports_.settings.ReadAlarmTable(alarms_.AlarmTable);
   ReportDroppedAlarms(RepairAlarmSlots(), strays);
   TakeAlarmDates(ports_.settings.ReadAlarmDates());
-  last_run_ = ports_.settings.ReadLastRun();
-  AlarmCount = CountSetAlarms();
+  alarms_.last_run = ports_.settings.ReadLastRun();
+  alarms_.AlarmCount = CountSetAlarms();
   SortAlarmTable();
   RememberStoredTable();
-  EncodeCivilTime(CivilTime{CurYear, CurMonth, CurDay, 0, 0, 0, 0}, DeviceTime);
+  EncodeCivilTime(CivilTime{clock_.CurYear, clock_.CurMonth, clock_.CurDay, 0, 0, 0, 0},
+                  clock_.DeviceTime);
 
   TimerOf(TimerId::Cursorblinker).Disable();
   TimerOf(TimerId::Timer3).Disable();
   TimerOf(TimerId::AnzeigeAktualisieren).Disable();
-  face_.cursor.visible = false;
-  SelectedField = EditField::None;
-  ClockSetByHand = false;
-  LastHour = kNoHourSeen;
+  front_.face.cursor.visible = false;
+  editors_.SelectedField = EditField::None;
+  clock_.ClockSetByHand = false;
+  clock_.LastHour = kNoHourSeen;
   WriteRow1(-1);
-  tick_anchor_ms_ = ports_.clock.ElapsedMs();
+  clock_.tick_anchor_ms = ports_.clock.ElapsedMs();
   TimerOf(TimerId::Timer1).Enable();
-  ChannelBlinkColor = kChannelLedOffColor;
-  LedTestStep = 0;
-  ExitPanelOpen = false;
+  front_.ChannelBlinkColor = kChannelLedOffColor;
+  front_.LedTestStep = 0;
+  shell_.ExitPanelOpen = false;
 }
 
 void Device::ResetState() {
-  CurYear = 2009;
-  CurMonth = 1;
-  CurDay = 1;
-  CurHour = CurMin = CurSec = CurMSec = 0;
-  EditHour = EditMinute = 0;
-  EditTextIndex = 0;
-  EditIndex = 1;
-  NextAlarm = 0;
-  GongPlaying = false;
-  TonesLeft = 24;
-  AutoAcknowledging = false;
-  DisplayReady = false;
+  clock_.CurYear = 2009;
+  clock_.CurMonth = 1;
+  clock_.CurDay = 1;
+  clock_.CurHour = clock_.CurMin = clock_.CurSec = clock_.CurMSec = 0;
+  editors_.EditHour = editors_.EditMinute = 0;
+  editors_.EditTextIndex = 0;
+  editors_.EditIndex = 1;
+  alarms_.NextAlarm = 0;
+  sounds_.GongPlaying = false;
+  alarms_.TonesLeft = 24;
+  alarms_.AutoAcknowledging = false;
+  front_.DisplayReady = false;
 }
 
 // APPDATA when set, else the user's configuration folder; the current folder
@@ -139,29 +140,30 @@ void Device::ChooseDataFolder() {
   const std::string parent = DataFolderParent(ports_.host);
   const std::string folder = parent + "/" + kProductName;
   if (!parent.empty() && ports_.host.MakeFolder(folder)) {
-    DataDir = folder;
+    settings_.DataDir = folder;
   } else {
-    DataDir = ports_.host.CurrentDir();
+    settings_.DataDir = ports_.host.CurrentDir();
   }
 }
 
 void Device::RepairParameters() {
-  if (Params.TextColor < 1 || Params.TextColor > 5) {
-    Params.TextColor = kDefaultTextColor;
+  if (settings_.Params.TextColor < 1 || settings_.Params.TextColor > 5) {
+    settings_.Params.TextColor = kDefaultTextColor;
   }
-  if (Params.BkgColor < 1 || Params.BkgColor > 2) {
-    Params.BkgColor = kDefaultBkgColor;
+  if (settings_.Params.BkgColor < 1 || settings_.Params.BkgColor > 2) {
+    settings_.Params.BkgColor = kDefaultBkgColor;
   }
-  if (Params.AnzAutoQuit < kMinAutoQuit || Params.AnzAutoQuit > kMaxAutoQuit) {
-    Params.AnzAutoQuit = kMaxAutoQuit;
+  if (settings_.Params.AnzAutoQuit < kMinAutoQuit || settings_.Params.AnzAutoQuit > kMaxAutoQuit) {
+    settings_.Params.AnzAutoQuit = kMaxAutoQuit;
   }
-  if (Params.Min_Incr != 1 && Params.Min_Incr != 5 && Params.Min_Incr != 15) {
-    Params.Min_Incr = kDefaultMinIncr;
+  if (settings_.Params.Min_Incr != 1 && settings_.Params.Min_Incr != 5 &&
+      settings_.Params.Min_Incr != 15) {
+    settings_.Params.Min_Incr = kDefaultMinIncr;
   }
-  Params.Audio_K1 = RepairedChannelSound(Params.Audio_K1, 1);
-  Params.Audio_K2 = RepairedChannelSound(Params.Audio_K2, 2);
-  Params.Audio_K3 = RepairedChannelSound(Params.Audio_K3, 3);
-  Params.Audio_K4 = RepairedChannelSound(Params.Audio_K4, 4);
+  settings_.Params.Audio_K1 = RepairedChannelSound(settings_.Params.Audio_K1, 1);
+  settings_.Params.Audio_K2 = RepairedChannelSound(settings_.Params.Audio_K2, 2);
+  settings_.Params.Audio_K3 = RepairedChannelSound(settings_.Params.Audio_K3, 3);
+  settings_.Params.Audio_K4 = RepairedChannelSound(settings_.Params.Audio_K4, 4);
 }
 
 // Normalises empty slots and clears what could crash or mislead: an unknown
@@ -170,7 +172,7 @@ void Device::RepairParameters() {
 std::vector<TAlarmRecord> Device::RepairAlarmSlots() {
   std::vector<TAlarmRecord> dropped;
   for (int i = 1; i <= kAlarmSlots; ++i) {
-    TAlarmRecord& r = AlarmTable[i];
+    TAlarmRecord& r = alarms_.AlarmTable[i];
     if (!r.IsSet || r.TimeSort > kMinutesPerDay || r.Hour > kLastHour || r.Minute > kLastMinute) {
       if (r.IsSet) {
         dropped.push_back(r);
@@ -192,8 +194,8 @@ std::vector<TAlarmRecord> Device::RepairAlarmSlots() {
 void Device::ReportDroppedAlarms(std::vector<TAlarmRecord> dropped,
                                  const std::vector<TAlarmRecord>& strays) {
   for (const TAlarmRecord& stray : strays) {
-    const bool in_table =
-        std::any_of(AlarmTable.begin() + 1, AlarmTable.end(), [&](const TAlarmRecord& r) {
+    const bool in_table = std::any_of(
+        alarms_.AlarmTable.begin() + 1, alarms_.AlarmTable.end(), [&](const TAlarmRecord& r) {
           return r.IsSet && r.Hour == stray.Hour && r.Minute == stray.Minute;
         });
     if (!in_table) {
@@ -203,7 +205,7 @@ void Device::ReportDroppedAlarms(std::vector<TAlarmRecord> dropped,
   if (dropped.empty()) {
     return;
   }
-  std::string message = "Diese Alarme in der Einstellungsdatei " + IniFileName +
+  std::string message = "Diese Alarme in der Einstellungsdatei " + settings_.IniFileName +
                         " sind besch\xC3\xA4"
                         "digt und wurden nicht \xC3\xBC"
                         "bernommen. "
@@ -225,14 +227,15 @@ std::string Device::DescribeAlarm(const TAlarmRecord& r) const {
   };
   std::string text = part(r.Hour, kLastHour) + ":" + part(r.Minute, kLastMinute) + " Uhr, Kanal " +
                      std::to_string(r.Channel);
-  if (r.TextIndex >= 1 && r.TextIndex <= kAlarmTextCount && !AlarmTexts[r.TextIndex].empty()) {
-    text += ", " + Cp1252ToUtf8(AlarmTexts[r.TextIndex]);
+  if (r.TextIndex >= 1 && r.TextIndex <= kAlarmTextCount &&
+      !alarms_.AlarmTexts[r.TextIndex].empty()) {
+    text += ", " + Cp1252ToUtf8(alarms_.AlarmTexts[r.TextIndex]);
   }
   return text;
 }
 
 void Device::SyncAutostartEntry() {
-  if (Params.Autostart) {
+  if (settings_.Params.Autostart) {
     if (!ports_.autostart.StartupShortcutExists()) {
       ports_.autostart.CreateStartupShortcut();
     }
@@ -245,21 +248,24 @@ void Device::SyncAutostartEntry() {
 void Device::FirstPaintSetUp() {
   for (const FormId form : {FormId::AlarmTexts, FormId::StartParams, FormId::Help,
                             FormId::AlarmOverview, FormId::AlarmParams}) {
-    face_.form_visible[static_cast<int>(form)] = false;
+    front_.face.form_visible[static_cast<int>(form)] = false;
   }
-  Modus = Params.StartOpt1 && Params.StartOpt2 ? kModeAlarm : kModeClock;
-  PrevModus = Modus;
-  face_.pressed_mode_key = Modus;
-  ShowModeLed(Modus);
-  face_.alarm_choose_enabled = face_.alarm_delete_enabled = face_.alarm_set_enabled = false;
-  face_.pc_time_sync_checked = Params.StartOpt1 && !ClockSetByHand;
-  DisplayReady = true;
+  editors_.Modus =
+      settings_.Params.StartOpt1 && settings_.Params.StartOpt2 ? kModeAlarm : kModeClock;
+  editors_.PrevModus = editors_.Modus;
+  front_.face.pressed_mode_key = editors_.Modus;
+  ShowModeLed(editors_.Modus);
+  front_.face.alarm_choose_enabled = front_.face.alarm_delete_enabled =
+      front_.face.alarm_set_enabled = false;
+  front_.face.pc_time_sync_checked = settings_.Params.StartOpt1 && !clock_.ClockSetByHand;
+  front_.DisplayReady = true;
   DecodePcTime();
-  AlarmCount = CountSetAlarms();
-  WriteRow0(AlarmCount, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec);
-  NextAlarm = FindNextAlarm();
-  WriteRow1(NextAlarm);
-  FirstPaint = false;
+  alarms_.AlarmCount = CountSetAlarms();
+  WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
+            clock_.CurMin, clock_.CurSec);
+  alarms_.NextAlarm = FindNextAlarm();
+  WriteRow1(alarms_.NextAlarm);
+  shell_.FirstPaint = false;
   if (ReportAlarmsMissedWhileNotRunning()) {
     SaveAlarmDates();
   } else {
@@ -281,7 +287,7 @@ void Device::SaveAndExit() {
     ReportWriteFailure(result);
     return;
   }
-  exit_requested_ = true;
+  shell_.exit_requested = true;
   WithdrawRingingNotice();
   ports_.window.Quit();
 }
@@ -291,14 +297,14 @@ WriteResult Device::SaveAll() {
   WriteResult result = ports_.settings.WriteLastStart(2, ports_.clock.PcNow());
   if (result.ok) {
     result = ports_.settings.SaveWindowPosition(
-        WindowPosition{face_.window_left, face_.window_top, kSavedWindowWidth, kSavedWindowHeight,
-                       face_.minimized ? kStateMinimized : kStateNormal});
+        WindowPosition{front_.face.window_left, front_.face.window_top, kSavedWindowWidth,
+                       kSavedWindowHeight, front_.face.minimized ? kStateMinimized : kStateNormal});
   }
   if (result.ok) {
-    result = ports_.settings.WriteParameterRecord(Params);
+    result = ports_.settings.WriteParameterRecord(settings_.Params);
   }
   if (result.ok) {
-    result = ports_.settings.WriteAlarmTable(AlarmTable, DatesOf(AlarmTable));
+    result = ports_.settings.WriteAlarmTable(alarms_.AlarmTable, DatesOf(alarms_.AlarmTable));
   }
   return result;
 }

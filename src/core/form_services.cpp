@@ -5,13 +5,13 @@
 namespace tempolaris {
 
 bool Device::StoreParameterRecord() {
-  const WriteResult result = ports_.settings.WriteParameterRecord(Params);
+  const WriteResult result = ports_.settings.WriteParameterRecord(settings_.Params);
   ReportWriteFailure(result);
   return result.ok;
 }
 
 bool Device::StoreAlarmTexts() {
-  const WriteResult result = ports_.settings.WriteAlarmTexts(AlarmTexts);
+  const WriteResult result = ports_.settings.WriteAlarmTexts(alarms_.AlarmTexts);
   ReportWriteFailure(result);
   return result.ok;
 }
@@ -20,13 +20,14 @@ bool Device::StoreAlarmTexts() {
 // to, so a record that alarm entry is still changing is not saved with them.
 bool Device::StoreAckCounters() {
   for (int i = 1; i <= kAlarmSlots; ++i) {
-    const std::uint8_t slot = stored_slot_[i];
+    const std::uint8_t slot = alarms_.stored_slot[i];
     if (slot != 0) {
-      stored_table_[slot].HandAckCount = AlarmTable[i].HandAckCount;
-      stored_table_[slot].AutoAckCount = AlarmTable[i].AutoAckCount;
+      alarms_.stored_table[slot].HandAckCount = alarms_.AlarmTable[i].HandAckCount;
+      alarms_.stored_table[slot].AutoAckCount = alarms_.AlarmTable[i].AutoAckCount;
     }
   }
-  const WriteResult result = ports_.settings.WriteAlarmTable(stored_table_, DatesOf(stored_table_));
+  const WriteResult result =
+      ports_.settings.WriteAlarmTable(alarms_.stored_table, DatesOf(alarms_.stored_table));
   ReportWriteFailure(result);
   return result.ok;
 }
@@ -43,9 +44,9 @@ bool Device::SetRunEntry(const std::string& name, bool enable) {
 void Device::RecolourModeLeds() {
   ChooseModeLedColors();
   for (int mode = 1; mode <= kModeCount; ++mode) {
-    Color& led = face_.mode_leds[mode];
+    Color& led = front_.face.mode_leds[mode];
     const bool lit = led == kModeLedOnColorGreen || led == kModeLedOnColorBlue;
-    led = lit ? ModeLedOnColor : ModeLedOffColor;
+    led = lit ? front_.ModeLedOnColor : front_.ModeLedOffColor;
   }
 }
 

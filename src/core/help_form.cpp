@@ -141,7 +141,7 @@ HelpForm::HelpForm(Device& device) : device_(device) {
 void HelpForm::FormShow() {
   PlaceBesideMainWindow();
   ++face_.ok_focus_requests;
-  const bool green = device_.Params.BkgColor == kBkgColorGreen;
+  const bool green = device_.settings_.Params.BkgColor == kBkgColorGreen;
   face_.memo_text_color = green ? kMemoTextOnGreen : kMemoTextOnBlue;
   // A value outside the table reads as the blue LCD, as the device shows it.
   face_.memo_background_color = kLcdBkgColors[green ? kBkgColorGreen : kBkgColorBlue];

@@ -10,18 +10,19 @@
 namespace tempolaris {
 
 std::optional<LastRun> Device::ThisRun() {
-  if (FirstPaint || end_requested_) {
+  if (shell_.FirstPaint || shell_.end_requested) {
     return std::nullopt;
   }
-  recorded_alarm_mode_ = Modus == kModeAlarm;
-  return LastRun{DeviceTime, recorded_alarm_mode_};
+  alarms_.recorded_alarm_mode = editors_.Modus == kModeAlarm;
+  return LastRun{clock_.DeviceTime, alarms_.recorded_alarm_mode};
 }
 
 AlarmDateArray Device::DatesOf(const AlarmTableArray& table) const {
   AlarmDateArray dates{};
   for (int i = 1; i <= kAlarmSlots; ++i) {
     if (table[i].IsSet) {
-      dates[i] = {diary_.LastRang(table[i].TimeSort), diary_.LastReported(table[i].TimeSort)};
+      dates[i] = {alarms_.diary.LastRang(table[i].TimeSort),
+                  alarms_.diary.LastReported(table[i].TimeSort)};
     }
   }
   return dates;
@@ -29,14 +30,14 @@ AlarmDateArray Device::DatesOf(const AlarmTableArray& table) const {
 
 void Device::TakeAlarmDates(const AlarmDateArray& dates) {
   for (int i = 1; i <= kAlarmSlots; ++i) {
-    if (!AlarmTable[i].IsSet) {
+    if (!alarms_.AlarmTable[i].IsSet) {
       continue;
     }
     if (dates[i].rang) {
-      diary_.Rang(AlarmTable[i].TimeSort, *dates[i].rang);
+      alarms_.diary.Rang(alarms_.AlarmTable[i].TimeSort, *dates[i].rang);
     }
     if (dates[i].reported) {
-      diary_.Reported(AlarmTable[i].TimeSort, *dates[i].reported);
+      alarms_.diary.Reported(alarms_.AlarmTable[i].TimeSort, *dates[i].reported);
     }
   }
 }
@@ -47,14 +48,15 @@ void Device::TakeAlarmDates(const AlarmDateArray& dates) {
 // to it. A last moment later than the start (a clock set back) passes over
 // nothing.
 bool Device::ReportAlarmsMissedWhileNotRunning() {
-  if (end_requested_ || !last_run_ || !last_run_->alarm_mode || Modus != kModeAlarm) {
+  if (shell_.end_requested || !alarms_.last_run || !alarms_.last_run->alarm_mode ||
+      editors_.Modus != kModeAlarm) {
     return false;
   }
-  const ClockMove gap{last_run_->device_time, DeviceTime, 0, 0};
+  const ClockMove gap{alarms_.last_run->device_time, clock_.DeviceTime, 0, 0};
   MissedAlarms missed;
-  for (const PassedAlarm& p : PassedAlarms(AlarmTable, AlarmCount, gap)) {
+  for (const PassedAlarm& p : PassedAlarms(alarms_.AlarmTable, alarms_.AlarmCount, gap)) {
     const std::int64_t day = p.minute_start / kMsPerDay;
-    if (!RangOn(p.slot, day)) {
+    if (!alarms_.RangOn(p.slot, day)) {
       BookMissed(p.slot, day, MissReason::NotRunning, missed);
     }
   }
@@ -72,7 +74,7 @@ void Device::RecordThisRun() {
 // A run that ends without a save (killed, the power gone) is known by its
 // last write; it must not tell the next start the wrong mode.
 void Device::RecordAlarmModeChange() {
-  if ((Modus == kModeAlarm) != recorded_alarm_mode_) {
+  if ((editors_.Modus == kModeAlarm) != alarms_.recorded_alarm_mode) {
     RecordThisRun();
   }
 }
@@ -83,7 +85,7 @@ void Device::RecordAlarmModeChange() {
 // written: a record under edit is saved by its own key. The acknowledgement's
 // save reports a refused file.
 void Device::SaveAlarmDates() {
-  ports_.settings.WriteAlarmTable(stored_table_, DatesOf(stored_table_));
+  ports_.settings.WriteAlarmTable(alarms_.stored_table, DatesOf(alarms_.stored_table));
 }
 
 }  // namespace tempolaris

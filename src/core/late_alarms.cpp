@@ -15,10 +15,6 @@ constexpr std::int64_t kFirstStartMs = kFirstStartSecond * kMsPerSecond;
 // The first tick that can start an alarm after a move comes a second later.
 constexpr std::int64_t kLastStartMs = kLastStartSecond * kMsPerSecond;
 
-std::int64_t DayOf(DeviceTimeMs t) {
-  return t / kMsPerDay;
-}
-
 // The move skipped the tick of the last start second, and the clock had not
 // reached it before: a tick at the first start second that could not start
 // the alarm (another mode, say) leaves it to the skipped one.
@@ -84,32 +80,11 @@ std::vector<PassedAlarm> PassedAlarms(const AlarmTableArray& table, std::uint8_t
 
 // --- The device's side ---
 
-std::int64_t Device::Today() const {
-  return DayOf(DeviceTime);
-}
-
-bool Device::RangOn(std::uint8_t index, std::int64_t day) const {
-  return diary_.RangOn(AlarmTable[index].TimeSort, day);
-}
-
-AlarmSlotSet Device::RangToday() const {
-  AlarmSlotSet rang;
-  for (int i = 1; i <= std::min<int>(AlarmCount, kAlarmSlots); ++i) {
-    rang[i] = RangOn(static_cast<std::uint8_t>(i), Today());
-  }
-  return rang;
-}
-
-bool Device::Waiting(std::uint8_t index) const {
-  return std::any_of(pending_alarms_.begin(), pending_alarms_.end(),
-                     [index](const WaitingAlarm& w) { return w.slot == index; });
-}
-
 void Device::AfterClockMove(const ClockMove& move) {
   if (move.from / kMsPerMinute != move.to / kMsPerMinute) {
-    NextAlarm = FindNextAlarm();
-    if (Modus == kModeAlarm && !AlarmRinging) {
-      WriteRow1(NextAlarm);
+    alarms_.NextAlarm = FindNextAlarm();
+    if (editors_.Modus == kModeAlarm && !alarms_.AlarmRinging) {
+      WriteRow1(alarms_.NextAlarm);
     }
   }
   CatchUpPassedAlarms(move);
@@ -117,19 +92,19 @@ void Device::AfterClockMove(const ClockMove& move) {
 
 // Late alarms wait their turn behind what rings, in time order.
 void Device::CatchUpPassedAlarms(const ClockMove& move) {
-  if (Modus != kModeAlarm) {
+  if (editors_.Modus != kModeAlarm) {
     return;
   }
   MissedAlarms missed;
   DropOverdueWaitingAlarms(move, missed);
-  for (const PassedAlarm& p : PassedAlarms(AlarmTable, AlarmCount, move)) {
-    const TAlarmRecord& r = AlarmTable[p.slot];
+  for (const PassedAlarm& p : PassedAlarms(alarms_.AlarmTable, alarms_.AlarmCount, move)) {
+    const TAlarmRecord& r = alarms_.AlarmTable[p.slot];
     const std::int64_t day = DayOf(p.minute_start);
-    if (r.Triggered || RangOn(p.slot, day) || Waiting(p.slot)) {
+    if (r.Triggered || alarms_.RangOn(p.slot, day) || alarms_.Waiting(p.slot)) {
       continue;
     }
     if (p.late_minutes <= kLateAlarmWindowMinutes) {
-      pending_alarms_.push_back({p.slot, day});
+      alarms_.pending.push_back({p.slot, day});
       continue;
     }
     BookMissed(p.slot, day, p.reason, missed);
@@ -146,27 +121,27 @@ void Device::DropOverdueWaitingAlarms(const ClockMove& move, MissedAlarms& misse
     return;
   }
   const MissReason reason = move.slept_ms > 0 ? MissReason::Asleep : MissReason::ClockChanged;
-  std::vector<WaitingAlarm> still_waiting;
-  for (const WaitingAlarm& w : pending_alarms_) {
+  std::vector<AlarmBook::WaitingAlarm> still_waiting;
+  for (const AlarmBook::WaitingAlarm& w : alarms_.pending) {
     if (w.slot > 0 && w.slot <= kAlarmSlots &&
-        WaitingLateMinutes(MinuteStart(AlarmTable[w.slot], w.day), move) >
+        WaitingLateMinutes(MinuteStart(alarms_.AlarmTable[w.slot], w.day), move) >
             kLateAlarmWindowMinutes) {
       BookMissed(w.slot, w.day, reason, missed);
     } else {
       still_waiting.push_back(w);
     }
   }
-  pending_alarms_ = std::move(still_waiting);
+  alarms_.pending = std::move(still_waiting);
 }
 
 void Device::BookMissed(std::uint8_t slot, std::int64_t day, MissReason reason,
                         MissedAlarms& missed) {
-  const TAlarmRecord& r = AlarmTable[slot];
-  if (diary_.ReportedOn(r.TimeSort, day)) {
+  const TAlarmRecord& r = alarms_.AlarmTable[slot];
+  if (alarms_.diary.ReportedOn(r.TimeSort, day)) {
     return;
   }
-  diary_.Reported(r.TimeSort, day);
-  missed.Of(reason).push_back(NoticeLine{MinuteStart(r, day), TextOf(AlarmTexts, r)});
+  alarms_.diary.Reported(r.TimeSort, day);
+  missed.Of(reason).push_back(NoticeLine{MinuteStart(r, day), TextOf(alarms_.AlarmTexts, r)});
 }
 
 std::vector<NoticeLine>& Device::MissedAlarms::Of(MissReason reason) {
@@ -185,26 +160,26 @@ void Device::ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>
   if (alarms.empty()) {
     return;
   }
-  const AlarmNotice notice = MissedAlarmsNotice(reason, alarms, DeviceTime);
+  const AlarmNotice notice = MissedAlarmsNotice(reason, alarms, clock_.DeviceTime);
   ports_.notifications.Notify(notice.summary, notice.body);
 }
 
 // Where the desktop keeps the window from coming to the front, or the sound is
 // off, the notice still reaches the user, and acknowledges from there.
 void Device::ShowRingingNotice(std::uint8_t index, std::int64_t day) {
-  const TAlarmRecord& r = AlarmTable[index];
+  const TAlarmRecord& r = alarms_.AlarmTable[index];
   const AlarmNotice notice =
-      RingingAlarmNotice(NoticeLine{MinuteStart(r, day), TextOf(AlarmTexts, r)});
+      RingingAlarmNotice(NoticeLine{MinuteStart(r, day), TextOf(alarms_.AlarmTexts, r)});
   ports_.notifications.ShowRinging(notice.summary, notice.body);
   ports_.window.RequestAttention();
-  ringing_notice_shown_ = true;
+  alarms_.ringing_notice_shown = true;
 }
 
 void Device::WithdrawRingingNotice() {
-  if (ringing_notice_shown_) {
+  if (alarms_.ringing_notice_shown) {
     ports_.notifications.WithdrawRinging();
     ports_.window.ClearAttention();
-    ringing_notice_shown_ = false;
+    alarms_.ringing_notice_shown = false;
   }
 }
 
@@ -213,7 +188,7 @@ void Device::WithdrawRingingNotice() {
 void Device::OnRingingNoticeAction(RingingNoticeAction action) {
   if (action == RingingNoticeAction::ShowDevice) {
     ports_.window.RestoreFromTaskbar();
-  } else if (AlarmRinging) {
+  } else if (alarms_.AlarmRinging) {
     BitBtn_QuittierungClick();
   }
 }
@@ -223,9 +198,9 @@ void Device::ReportIfSilent(std::uint8_t index, std::int64_t day) {
   if (SoundReady()) {
     return;
   }
-  const TAlarmRecord& r = AlarmTable[index];
+  const TAlarmRecord& r = alarms_.AlarmTable[index];
   const AlarmNotice notice =
-      SilentAlarmNotice(NoticeLine{MinuteStart(r, day), TextOf(AlarmTexts, r)});
+      SilentAlarmNotice(NoticeLine{MinuteStart(r, day), TextOf(alarms_.AlarmTexts, r)});
   ports_.notifications.Notify(notice.summary, notice.body);
 }
 

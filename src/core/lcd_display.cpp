@@ -12,9 +12,9 @@ constexpr std::size_t kMarkLength = 2;
 }  // namespace
 
 bool Device::DisplayGateOpen() const {
-  return DisplayReady && !FormVisible(FormId::AlarmTexts) && !FormVisible(FormId::StartParams) &&
-         !FormVisible(FormId::Help) && !FormVisible(FormId::AlarmOverview) &&
-         !FormVisible(FormId::AlarmParams);
+  return front_.DisplayReady && !FormVisible(FormId::AlarmTexts) &&
+         !FormVisible(FormId::StartParams) && !FormVisible(FormId::Help) &&
+         !FormVisible(FormId::AlarmOverview) && !FormVisible(FormId::AlarmParams);
 }
 
 bool Device::WriteRow0(std::uint8_t /*count*/, std::uint16_t year, std::uint16_t month,
@@ -32,10 +32,10 @@ bool Device::WriteRow0(std::uint8_t /*count*/, std::uint16_t year, std::uint16_t
                             " gibt es nicht. Die Uhrzeit bleibt unver\xC3\xA4ndert.");
     return false;
   }
-  DeviceTime = ms;
+  clock_.DeviceTime = ms;
   // The count shown is always the present one, whatever the caller passed,
   // so it does not vanish each time row 1 is written.
-  face_.lcd.row0 = FormatRow0(AlarmCount, t);
+  front_.face.lcd.row0 = FormatRow0(alarms_.AlarmCount, t);
   return true;
 }
 
@@ -43,113 +43,122 @@ void Device::BlankRow0Count() {
   if (!DisplayGateOpen()) {
     return;
   }
-  const std::string& row = face_.lcd.row0;
-  face_.lcd.row0 = "  " + (row.size() > 2 ? row.substr(2) : std::string());
+  const std::string& row = front_.face.lcd.row0;
+  front_.face.lcd.row0 = "  " + (row.size() > 2 ? row.substr(2) : std::string());
 }
 
 void Device::WriteRow1(int index) {
-  if (index <= 0 || Modus == kModeClock) {
-    face_.lcd.row1 = index <= 0 ? kNoAlarmRow : kAlarmModeOffRow;
+  if (index <= 0 || editors_.Modus == kModeClock) {
+    front_.face.lcd.row1 = index <= 0 ? kNoAlarmRow : kAlarmModeOffRow;
     // In alarm entry the parts hold what the proposal decoded, not the clock.
-    if (Modus == kModeAlarmEntry) {
-      DecodeDeviceTime();
+    if (editors_.Modus == kModeAlarmEntry) {
+      clock_.DecodeDeviceTime();
     }
-    WriteRow0(0, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec);
+    WriteRow0(0, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour, clock_.CurMin,
+              clock_.CurSec);
     return;
   }
   if (index > kAlarmSlots) {
     return;
   }
-  const TAlarmRecord& r = AlarmTable[index];
-  if (Modus == kModeAlarmEntry) {
-    EditChannel = static_cast<std::uint8_t>(r.Channel);
-    Row1Mark = ("K" + std::to_string(r.Channel)).substr(0, kMarkLength);
+  const TAlarmRecord& r = alarms_.AlarmTable[index];
+  if (editors_.Modus == kModeAlarmEntry) {
+    editors_.EditChannel = static_cast<std::uint8_t>(r.Channel);
+    front_.Row1Mark = ("K" + std::to_string(r.Channel)).substr(0, kMarkLength);
   } else {
-    Row1Mark = "  ";
+    front_.Row1Mark = "  ";
   }
-  EditHour = r.Hour;
-  EditMinute = r.Minute;
+  editors_.EditHour = r.Hour;
+  editors_.EditMinute = r.Minute;
   const std::string& text =
-      r.TextIndex <= kAlarmTextCount ? AlarmTexts[r.TextIndex] : AlarmTexts[0];
-  face_.lcd.row1 = FormatAlarmRow(Row1Mark, EditHour, EditMinute, text);
+      r.TextIndex <= kAlarmTextCount ? alarms_.AlarmTexts[r.TextIndex] : alarms_.AlarmTexts[0];
+  front_.face.lcd.row1 =
+      FormatAlarmRow(front_.Row1Mark, editors_.EditHour, editors_.EditMinute, text);
 }
 
 void Device::ShowModeLed(std::uint8_t mode) {
   for (int m = 1; m <= kModeCount; ++m) {
-    face_.mode_leds[m] = ModeLedOffColor;
+    front_.face.mode_leds[m] = front_.ModeLedOffColor;
   }
   if (mode >= 1 && mode <= kModeCount) {
-    face_.mode_leds[mode] = ModeLedOnColor;
+    front_.face.mode_leds[mode] = front_.ModeLedOnColor;
   }
 }
 
 void Device::ApplyLcdColors() {
-  const bool lit = Params.BackLightOn != 0;
-  const int text = Params.TextColor >= 1 && Params.TextColor <= 5 ? Params.TextColor : 4;
-  const int bkg = Params.BkgColor >= 1 && Params.BkgColor <= 2 ? Params.BkgColor : 2;
-  face_.lcd.text_color = lit ? kLcdTextColors[text] : kLcdTextColorsDim[text];
-  face_.lcd.background_color = lit ? kLcdBkgColorsLit[bkg] : kLcdBkgColors[bkg];
+  const bool lit = settings_.Params.BackLightOn != 0;
+  const int text = settings_.Params.TextColor >= 1 && settings_.Params.TextColor <= 5
+                       ? settings_.Params.TextColor
+                       : 4;
+  const int bkg = settings_.Params.BkgColor >= 1 && settings_.Params.BkgColor <= 2
+                      ? settings_.Params.BkgColor
+                      : 2;
+  front_.face.lcd.text_color = lit ? kLcdTextColors[text] : kLcdTextColorsDim[text];
+  front_.face.lcd.background_color = lit ? kLcdBkgColorsLit[bkg] : kLcdBkgColors[bkg];
 }
 
 void Device::PlaceCursor(int column, int width) {
-  face_.cursor.left = kCursorLeft0 + kColumnPitch * column;
-  face_.cursor.width = width;
+  front_.face.cursor.left = kCursorLeft0 + kColumnPitch * column;
+  front_.face.cursor.width = width;
 }
 
 void Device::ChooseModeLedColors() {
-  if (Params.BkgColor == kBkgColorGreen) {
-    ModeLedOnColor = kModeLedOnColorGreen;
-    ModeLedOffColor = kModeLedOffColorGreen;
+  if (settings_.Params.BkgColor == kBkgColorGreen) {
+    front_.ModeLedOnColor = kModeLedOnColorGreen;
+    front_.ModeLedOffColor = kModeLedOffColorGreen;
   } else {
-    ModeLedOnColor = kModeLedOnColorBlue;
-    ModeLedOffColor = kModeLedOffColorBlue;
+    front_.ModeLedOnColor = kModeLedOnColorBlue;
+    front_.ModeLedOffColor = kModeLedOffColorBlue;
   }
-  face_.mode_led_off_color = ModeLedOffColor;
+  front_.face.mode_led_off_color = front_.ModeLedOffColor;
 }
 
 void Device::FormPaint() {
-  face_.menu_panel_visible = false;
+  front_.face.menu_panel_visible = false;
   ApplyLcdColors();
   ChooseModeLedColors();
-  if (FirstPaint) {
+  if (shell_.FirstPaint) {
     FirstPaintSetUp();
   }
   if (!FormVisible(FormId::AlarmTexts) && !FormVisible(FormId::StartParams) &&
       !FormVisible(FormId::Help) && !FormVisible(FormId::AlarmOverview) &&
-      (Modus == kModeClock || Modus == kModeAlarm)) {
-    SecondTickOn = SecondTickSaved;
+      (editors_.Modus == kModeClock || editors_.Modus == kModeAlarm)) {
+    sounds_.SecondTickOn = sounds_.SecondTickSaved;
   }
 }
 
 void Device::Button_BackLightClick() {
-  Params.BackLightOn = Params.BackLightOn == 0 ? 1 : 0;
+  settings_.Params.BackLightOn = settings_.Params.BackLightOn == 0 ? 1 : 0;
   ApplyLcdColors();
   ports_.window.RepaintNow();
 }
 
 void Device::Timer_CursorblinkerTimer() {
-  switch (Modus) {
+  switch (editors_.Modus) {
     case kModeClock:
-      Mode1BlinkPhase = !Mode1BlinkPhase;
-      if (Mode1BlinkPhase) {
-        Color& led = face_.mode_leds[kModeClock];
-        led = led == ModeLedOffColor ? kModeLedBlinkColor : ModeLedOffColor;
+      front_.Mode1BlinkPhase = !front_.Mode1BlinkPhase;
+      if (front_.Mode1BlinkPhase) {
+        Color& led = front_.face.mode_leds[kModeClock];
+        led = led == front_.ModeLedOffColor ? kModeLedBlinkColor : front_.ModeLedOffColor;
       }
       break;
     case kModeAlarm:
-      face_.mode_leds[kModeAlarmEntry] = ModeLedOffColor;
-      ChannelBlinkColor =
-          ChannelBlinkColor == kChannelLedAlertColor ? kChannelLedOffColor : kChannelLedAlertColor;
-      if (AlarmRinging && RingingAlarm >= 1 && RingingAlarm <= kAlarmSlots &&
-          IsChannel(AlarmTable[RingingAlarm].Channel)) {
-        face_.channel_leds[AlarmTable[RingingAlarm].Channel] = ChannelBlinkColor;
+      front_.face.mode_leds[kModeAlarmEntry] = front_.ModeLedOffColor;
+      front_.ChannelBlinkColor = front_.ChannelBlinkColor == kChannelLedAlertColor
+                                     ? kChannelLedOffColor
+                                     : kChannelLedAlertColor;
+      if (alarms_.AlarmRinging && alarms_.RingingAlarm >= 1 &&
+          alarms_.RingingAlarm <= kAlarmSlots &&
+          IsChannel(alarms_.AlarmTable[alarms_.RingingAlarm].Channel)) {
+        front_.face.channel_leds[alarms_.AlarmTable[alarms_.RingingAlarm].Channel] =
+            front_.ChannelBlinkColor;
       }
       break;
     case kModeSetClock:
     case kModeAlarmEntry: {
-      face_.cursor.visible = !face_.cursor.visible;
-      Color& led = face_.mode_leds[Modus];
-      led = led == ModeLedOffColor ? ModeLedOnColor : ModeLedOffColor;
+      front_.face.cursor.visible = !front_.face.cursor.visible;
+      Color& led = front_.face.mode_leds[editors_.Modus];
+      led = led == front_.ModeLedOffColor ? front_.ModeLedOnColor : front_.ModeLedOffColor;
       break;
     }
     default:

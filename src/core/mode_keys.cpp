@@ -19,45 +19,45 @@ struct AlarmKeyEnabling {
 }  // namespace
 
 void Device::SpeedButton_Uhr_ModusClick(int tag) {
-  ++mode_entries_;
-  PrevModus = Modus;
-  if (PrevModus == kModeAlarmEntry) {
+  ++editors_.mode_entries;
+  editors_.PrevModus = editors_.Modus;
+  if (editors_.PrevModus == kModeAlarmEntry) {
     LeaveAlarmEntry();
-  } else if (PrevModus == kModeSetClock) {
+  } else if (editors_.PrevModus == kModeSetClock) {
     DropImpossibleParts();
   }
   if (tag > 0) {
-    Modus = static_cast<std::uint8_t>(tag);
-    face_.pressed_mode_key = tag;
+    editors_.Modus = static_cast<std::uint8_t>(tag);
+    front_.face.pressed_mode_key = tag;
   }
   EnableAlarmKeys();
   AllChannelLedsOff();
-  ShowModeLed(Modus);
-  if (Modus == kModeClock) {
+  ShowModeLed(editors_.Modus);
+  if (editors_.Modus == kModeClock) {
     TimerOf(TimerId::Cursorblinker).Enable();
     WriteRow1(-1);
-    GongPlaying = false;
-    Mode1BlinkPhase = false;
+    sounds_.GongPlaying = false;
+    front_.Mode1BlinkPhase = false;
   }
-  if (Modus == kModeAlarm) {
-    face_.cursor.visible = false;
-    GongPlaying = false;
-    if (AlarmCount == 0) {
-      face_.lcd.row1 = kNoAlarmRow;
+  if (editors_.Modus == kModeAlarm) {
+    front_.face.cursor.visible = false;
+    sounds_.GongPlaying = false;
+    if (alarms_.AlarmCount == 0) {
+      front_.face.lcd.row1 = kNoAlarmRow;
     }
   }
-  if (PrevModus == kModeSetClock) {
+  if (editors_.PrevModus == kModeSetClock) {
     LeaveClockSetting();
   }
-  AlarmCount = CountSetAlarms();
-  NextAlarm = FindNextAlarm();
-  WriteRow1(NextAlarm);
-  if (Modus == kModeClock || Modus == kModeAlarm) {
-    face_.cursor.visible = false;
+  alarms_.AlarmCount = CountSetAlarms();
+  alarms_.NextAlarm = FindNextAlarm();
+  WriteRow1(alarms_.NextAlarm);
+  if (editors_.Modus == kModeClock || editors_.Modus == kModeAlarm) {
+    front_.face.cursor.visible = false;
   } else {
     TimerOf(TimerId::Cursorblinker).Enable();
-    face_.cursor.visible = true;
-    if (Modus == kModeSetClock) {
+    front_.face.cursor.visible = true;
+    if (editors_.Modus == kModeSetClock) {
       BeginClockSetting();
     } else {
       BeginAlarmEntry();
@@ -70,16 +70,18 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
 // "Auswahl", "Löschen" and "OK" serve only the editors; a mode that edits the
 // clock leaves the two alarm keys as they were.
 void Device::EnableAlarmKeys() {
-  switch (Modus) {
+  switch (editors_.Modus) {
     case kModeClock:
     case kModeAlarm:
-      face_.alarm_choose_enabled = face_.alarm_delete_enabled = face_.alarm_set_enabled = false;
+      front_.face.alarm_choose_enabled = front_.face.alarm_delete_enabled =
+          front_.face.alarm_set_enabled = false;
       break;
     case kModeSetClock:
-      face_.alarm_set_enabled = true;
+      front_.face.alarm_set_enabled = true;
       break;
     case kModeAlarmEntry:
-      face_.alarm_choose_enabled = face_.alarm_delete_enabled = face_.alarm_set_enabled = true;
+      front_.face.alarm_choose_enabled = front_.face.alarm_delete_enabled =
+          front_.face.alarm_set_enabled = true;
       break;
     default:
       break;
@@ -89,22 +91,23 @@ void Device::EnableAlarmKeys() {
 // With "Computerzeit übernehmen" the clock returns to the PC time; without it
 // the set time stays and row 0 shows what it showed before setting began.
 void Device::LeaveClockSetting() {
-  if (face_.pc_time_sync_checked) {
+  if (front_.face.pc_time_sync_checked) {
     DecodePcTime();
-    WriteRow0(AlarmCount, CurYear, CurMonth, CurDay, CurHour, CurMin, CurSec);
+    WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
+              clock_.CurMin, clock_.CurSec);
   } else {
-    face_.lcd.row0 = SavedRow0;
+    front_.face.lcd.row0 = editors_.SavedRow0;
   }
 }
 
 void Device::SpeedButton_Uhr_ModusMouseMove(int mode) {
   if (mode >= 1 && mode <= kModeCount) {
-    face_.mode_key_captions[mode] = kHoverStar;
+    front_.face.mode_key_captions[mode] = kHoverStar;
   }
 }
 
 void Device::Panel2MouseMove() {
-  for (std::string& caption : face_.mode_key_captions) {
+  for (std::string& caption : front_.face.mode_key_captions) {
     caption.clear();
   }
 }

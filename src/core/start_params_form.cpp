@@ -49,7 +49,7 @@ void StartParamsForm::FormShow() {
   FormPaint();
   device_.EnableTimer(TimerId::StartParamsClock);
   ++face_.showings;
-  WorkingParams = device_.Params;
+  WorkingParams = device_.settings_.Params;
   shown_ = WorkingParams;
   const TParameterRecord& p = WorkingParams;
 
@@ -71,7 +71,7 @@ void StartParamsForm::FormShow() {
   face_.second_tick_taskbar = p.StartOpt4 != 0;
   face_.gong = p.Stundengong != 0;
   face_.autostart = p.Autostart != 0;
-  face_.last_start_text = FormatDateAndTime(device_.StartTime);
+  face_.last_start_text = FormatDateAndTime(device_.clock_.StartTime);
   ShowClocks();
 }
 
@@ -86,7 +86,7 @@ void StartParamsForm::Timer1Timer() {
 
 void StartParamsForm::ShowClocks() {
   face_.pc_clock_text = FormatTimeOfDay(device_.PcNow());
-  face_.device_clock_text = FormatTimeOfDay(DecodeCivilTime(device_.DeviceTime));
+  face_.device_clock_text = FormatTimeOfDay(DecodeCivilTime(device_.clock_.DeviceTime));
 }
 
 void StartParamsForm::RadioButton_D_gelbClick() {
@@ -178,24 +178,24 @@ void StartParamsForm::RadioButton_Start_UhrClick() {
 
 void StartParamsForm::Button_OKClick() {
   device_.DisableTimer(TimerId::StartParamsClock);
-  if (device_.ConfirmSoundOn && device_.SoundReady()) {
+  if (device_.sounds_.ConfirmSoundOn && device_.SoundReady()) {
     device_.StartSecondsTickHold();
     device_.PlaySoundCuttingOff(kConfirmSound);
   }
-  if (ParamsDiffer(device_.Params, WorkingParams, kEditedFields)) {
-    const TParameterRecord before = device_.Params;
+  if (ParamsDiffer(device_.settings_.Params, WorkingParams, kEditedFields)) {
+    const TParameterRecord before = device_.settings_.Params;
     const bool autostart_changed = WorkingParams.Autostart != before.Autostart;
     if (autostart_changed &&
-        !device_.SetRunEntry(device_.AutostartEntryName, WorkingParams.Autostart != 0)) {
+        !device_.SetRunEntry(device_.settings_.AutostartEntryName, WorkingParams.Autostart != 0)) {
       return;  // nothing stored; the message is shown and the window stays open
     }
-    WriteBackChangedFields(device_.Params, WorkingParams, shown_, kEditedFields);
+    WriteBackChangedFields(device_.settings_.Params, WorkingParams, shown_, kEditedFields);
     if (!device_.StoreParameterRecord()) {
       // The device runs on what the file holds, so "Abbr" after this discards
       // the edits rather than leaving them for the next save.
-      device_.Params = before;
+      device_.settings_.Params = before;
       if (autostart_changed) {
-        device_.SetRunEntry(device_.AutostartEntryName, before.Autostart != 0);
+        device_.SetRunEntry(device_.settings_.AutostartEntryName, before.Autostart != 0);
       }
       return;  // the device keeps its old colours; the window stays open
     }
@@ -208,9 +208,9 @@ void StartParamsForm::Button_OKClick() {
 // The seconds tick, the gong, the following of the PC clock and the colours
 // act at once; the other options at the next start.
 void StartParamsForm::BringDeviceIntoLine() {
-  const TParameterRecord& p = device_.Params;
-  device_.SecondTickOn = device_.SecondTickSaved = p.StartOpt3 != 0;
-  device_.HourGongOn = p.Stundengong != 0;
+  const TParameterRecord& p = device_.settings_.Params;
+  device_.sounds_.SecondTickOn = device_.sounds_.SecondTickSaved = p.StartOpt3 != 0;
+  device_.sounds_.HourGongOn = p.Stundengong != 0;
   device_.SetPcTimeSyncChecked(p.StartOpt1 != 0);
   device_.ApplyLcdColors();
   device_.RecolourModeLeds();

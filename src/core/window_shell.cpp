@@ -13,32 +13,32 @@ constexpr FormId kMenuForms[] = {FormId::AlarmTexts, FormId::StartParams, FormId
 }  // namespace
 
 void Device::WaitMs(std::uint16_t ms) {
-  DelayElapsed = false;
+  shell_.DelayElapsed = false;
   DeviceTimer& delay = TimerOf(TimerId::Delay1);
   delay.SetInterval(ms);
   delay.Enable();
   // A nested wait restarts the one delay timer, so all waits end together.
-  while (!DelayElapsed && !ports_.window.QuitRequested()) {
+  while (!shell_.DelayElapsed && !ports_.window.QuitRequested()) {
     ports_.window.WaitForNextEvent();
   }
   delay.Disable();
 }
 
 void Device::Panel_ExitClick() {
-  if (face_.exit_panel_visible) {
+  if (front_.face.exit_panel_visible) {
     CloseExitQuestion();
     return;
   }
-  ExitPanelOpen = true;
+  shell_.ExitPanelOpen = true;
   StartSecondsTickHold();
-  face_.exit_panel_visible = true;
-  face_.focus = FocusTarget::ExitNo;
+  front_.face.exit_panel_visible = true;
+  front_.face.focus = FocusTarget::ExitNo;
 }
 
 void Device::CloseExitQuestion() {
-  face_.exit_panel_visible = false;
-  ExitPanelOpen = false;
-  face_.focus = FocusTarget::None;
+  front_.face.exit_panel_visible = false;
+  shell_.ExitPanelOpen = false;
+  front_.face.focus = FocusTarget::None;
 }
 
 void Device::Button_Application_EndClick() {
@@ -46,7 +46,7 @@ void Device::Button_Application_EndClick() {
 }
 
 void Device::Button_Application_NoEndClick() {
-  ExitPanelOpen = false;
+  shell_.ExitPanelOpen = false;
   StartSecondsTickHold();
   if (SoundReady()) {
     PlaySoundCuttingOff(kConfirmSound);
@@ -55,13 +55,13 @@ void Device::Button_Application_NoEndClick() {
 }
 
 void Device::Panel_BackgrClick() {
-  if (ExitPanelOpen) {
+  if (shell_.ExitPanelOpen) {
     CloseExitQuestion();
   }
   ports_.window.RepaintNow();
   HideMenuForms();
-  SecondTickOn = Params.StartOpt4 != 0;
-  TaskbarState = 2;
+  sounds_.SecondTickOn = settings_.Params.StartOpt4 != 0;
+  shell_.TaskbarState = 2;
   ports_.window.MinimizeToTaskbar();
 }
 
@@ -70,24 +70,24 @@ void Device::HideMenuForms() {
     if (!FormVisible(form)) {
       continue;
     }
-    face_.form_visible[static_cast<int>(form)] = false;
-    if (DeviceForm* f = forms_[static_cast<int>(form)]) {
+    front_.face.form_visible[static_cast<int>(form)] = false;
+    if (DeviceForm* f = shell_.forms[static_cast<int>(form)]) {
       f->HiddenByDevice();
     }
   }
 }
 
 void Device::Panel_PopUpClick() {
-  face_.menu_panel_visible = false;
-  if (ExitPanelOpen) {
+  front_.face.menu_panel_visible = false;
+  if (shell_.ExitPanelOpen) {
     return;
   }
   HideMenuForms();
-  face_.menu_panel_visible = true;
+  front_.face.menu_panel_visible = true;
 }
 
 void Device::Panel_ProgrammInfoClick() {
-  if (ExitPanelOpen) {
+  if (shell_.ExitPanelOpen) {
     return;
   }
   HideMenuForms();
@@ -95,11 +95,11 @@ void Device::Panel_ProgrammInfoClick() {
 }
 
 void Device::Panel_ExitMouseMove() {
-  face_.exit_button = StripButtonLook{kStripButtonHotColor, kStripCaptionHot};
+  front_.face.exit_button = StripButtonLook{kStripButtonHotColor, kStripCaptionHot};
 }
 
 void Device::Panel13MouseMove() {
-  face_.exit_button = StripButtonLook{kButtonFaceColor, kStripCaptionBlack};
+  front_.face.exit_button = StripButtonLook{kButtonFaceColor, kStripCaptionBlack};
 }
 
 void Device::ShowForm(FormId id) {
@@ -111,24 +111,24 @@ void Device::RevealForm(FormId id) {
   if (FormVisible(id)) {
     return;  // an open window is not shown again: its edits stay
   }
-  face_.form_visible[static_cast<int>(id)] = true;
-  if (DeviceForm* f = forms_[static_cast<int>(id)]) {
+  front_.face.form_visible[static_cast<int>(id)] = true;
+  if (DeviceForm* f = shell_.forms[static_cast<int>(id)]) {
     f->FormShow();
   }
 }
 
 void Device::AttachForm(FormId id, DeviceForm& form) {
-  forms_[static_cast<int>(id)] = &form;
+  shell_.forms[static_cast<int>(id)] = &form;
 }
 
 void Device::HideForm(FormId id) {
-  face_.form_visible[static_cast<int>(id)] = false;
+  front_.face.form_visible[static_cast<int>(id)] = false;
 }
 
 void Device::PlaceVisibleForms() {
   for (int i = 0; i < kFormCount; ++i) {
-    if (face_.form_visible[i] && forms_[i] != nullptr) {
-      forms_[i]->FormPaint();
+    if (front_.face.form_visible[i] && shell_.forms[i] != nullptr) {
+      shell_.forms[i]->FormPaint();
     }
   }
 }
@@ -154,31 +154,31 @@ void Device::Alarmbersicht1Click() {
 }
 
 void Device::OnFormClosed(FormId id) {
-  face_.form_visible[static_cast<int>(id)] = false;
-  face_.menu_panel_visible = false;
+  front_.face.form_visible[static_cast<int>(id)] = false;
+  front_.face.menu_panel_visible = false;
 }
 
 void Device::OnEscapeKey() {
-  if (ExitPanelOpen) {
+  if (shell_.ExitPanelOpen) {
     CloseExitQuestion();
   } else {
-    face_.menu_panel_visible = false;
+    front_.face.menu_panel_visible = false;
   }
 }
 
 void Device::OnRestoredFromTaskbar() {
-  if (TaskbarState == 2) {
-    TaskbarState = 1;
+  if (shell_.TaskbarState == 2) {
+    shell_.TaskbarState = 1;
   }
   ports_.window.BringToFront();
 }
 
 // The desktop's close asks the same question as "x", in plain view.
 void Device::OnCloseRequested() {
-  if (face_.minimized) {
+  if (front_.face.minimized) {
     ports_.window.RestoreFromTaskbar();
   }
-  if (!ExitPanelOpen) {
+  if (!shell_.ExitPanelOpen) {
     Panel_ExitClick();
   }
 }
@@ -186,11 +186,11 @@ void Device::OnCloseRequested() {
 // A signal or the session's end cannot be answered with a question: one
 // save, then the end, whatever the save gave.
 void Device::OnTerminationRequested() {
-  if (exit_requested_) {
+  if (shell_.exit_requested) {
     return;
   }
   const WriteResult saved = SaveAll();
-  exit_requested_ = true;
+  shell_.exit_requested = true;
   if (!saved.ok) {
     ports_.window.ReportFailureOnExit(saved.message);
   }
@@ -201,12 +201,12 @@ void Device::OnTerminationRequested() {
 // A minimise by the desktop sends the device to the taskbar as "-" does, so
 // that a due alarm brings it back.
 void Device::OnWindowMinimizedChanged(bool minimized) {
-  const bool restored = face_.minimized && !minimized;
-  const bool sent_away = !face_.minimized && minimized;
-  face_.minimized = minimized;
+  const bool restored = front_.face.minimized && !minimized;
+  const bool sent_away = !front_.face.minimized && minimized;
+  front_.face.minimized = minimized;
   if (restored) {
     OnRestoredFromTaskbar();
-  } else if (sent_away && TaskbarState != 2) {
+  } else if (sent_away && shell_.TaskbarState != 2) {
     Panel_BackgrClick();
   }
 }

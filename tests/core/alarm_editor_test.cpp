@@ -17,7 +17,7 @@ const std::string kBackRow =
 class AlarmEntry : public RunningDevice {
  protected:
   void Enter() {
-    if (d().Modus == 0) {
+    if (d().Editors().Modus == 0) {
       StartInAlarmMode();
     }
     keys().Mode(kModeAlarmEntry);
@@ -37,7 +37,7 @@ class AlarmEntry : public RunningDevice {
   int SetRecords() const {
     int n = 0;
     for (int i = 1; i <= kAlarmSlots; ++i) {
-      n += v.device->AlarmTable[i].IsSet;
+      n += v.device->Alarms().AlarmTable[i].IsSet;
     }
     return n;
   }
@@ -57,7 +57,7 @@ TEST_F(AlarmEntry, ProposesTheNextFullFiveMinutesOfThePcHour) {
     dev.PowerOn();
     dev.device->SpeedButton_Uhr_ModusClick(kModeAlarmEntry);
     EXPECT_EQ(dev.Row1(), c.row1) << c.minute;
-    EXPECT_EQ(dev.device->EditIndex, 1);
+    EXPECT_EQ(dev.device->Editors().EditIndex, 1);
   }
 }
 
@@ -121,7 +121,7 @@ TEST_F(AlarmEntry, KeysStepChannelHourMinuteAndText) {
     }
     ++n;
   }
-  const TAlarmRecord& r = d().AlarmTable[1];
+  const TAlarmRecord& r = d().Alarms().AlarmTable[1];
   EXPECT_EQ(r.Channel, 4);
   EXPECT_EQ(r.TimeSort, 10 * 60 + 5);
   EXPECT_EQ(r.TextIndex, 1);
@@ -163,7 +163,7 @@ TEST_F(AlarmEntry, MinuteStepsByTheSetIncrement) {
 TEST_F(AlarmEntry, OkStoresSortsSavesAndBeginsAFreshEntry) {
   v.memory_settings.table[1] = SetAlarm(11, 0, 2, 3);
   Enter();
-  ASSERT_EQ(d().EditIndex, 2);
+  ASSERT_EQ(d().Editors().EditIndex, 2);
   keys().Right();
   keys().Down();  // 09:05
   keys().Right(2);
@@ -171,19 +171,19 @@ TEST_F(AlarmEntry, OkStoresSortsSavesAndBeginsAFreshEntry) {
   const std::int64_t before = v.scheduler.Now();
   EXPECT_EQ(OkAndRow1DuringTheWait(), "K1 09:05 Tablette 1") << "the new alarm stays in view";
   EXPECT_EQ(v.scheduler.Now() - before, 1000);
-  EXPECT_EQ(d().AlarmCount, 2);
+  EXPECT_EQ(d().Alarms().AlarmCount, 2);
   EXPECT_EQ(AlarmTableWrites(), 1u);
   const TAlarmRecord& first = v.memory_settings.table[1];
   EXPECT_EQ(first.TimeSort, 9 * 60 + 5) << "sorted in front of 11:00";
   EXPECT_EQ(first.IsSet, 1);
   EXPECT_EQ(first.TextIndex, 5);
   EXPECT_EQ(v.memory_settings.table[2].Hour, 11);
-  EXPECT_EQ(d().NextAlarm, 2) << "11:00 is next at 10:00";
+  EXPECT_EQ(d().Alarms().NextAlarm, 2) << "11:00 is next at 10:00";
   // A fresh entry in the next free record.
-  EXPECT_EQ(d().Modus, kModeAlarmEntry);
-  EXPECT_EQ(d().EditIndex, 3);
+  EXPECT_EQ(d().Editors().Modus, kModeAlarmEntry);
+  EXPECT_EQ(d().Editors().EditIndex, 3);
   EXPECT_EQ(v.Row1(), "K1 10:05 ");
-  EXPECT_FALSE(d().CursorKeyUsed);
+  EXPECT_FALSE(d().Editors().CursorKeyUsed);
 }
 
 TEST_F(AlarmEntry, StoredAlarmRingsInAlarmMode) {
@@ -193,8 +193,8 @@ TEST_F(AlarmEntry, StoredAlarmRingsInAlarmMode) {
   keys().Mode(kModeAlarm);
   EXPECT_EQ(v.Row1(), "   10:05 Tablette 1");
   RunUntil(At(10, 5, 3));
-  EXPECT_TRUE(d().AlarmRinging);
-  EXPECT_EQ(d().AlarmTable[d().RingingAlarm].TextIndex, 5);
+  EXPECT_TRUE(d().Alarms().AlarmRinging);
+  EXPECT_EQ(d().Alarms().AlarmTable[d().Alarms().RingingAlarm].TextIndex, 5);
   EXPECT_FALSE(PlayTimes("RSOUND1").empty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(AlarmEntry, TextIndexCarriesOverToTheNextEntry) {
     k.Right(3);
     k.Up(5);
     k.Ok();
-    ASSERT_EQ(dev.device->AlarmCount, 1);
+    ASSERT_EQ(dev.device->Alarms().AlarmCount, 1);
     k.Right();  // a later time, so that it can be stored too
     k.Up();
     k.Right(2);
@@ -225,11 +225,11 @@ TEST_F(AlarmEntry, TakenTimeIsRefusedReadablyAndTheRecordStaysFree) {
   EXPECT_EQ(OkAndRow1DuringTheWait(), "K1 10:05 Zeit belegt");
   EXPECT_EQ(v.scheduler.Now() - before, 1000);
   EXPECT_EQ(AlarmTableWrites(), 0u);
-  EXPECT_EQ(d().AlarmCount, 1);
-  EXPECT_EQ(d().EditIndex, 2) << "the fresh entry takes the same record";
+  EXPECT_EQ(d().Alarms().AlarmCount, 1);
+  EXPECT_EQ(d().Editors().EditIndex, 2) << "the fresh entry takes the same record";
   EXPECT_EQ(v.Row1(), "K1 10:05 ");
-  EXPECT_GT(d().AlarmTable[2].TimeSort, kMinutesPerDay);
-  EXPECT_EQ(d().AlarmTable[2].IsSet, 0);
+  EXPECT_GT(d().Alarms().AlarmTable[2].TimeSort, kMinutesPerDay);
+  EXPECT_EQ(d().Alarms().AlarmTable[2].IsSet, 0);
 }
 
 TEST_F(AlarmEntry, MissingTextIsReportedAndTheEntryGoesOn) {
@@ -239,7 +239,7 @@ TEST_F(AlarmEntry, MissingTextIsReportedAndTheEntryGoesOn) {
   keys().Ok();
   EXPECT_EQ(v.Row1(), "K1 10:05 Alarmart fehlt");
   EXPECT_EQ(v.scheduler.Now(), before) << "no wait";
-  EXPECT_EQ(d().Modus, kModeAlarmEntry);
+  EXPECT_EQ(d().Editors().Modus, kModeAlarmEntry);
   EXPECT_EQ(AlarmTableWrites(), 0u);
   keys().Right(2);
   keys().Up();
@@ -254,7 +254,7 @@ TEST_F(AlarmEntry, OkWithoutACursorKeyGoesBackToAlarmMode) {
   EXPECT_EQ(OkAndRow1DuringTheWait(), kBackRow);
   EXPECT_EQ(kBackRow.size(), 24u);
   EXPECT_EQ(v.scheduler.Now() - before, 1000);
-  EXPECT_EQ(d().Modus, kModeAlarm);
+  EXPECT_EQ(d().Editors().Modus, kModeAlarm);
   EXPECT_TRUE(d().Face().ModeLedLit(kModeAlarm));
   EXPECT_EQ(d().Face().pressed_mode_key, kModeAlarm);
   EXPECT_EQ(v.Row1(), kBackRow);
@@ -270,7 +270,7 @@ TEST_F(AlarmEntry, SecondOkDuringTheWaitIsIgnored) {
   keys().Ok();
   EXPECT_EQ(AlarmTableWrites(), 1u);
   EXPECT_EQ(SetRecords(), 1);
-  EXPECT_EQ(d().AlarmCount, 1);
+  EXPECT_EQ(d().Alarms().AlarmCount, 1);
   EXPECT_EQ(v.Row1(), "K1 10:05 ");
 }
 
@@ -292,7 +292,7 @@ TEST_P(AlarmEntryWait, ModeKeyDuringTheWaitOfOkWins) {
   }
   v.At(v.scheduler.Now() + 500, [&] { keys().Mode(c.key); });
   keys().Ok();
-  EXPECT_EQ(d().Modus, c.key);
+  EXPECT_EQ(d().Editors().Modus, c.key);
   EXPECT_EQ(d().Face().pressed_mode_key, c.key);
   EXPECT_EQ(d().Face().cursor.visible, c.key == kModeSetClock || c.key == kModeAlarmEntry);
   if (c.key == kModeAlarmEntry) {
@@ -316,7 +316,7 @@ TEST_F(AlarmEntry, ChooseStepsThroughTheStoredAlarmsAndWraps) {
   v.memory_settings.table[2] = SetAlarm(10, 30, 2, 2);
   v.memory_settings.table[3] = SetAlarm(12, 0, 3, 3);
   Enter();
-  ASSERT_EQ(d().EditIndex, 4);
+  ASSERT_EQ(d().Editors().EditIndex, 4);
   const std::string rows[] = {
       "K1 09:00 Fr\xFChst\xFC"
       "ck",
@@ -326,7 +326,7 @@ TEST_F(AlarmEntry, ChooseStepsThroughTheStoredAlarmsAndWraps) {
   const int indices[] = {1, 2, 3, 1};
   for (int i = 0; i < 4; ++i) {
     keys().Choose();
-    EXPECT_EQ(d().EditIndex, indices[i]);
+    EXPECT_EQ(d().Editors().EditIndex, indices[i]);
     EXPECT_EQ(v.Row1(), rows[i]);
   }
 }
@@ -340,28 +340,28 @@ TEST_F(AlarmEntry, DeleteDownToNoAlarmThenEditsAreRefused) {
   ASSERT_EQ(v.Row1(), "K2 10:30 Tablette 1");
   keys().Delete();
   EXPECT_EQ(v.Row1(), "K1 12:00 Kaffee");
-  EXPECT_EQ(d().EditIndex, 1);
-  EXPECT_EQ(d().AlarmCount, 1);
+  EXPECT_EQ(d().Editors().EditIndex, 1);
+  EXPECT_EQ(d().Alarms().AlarmCount, 1);
   EXPECT_EQ(v.memory_settings.table[1].Hour, 12);
   EXPECT_EQ(v.memory_settings.table[1].IsSet, 1);
   keys().Delete();
   EXPECT_EQ(v.Row1(), kNoAlarmRow);
-  EXPECT_EQ(d().EditIndex, 0);
-  EXPECT_EQ(d().AlarmCount, 0);
+  EXPECT_EQ(d().Editors().EditIndex, 0);
+  EXPECT_EQ(d().Alarms().AlarmCount, 0);
   EXPECT_EQ(v.memory_settings.table[1].IsSet, 0);
   EXPECT_EQ(v.Row0(), "   10:02:30   15.12.2026") << "row 0 from the device clock";
   EXPECT_EQ(AlarmTableWrites(), 2u);
 
-  const AlarmTableArray table = d().AlarmTable;
+  const AlarmTableArray table = d().Alarms().AlarmTable;
   keys().Right();
-  EXPECT_EQ(d().CursorCol, 0) << "no channel digit to move from";
+  EXPECT_EQ(d().Editors().CursorCol, 0) << "no channel digit to move from";
   keys().Up();
   keys().Down();
   keys().Ok();
   EXPECT_EQ(v.window.errors.size(), 4u);
-  EXPECT_EQ(std::memcmp(&table, &d().AlarmTable, sizeof table), 0) << "no record changed";
+  EXPECT_EQ(std::memcmp(&table, &d().Alarms().AlarmTable, sizeof table), 0) << "no record changed";
   EXPECT_EQ(AlarmTableWrites(), 2u);
-  EXPECT_EQ(d().Modus, kModeAlarmEntry);
+  EXPECT_EQ(d().Editors().Modus, kModeAlarmEntry);
 }
 
 // Every way out of an entry that stores nothing gives its record the sort key
@@ -388,8 +388,8 @@ TEST_F(AlarmEntry, AbandonedEntryGetsAFreeSortKeyBack) {
     k.Right();
     k.Down();  // 09:05 would sort in front of 10:30
     c.leave(k);
-    EXPECT_EQ(dev.device->AlarmTable[2].IsSet, 0) << c.how;
-    EXPECT_GT(dev.device->AlarmTable[2].TimeSort, kMinutesPerDay) << c.how;
+    EXPECT_EQ(dev.device->Alarms().AlarmTable[2].IsSet, 0) << c.how;
+    EXPECT_GT(dev.device->Alarms().AlarmTable[2].TimeSort, kMinutesPerDay) << c.how;
   }
 }
 
@@ -406,8 +406,8 @@ TEST_F(AlarmEntry, StoredAlarmStaysFirstAfterAnAbandonedEntryAndADelete) {
   EXPECT_EQ(v.Row1(), "K1 10:30 Tablette 1");
   keys().Mode(kModeAlarm);
   RunUntil(At(10, 30, 1));
-  EXPECT_TRUE(d().AlarmRinging);
-  EXPECT_EQ(d().AlarmTable[d().RingingAlarm].Hour, 10);
+  EXPECT_TRUE(d().Alarms().AlarmRinging);
+  EXPECT_EQ(d().Alarms().AlarmTable[d().Alarms().RingingAlarm].Hour, 10);
 }
 
 TEST_F(AlarmEntry, ChangedStoredAlarmKeepsItsChangesInMemoryOnly) {
@@ -417,8 +417,8 @@ TEST_F(AlarmEntry, ChangedStoredAlarmKeepsItsChangesInMemoryOnly) {
   keys().Right();
   keys().Up();  // 11:30
   keys().Mode(kModeAlarm);
-  EXPECT_EQ(d().AlarmTable[1].Hour, 11);
-  EXPECT_EQ(d().AlarmTable[1].TimeSort, 11 * 60 + 30);
+  EXPECT_EQ(d().Alarms().AlarmTable[1].Hour, 11);
+  EXPECT_EQ(d().Alarms().AlarmTable[1].TimeSort, 11 * 60 + 30);
   EXPECT_EQ(v.Row1(), "   11:30 Tablette 1");
   EXPECT_EQ(AlarmTableWrites(), 0u);
   EXPECT_EQ(v.memory_settings.table[1].Hour, 10);
@@ -435,7 +435,7 @@ TEST_F(AlarmEntry, LeavingByAModeKeyKeepsTheDeviceClock) {
     dev.AdvanceBy(3 * 60000);
     k.Mode(key);
     EXPECT_EQ(dev.Row0(), "   10:03:30   15.12.2026") << key;
-    EXPECT_EQ(FormatRow0(0, DecodeCivilTime(dev.device->DeviceTime)), "   10:03:30   15.12.2026")
+    EXPECT_EQ(FormatRow0(0, DecodeCivilTime(dev.device->Clock().DeviceTime)), "   10:03:30   15.12.2026")
         << key;
   }
 }
@@ -446,14 +446,14 @@ TEST_F(AlarmEntry, FullTableShowsTheNextAlarmForEditing) {
     v.memory_settings.table[i] = SetAlarm(10 + i, 0, 1, i);
   }
   Enter();
-  EXPECT_EQ(d().EditIndex, 1);
+  EXPECT_EQ(d().Editors().EditIndex, 1);
   EXPECT_EQ(v.Row1(),
             "K1 11:00 Fr\xFChst\xFC"
             "ck");
   keys().Delete();
   EXPECT_EQ(v.Row1(), "K1 12:00 Mittag");
-  EXPECT_EQ(d().EditIndex, 1);
-  EXPECT_EQ(d().AlarmCount, 7);
+  EXPECT_EQ(d().Editors().EditIndex, 1);
+  EXPECT_EQ(d().Alarms().AlarmCount, 7);
 }
 
 TEST_F(AlarmEntry, ChannelZeroFromTheFileStepsUpOnly) {
@@ -479,7 +479,7 @@ TEST_F(AlarmEntry, ModeKeyRightAfterGoingBackKeepsTheDeviceClock) {
   keys().Ok();  // back to alarm mode at 10:03:31.5
   keys().Mode(kModeClock);
   EXPECT_EQ(v.Row0(), "   10:03:31   15.12.2026");
-  EXPECT_EQ(FormatRow0(0, DecodeCivilTime(d().DeviceTime)), "   10:03:31   15.12.2026");
+  EXPECT_EQ(FormatRow0(0, DecodeCivilTime(d().Clock().DeviceTime)), "   10:03:31   15.12.2026");
 }
 
 }  // namespace

@@ -24,33 +24,33 @@ class AlarmOutput : public RunningDevice {
 TEST_F(AlarmOutput, SequenceAcknowledgesItselfAfterAnzAutoQuitTones) {
   StartInAlarmMode();
   RunUntil(kStart - 1);
-  EXPECT_FALSE(d().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmRinging);
   RunUntil(kStart);
-  ASSERT_TRUE(d().AlarmRinging);
-  EXPECT_EQ(d().RingingAlarm, 1);
-  EXPECT_TRUE(d().AlarmTable[1].Triggered);
+  ASSERT_TRUE(d().Alarms().AlarmRinging);
+  EXPECT_EQ(d().Alarms().RingingAlarm, 1);
+  EXPECT_TRUE(d().Alarms().AlarmTable[1].Triggered);
   EXPECT_EQ(v.window.brought_to_front, 1);
 
   RunUntil(Step(23) - 1);
-  EXPECT_TRUE(d().AlarmRinging);
+  EXPECT_TRUE(d().Alarms().AlarmRinging);
   RunUntil(Step(23));
   std::vector<std::int64_t> expected;
   for (int k = 1; k <= 23; k += 2) {
     expected.push_back(Step(k));
   }
   EXPECT_EQ(PlayTimes("RSOUND6"), expected) << "12 tones, one every 1.8 s";
-  EXPECT_FALSE(d().AlarmRinging);
-  EXPECT_FALSE(d().AlarmTable[1].Triggered);
-  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 1);
-  EXPECT_EQ(d().AlarmTable[1].HandAckCount, 0);
+  EXPECT_FALSE(d().Alarms().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmTable[1].Triggered);
+  EXPECT_EQ(d().Alarms().AlarmTable[1].AutoAckCount, 1);
+  EXPECT_EQ(d().Alarms().AlarmTable[1].HandAckCount, 0);
   EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOffColor);
   EXPECT_EQ(AlarmTableWrites(), 2u) << "saved as rung at its start, and at its end";
   EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1) << "saved at once";
   EXPECT_EQ(v.sound.events.back(), (SoundEvent{Step(23), "RSOUND6"})) << "the last tone plays out";
-  EXPECT_TRUE(d().GongPlaying) << "and the seconds tick does not cut it off";
+  EXPECT_TRUE(d().Sounds().GongPlaying) << "and the seconds tick does not cut it off";
   EXPECT_TRUE(v.scheduler.Armed(TimerId::AnzeigeAktualisieren));
   EXPECT_FALSE(v.scheduler.Armed(TimerId::AlarmInterval));
-  EXPECT_EQ(d().NextAlarm, 2);
+  EXPECT_EQ(d().Alarms().NextAlarm, 2);
   EXPECT_EQ(v.Row1(), "   10:30 ");
 }
 
@@ -79,10 +79,10 @@ TEST_F(AlarmOutput, KeyStopsTheToneAtOnceAndCountsByHand) {
   ASSERT_EQ(PlayTimes("RSOUND6").size(), 5u);
   d().BitBtn_QuittierungClick();
   EXPECT_EQ(v.sound.events.back(), (SoundEvent{Step(9) + 500, "stop"}));
-  EXPECT_FALSE(d().AlarmRinging);
-  EXPECT_EQ(d().AlarmTable[1].HandAckCount, 1);
-  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 0);
-  EXPECT_FALSE(d().GongPlaying);
+  EXPECT_FALSE(d().Alarms().AlarmRinging);
+  EXPECT_EQ(d().Alarms().AlarmTable[1].HandAckCount, 1);
+  EXPECT_EQ(d().Alarms().AlarmTable[1].AutoAckCount, 0);
+  EXPECT_FALSE(d().Sounds().GongPlaying);
   EXPECT_FALSE(v.scheduler.Armed(TimerId::Cursorblinker));
   EXPECT_EQ(v.memory_settings.table[1].HandAckCount, 1);
   RunUntil(Step(30));
@@ -95,16 +95,16 @@ TEST_F(AlarmOutput, KeyOutsideAlarmModeDoesNothing) {
   keys().Mode(kModeClock);
   const std::size_t writes = AlarmTableWrites();
   d().BitBtn_QuittierungClick();
-  EXPECT_TRUE(d().AlarmRinging);
+  EXPECT_TRUE(d().Alarms().AlarmRinging);
   EXPECT_EQ(AlarmTableWrites(), writes);
 }
 
 TEST_F(AlarmOutput, KeyWithNothingRingingChoosesTheNextAlarmAndSaves) {
   StartInAlarmMode();
   d().BitBtn_QuittierungClick();
-  EXPECT_EQ(d().NextAlarm, 1);
+  EXPECT_EQ(d().Alarms().NextAlarm, 1);
   EXPECT_EQ(AlarmTableWrites(), 1u);
-  EXPECT_EQ(d().AlarmCount, 2) << "the acknowledgement leaves the count alone";
+  EXPECT_EQ(d().Alarms().AlarmCount, 2) << "the acknowledgement leaves the count alone";
 }
 
 TEST_F(AlarmOutput, EachChannelSoundsItsOwnSound) {
@@ -137,8 +137,8 @@ TEST_F(AlarmOutput, SilentWithoutASoundDeviceButEndsAsUsual) {
   StartInAlarmMode();
   RunUntil(Step(23));
   EXPECT_TRUE(v.sound.events.empty());
-  EXPECT_FALSE(d().AlarmRinging);
-  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 1);
+  EXPECT_FALSE(d().Alarms().AlarmRinging);
+  EXPECT_EQ(d().Alarms().AlarmTable[1].AutoAckCount, 1);
 }
 
 // Clock setting keeps both rows still, so anything the end of the sequence
@@ -150,23 +150,23 @@ TEST_F(AlarmOutput, ModeChangedWhileRingingStillEndsTheSequence) {
   keys().Mode(kModeSetClock);
   const std::string row0 = v.Row0(), row1 = v.Row1();
   RunUntil(Step(23) - 1);
-  ASSERT_TRUE(d().AlarmRinging);
+  ASSERT_TRUE(d().Alarms().AlarmRinging);
   EXPECT_EQ(d().Face().channel_leds[2], kChannelLedAlertColor) << "no blinking outside alarm mode";
   RunUntil(Step(23));
   EXPECT_EQ(PlayTimes("RSOUND6").size(), 12u) << "the tones go on to the end";
-  EXPECT_FALSE(d().AlarmRinging);
-  EXPECT_FALSE(d().AlarmTable[1].Triggered);
-  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 1);
+  EXPECT_FALSE(d().Alarms().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmTable[1].Triggered);
+  EXPECT_EQ(d().Alarms().AlarmTable[1].AutoAckCount, 1);
   EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1);
   EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOffColor) << "its alert LED goes dark";
   EXPECT_EQ(v.Row0(), row0) << "rows are left alone outside alarm mode";
   EXPECT_EQ(v.Row1(), row1);
-  EXPECT_EQ(d().Modus, kModeSetClock);
+  EXPECT_EQ(d().Editors().Modus, kModeSetClock);
 
   keys().Mode(kModeAlarm);  // back to alarm mode: the next alarm still rings
   RunUntil(At(10, 30, 1));
-  EXPECT_TRUE(d().AlarmRinging);
-  EXPECT_EQ(d().RingingAlarm, 2);
+  EXPECT_TRUE(d().Alarms().AlarmRinging);
+  EXPECT_EQ(d().Alarms().RingingAlarm, 2);
 }
 
 TEST_F(AlarmOutput, SelfAcknowledgementInAlarmEntrySavesOnlyTheCounter) {
@@ -175,15 +175,15 @@ TEST_F(AlarmOutput, SelfAcknowledgementInAlarmEntrySavesOnlyTheCounter) {
   keys().Mode(kModeAlarmEntry);
   keys().Choose();
   keys().Choose();
-  ASSERT_EQ(d().EditIndex, 2);
+  ASSERT_EQ(d().Editors().EditIndex, 2);
   keys().Right();
   keys().Up();  // the stored 10:30 becomes 11:30, not yet stored again
   const std::string row1 = v.Row1();
   RunUntil(Step(23));
-  EXPECT_FALSE(d().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmRinging);
   EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1);
   EXPECT_EQ(v.memory_settings.table[2].Hour, 10) << "the record under edit is not saved";
-  EXPECT_EQ(d().AlarmTable[2].Hour, 11) << "nor reverted";
+  EXPECT_EQ(d().Alarms().AlarmTable[2].Hour, 11) << "nor reverted";
   EXPECT_EQ(v.Row1(), row1);
 }
 
@@ -200,10 +200,10 @@ TEST_F(AlarmOutput, CounterFollowsItsRecordThroughASortAndARefusedWrite) {
   v.memory_settings.refuse_writes = true;
   keys().Ok();
   ASSERT_EQ(v.window.errors.size(), 1u);
-  ASSERT_EQ(d().RingingAlarm, 2) << "the ringing alarm moved to slot 2";
+  ASSERT_EQ(d().Alarms().RingingAlarm, 2) << "the ringing alarm moved to slot 2";
   v.memory_settings.refuse_writes = false;
   RunUntil(Step(23));
-  EXPECT_FALSE(d().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmRinging);
   EXPECT_EQ(v.memory_settings.table[1].Hour, 10);
   EXPECT_EQ(v.memory_settings.table[1].Minute, 2);
   EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1);
@@ -216,17 +216,17 @@ TEST_F(AlarmOutput, AlarmDueWhileAnotherRingsStartsWhenItEnds) {
   v.memory_settings.table[2] = SetAlarm(10, 3, 1);
   StartInAlarmMode();
   RunUntil(At(10, 3, 2));
-  ASSERT_TRUE(d().AlarmRinging);
-  EXPECT_EQ(d().RingingAlarm, 1) << "the first one still rings at 10:03:02";
+  ASSERT_TRUE(d().Alarms().AlarmRinging);
+  EXPECT_EQ(d().Alarms().RingingAlarm, 1) << "the first one still rings at 10:03:02";
   const std::int64_t first_end = kStart + 900 * 72;
   RunUntil(first_end);
-  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 1);
-  EXPECT_TRUE(d().AlarmRinging) << "the second alarm starts as the first ends";
-  EXPECT_EQ(d().RingingAlarm, 2);
+  EXPECT_EQ(d().Alarms().AlarmTable[1].AutoAckCount, 1);
+  EXPECT_TRUE(d().Alarms().AlarmRinging) << "the second alarm starts as the first ends";
+  EXPECT_EQ(d().Alarms().RingingAlarm, 2);
   EXPECT_EQ(v.Row1(), "   10:03 ");
   RunUntil(first_end + 900 * 72);
-  EXPECT_FALSE(d().AlarmRinging);
-  EXPECT_EQ(d().AlarmTable[2].AutoAckCount, 1);
+  EXPECT_FALSE(d().Alarms().AlarmRinging);
+  EXPECT_EQ(d().Alarms().AlarmTable[2].AutoAckCount, 1);
 }
 
 TEST_F(AlarmOutput, AlarmDueWhileAnotherRingsStartsAfterTheKey) {
@@ -234,12 +234,12 @@ TEST_F(AlarmOutput, AlarmDueWhileAnotherRingsStartsAfterTheKey) {
   v.memory_settings.table[2] = SetAlarm(10, 3, 1);
   StartInAlarmMode();
   RunUntil(At(10, 3, 4));  // the first alarm's 36 tones last until 10:03:05.8
-  ASSERT_EQ(d().RingingAlarm, 1);
+  ASSERT_EQ(d().Alarms().RingingAlarm, 1);
   d().BitBtn_QuittierungClick();
-  EXPECT_EQ(d().AlarmTable[1].HandAckCount, 1);
-  EXPECT_TRUE(d().AlarmRinging);
-  EXPECT_EQ(d().RingingAlarm, 2);
-  EXPECT_TRUE(d().AlarmTable[2].Triggered);
+  EXPECT_EQ(d().Alarms().AlarmTable[1].HandAckCount, 1);
+  EXPECT_TRUE(d().Alarms().AlarmRinging);
+  EXPECT_EQ(d().Alarms().RingingAlarm, 2);
+  EXPECT_TRUE(d().Alarms().AlarmTable[2].Triggered);
 }
 
 TEST_F(AlarmOutput, SequenceOfADeletedRecordEndsQuietly) {
@@ -247,12 +247,12 @@ TEST_F(AlarmOutput, SequenceOfADeletedRecordEndsQuietly) {
   RunUntil(kStart + 2000);
   keys().Mode(kModeAlarmEntry);
   keys().Choose();
-  ASSERT_EQ(d().EditIndex, 1);
+  ASSERT_EQ(d().Editors().EditIndex, 1);
   keys().Delete();  // deleted while it rings
   RunUntil(kStart + 3000);
-  EXPECT_FALSE(d().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmRinging);
   for (int i = 1; i <= kAlarmSlots; ++i) {
-    EXPECT_EQ(d().AlarmTable[i].AutoAckCount + d().AlarmTable[i].HandAckCount, 0) << i;
+    EXPECT_EQ(d().Alarms().AlarmTable[i].AutoAckCount + d().Alarms().AlarmTable[i].HandAckCount, 0) << i;
   }
   EXPECT_FALSE(v.scheduler.Armed(TimerId::AlarmInterval));
   RunUntil(Step(30));
@@ -263,14 +263,14 @@ TEST_F(AlarmOutput, AlarmFetchesTheWindowFromTheTaskbarAndSendsItBack) {
   StartInAlarmMode();
   RunUntil(kStart - 5000);
   d().Panel_BackgrClick();
-  EXPECT_EQ(d().TaskbarState, 2);
+  EXPECT_EQ(d().Shell().TaskbarState, 2);
   EXPECT_EQ(v.window.minimized, 1);
   RunUntil(kStart);
   EXPECT_EQ(v.window.restored, 1);
-  EXPECT_EQ(d().TaskbarState, 3);
+  EXPECT_EQ(d().Shell().TaskbarState, 3);
   RunUntil(kStart + 4000);
   d().BitBtn_QuittierungClick();
-  EXPECT_EQ(d().TaskbarState, 2);
+  EXPECT_EQ(d().Shell().TaskbarState, 2);
   EXPECT_EQ(v.window.minimized, 2);
 }
 
@@ -278,16 +278,16 @@ TEST_F(AlarmOutput, UserRestoringTheWindowEndsTheTaskbarState) {
   StartInAlarmMode();
   d().Panel_BackgrClick();
   d().OnWindowMinimizedChanged(true);
-  EXPECT_EQ(d().TaskbarState, 2);
+  EXPECT_EQ(d().Shell().TaskbarState, 2);
   d().OnWindowMinimizedChanged(false);
-  EXPECT_EQ(d().TaskbarState, 1);
+  EXPECT_EQ(d().Shell().TaskbarState, 1);
   EXPECT_EQ(v.window.brought_to_front, 1);
 }
 
 TEST_F(AlarmOutput, AlarmWithTheWindowShownLeavesItShown) {
   StartInAlarmMode();
   RunUntil(Step(23));
-  EXPECT_EQ(d().TaskbarState, 1);
+  EXPECT_EQ(d().Shell().TaskbarState, 1);
   EXPECT_EQ(v.window.minimized, 0);
 }
 
@@ -296,7 +296,7 @@ TEST_F(AlarmOutput, CountersStopAtTheirLimit) {
   v.memory_settings.table[1].HandAckCount = 65535;
   StartInAlarmMode();
   RunUntil(Step(23));
-  EXPECT_EQ(d().AlarmTable[1].AutoAckCount, 65535);
+  EXPECT_EQ(d().Alarms().AlarmTable[1].AutoAckCount, 65535);
 }
 
 TEST_F(AlarmOutput, ChannelLedClickPlaysItsSoundAndHoldsTheTick) {
@@ -316,7 +316,7 @@ TEST_F(AlarmOutput, ChannelLedClickWithoutDeviceStillHolds) {
   v.sound.available = false;
   StartInAlarmMode();
   d().Panel_LED_KClick(3);
-  EXPECT_TRUE(d().GongPlaying);
+  EXPECT_TRUE(d().Sounds().GongPlaying);
   EXPECT_TRUE(v.sound.events.empty());
 }
 
@@ -368,7 +368,7 @@ TEST_F(AlarmOutput, LedTestRunsItsThirtyThreeSteps) {
   };
   for (const Expect& e : expected) {
     RunUntil(99 * e.step);
-    EXPECT_EQ(d().LedTestStep, e.step);
+    EXPECT_EQ(d().Front().LedTestStep, e.step);
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(d().Face().mode_leds[i + 1], e.mode[i]) << "step " << e.step << " mode " << i + 1;
       EXPECT_EQ(d().Face().channel_leds[i + 1], e.channel[i])
@@ -377,7 +377,7 @@ TEST_F(AlarmOutput, LedTestRunsItsThirtyThreeSteps) {
   }
   EXPECT_FALSE(v.scheduler.Armed(TimerId::LedTest));
   RunUntil(99 * 40);
-  EXPECT_EQ(d().LedTestStep, 33);
+  EXPECT_EQ(d().Front().LedTestStep, 33);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(AlarmOverview, ListsTheSetAlarmsTwelveToAGrid) {
         char expected_number[3];
         std::snprintf(expected_number, sizeof expected_number, "%02d", number);
         EXPECT_EQ(cells[0], expected_number);
-        EXPECT_EQ(cells[4], " " + dev.device->AlarmTexts[number]) << "in time order";
+        EXPECT_EQ(cells[4], " " + dev.device->Alarms().AlarmTexts[number]) << "in time order";
       }
     }
   }
@@ -65,16 +65,16 @@ TEST_F(AlarmOverview, ListsTheSetAlarmsTwelveToAGrid) {
 
 TEST_F(AlarmOverview, CellsOfAListedAlarm) {
   StartWithAlarms(0);
-  d().AlarmTable[1] = SetAlarm(9, 5, 3, 5);
-  d().AlarmTable[1].HandAckCount = 3;
-  d().AlarmTable[2] = SetAlarm(12, 30, 4, 0);  // no text
-  d().AlarmTable[2].Active = 0;
-  d().AlarmTable[2].HandAckCount = 65535;
+  d().Alarms().AlarmTable[1] = SetAlarm(9, 5, 3, 5);
+  d().Alarms().AlarmTable[1].HandAckCount = 3;
+  d().Alarms().AlarmTable[2] = SetAlarm(12, 30, 4, 0);  // no text
+  d().Alarms().AlarmTable[2].Active = 0;
+  d().Alarms().AlarmTable[2].HandAckCount = 65535;
   // A slot freed by the delete key, between set ones, whatever its channel.
-  d().AlarmTable[3] = kDeletedAlarmRecord;
-  d().AlarmTable[3].Channel = 2;
-  d().AlarmTable[4] = SetAlarm(23, 59, 1, 24);
-  d().AlarmTexts[24] = "Sp\xE4t";  // a hand-edited text of other length
+  d().Alarms().AlarmTable[3] = kDeletedAlarmRecord;
+  d().Alarms().AlarmTable[3].Channel = 2;
+  d().Alarms().AlarmTable[4] = SetAlarm(23, 59, 1, 24);
+  d().Alarms().AlarmTexts[24] = "Sp\xE4t";  // a hand-edited text of other length
 
   Open();
   EXPECT_EQ(Cells(0, 1), (Row{"01", "  +", "   3", "  09:05", " Tablette 1", "        3"}));
@@ -87,7 +87,7 @@ TEST_F(AlarmOverview, CellsOfAListedAlarm) {
 TEST_F(AlarmOverview, GridsTakeTheLitLcdBackground) {
   StartWithAlarms(1);
   for (const auto& [bkg, color] : {std::pair<std::uint8_t, Color>{1, 0x77B380}, {2, 0xFF8080}}) {
-    d().Params.BkgColor = bkg;
+    d().Settings().Params.BkgColor = bkg;
     Open();
     EXPECT_EQ(form().Face().grid_background, color) << int{bkg};
     form().Button_AbbrechenClick();
@@ -146,7 +146,7 @@ TEST_F(AlarmOverview, ResetAsksAndZurueckHidesTheQuestion) {
   EXPECT_EQ(form().Face().cleared_count, " ");
   form().Button_NoDeleteClick();
   EXPECT_FALSE(form().Face().confirm_panel_visible);
-  EXPECT_EQ(d().AlarmTable[1].HandAckCount, 1) << "nothing cleared";
+  EXPECT_EQ(d().Alarms().AlarmTable[1].HandAckCount, 1) << "nothing cleared";
 
   form().Button_ResetClick();
   form().Button_AbbrechenClick();
@@ -181,7 +181,7 @@ TEST_F(AlarmOverview, LoeschenClearsOneKindOfCountForAllAlarmsAndStoresAtOnce) {
     ASSERT_EQ(dev.memory_settings.writes.size(), writes + 1);
     EXPECT_EQ(dev.memory_settings.writes.back(), "Alarm-Parameter") << "the file at once";
     for (int i = 1; i <= 5; ++i) {
-      const TAlarmRecord& r = device.AlarmTable[i];
+      const TAlarmRecord& r = device.Alarms().AlarmTable[i];
       const TAlarmRecord& stored = dev.memory_settings.table[i];
       EXPECT_EQ(hand ? r.HandAckCount : r.AutoAckCount, 0) << i;
       EXPECT_EQ(hand ? r.AutoAckCount : r.HandAckCount, hand ? 10 * i : i)
@@ -198,16 +198,16 @@ TEST_F(AlarmOverview, LoeschenClearsOneKindOfCountForAllAlarmsAndStoresAtOnce) {
 TEST_F(AlarmOverview, TheClearedTotalIsShownInFullAboveSixteenBits) {
   StartWithAlarms(0);
   for (int slot : {1, 2, 3}) {
-    d().AlarmTable[slot] = SetAlarm(8, slot);
-    d().AlarmTable[slot].HandAckCount = 65535;
+    d().Alarms().AlarmTable[slot] = SetAlarm(8, slot);
+    d().Alarms().AlarmTable[slot].HandAckCount = 65535;
   }
-  d().AlarmTable[20] = kDeletedAlarmRecord;  // not listed, cleared all the same
-  d().AlarmTable[20].HandAckCount = 7;
+  d().Alarms().AlarmTable[20] = kDeletedAlarmRecord;  // not listed, cleared all the same
+  d().Alarms().AlarmTable[20].HandAckCount = 7;
   Open();
   form().Button_ResetClick();
   form().Button_QuDeleteClick();
   EXPECT_EQ(form().Face().cleared_count, "196612");
-  EXPECT_EQ(d().AlarmTable[20].HandAckCount, 0);
+  EXPECT_EQ(d().Alarms().AlarmTable[20].HandAckCount, 0);
 }
 
 TEST_F(AlarmOverview, NoSetAlarmClearsNothingAndShowsZero) {
@@ -230,7 +230,7 @@ TEST_F(AlarmOverview, ARefusedWriteKeepsTheCountsAndTheWindow) {
   EXPECT_NE(v.window.errors[0].find(v.memory_settings.file_name), std::string::npos);
   EXPECT_TRUE(Shown());
   EXPECT_EQ(form().Face().cleared_count, " ");
-  EXPECT_EQ(d().AlarmTable[2].HandAckCount, 2) << "the counts the file holds";
+  EXPECT_EQ(d().Alarms().AlarmTable[2].HandAckCount, 2) << "the counts the file holds";
   EXPECT_EQ(Cells(0, 2)[5], "        2");
 
   v.memory_settings.refuse_writes = false;
@@ -243,7 +243,7 @@ TEST_F(AlarmOverview, ARefusedWriteKeepsTheCountsAndTheWindow) {
 // still changing is not saved with them.
 TEST_F(AlarmOverview, ClearingSavesNoRecordThatAlarmEntryIsChanging) {
   StartWithAlarms(2);
-  d().AlarmTable[1].Hour = 21;  // an edit not yet stored with OK
+  d().Alarms().AlarmTable[1].Hour = 21;  // an edit not yet stored with OK
   Open();
   form().Button_QuDeleteClick();
   EXPECT_EQ(v.memory_settings.table[1].Hour, 6);
@@ -280,21 +280,21 @@ TEST_F(AlarmOverview, SendingTheDeviceToTheTaskbarClosesTheOverview) {
   v.memory_settings.table[1] = SetAlarm(10, 1, 1, 1);
   StartInAlarmMode();
   d().Panel_BackgrClick();
-  ASSERT_EQ(d().TaskbarState, 2);
+  ASSERT_EQ(d().Shell().TaskbarState, 2);
   RunUntil(At(10, 1, 3));
-  ASSERT_TRUE(d().AlarmRinging);
-  ASSERT_EQ(d().TaskbarState, 3);
+  ASSERT_TRUE(d().Alarms().AlarmRinging);
+  ASSERT_EQ(d().Shell().TaskbarState, 3);
   d().Panel_PopUpClick();
   d().Alarmbersicht1Click();
   ASSERT_TRUE(Shown());
 
   d().BitBtn_QuittierungClick();
-  EXPECT_EQ(d().TaskbarState, 2);
+  EXPECT_EQ(d().Shell().TaskbarState, 2);
   EXPECT_FALSE(Shown());
   EXPECT_FALSE(d().Face().menu_panel_visible);
 
   d().OnRestoredFromTaskbar();
-  EXPECT_EQ(d().TaskbarState, 1);
+  EXPECT_EQ(d().Shell().TaskbarState, 1);
   Open();
   EXPECT_TRUE(Shown()) << "opens again after the restore";
   EXPECT_EQ(Cells(0, 1)[5], "        1") << "the acknowledgement is counted";

@@ -26,7 +26,7 @@ TEST_F(AlarmParamsTest, ShowingSetsTheControlsFromTheRecordAndTheKeyClickOption)
   stored.TextColor = 1;
   stored.BkgColor = 1;
   StartInAlarmMode();
-  d().ConfirmSoundOn = false;
+  d().Sounds().ConfirmSoundOn = false;
 
   OpenAlarmParams();
 
@@ -38,7 +38,7 @@ TEST_F(AlarmParamsTest, ShowingSetsTheControlsFromTheRecordAndTheKeyClickOption)
   EXPECT_EQ(f.channel_sound, (std::array<int, 5>{0, 5, 6, 7, 8}));
   EXPECT_EQ(f.gong, 3);
   EXPECT_TRUE(f.key_click);
-  EXPECT_TRUE(d().ConfirmSoundOn) << "taken from the stored field at each showing";
+  EXPECT_TRUE(d().Sounds().ConfirmSoundOn) << "taken from the stored field at each showing";
   EXPECT_EQ(f.clock_text_color, kLcdTextColors[1]);
   EXPECT_EQ(f.clock_background, kLcdBkgColorsLit[1]);
   EXPECT_EQ(f.clock_text, "10:00:30");
@@ -91,16 +91,16 @@ TEST_F(AlarmParamsTest, OutOfRangeValuesShowAsDefaultsAndOkWithoutAClickKeepsThe
   StartInAlarmMode();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    c.spoil(d().Params);
+    c.spoil(d().Settings().Params);
     OpenAlarmParams();
     EXPECT_EQ(c.shown(alarm_params().Face()), c.expected_shown);
-    EXPECT_EQ(d().Params.*c.field, c.expected_stored);
+    EXPECT_EQ(d().Settings().Params.*c.field, c.expected_stored);
 
     v.memory_settings.writes.clear();
     alarm_params().Button_OKClick();
-    EXPECT_EQ(d().Params.*c.field, c.expected_stored);
+    EXPECT_EQ(d().Settings().Params.*c.field, c.expected_stored);
     EXPECT_EQ(ParameterWrites(), 0u) << "the working copy holds what the window shows";
-    d().Params = kDefaultParameters;
+    d().Settings().Params = kDefaultParameters;
   }
 }
 
@@ -134,13 +134,13 @@ TEST_F(AlarmParamsTest, ClicksChangeOnlyTheWorkingCopy) {
        &TParameterRecord::Min_Incr, 5},
   };
   StartInAlarmMode();
-  const TParameterRecord before = d().Params;
+  const TParameterRecord before = d().Settings().Params;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     OpenAlarmParams();
     c.click(alarm_params());
     EXPECT_EQ(alarm_params().WorkingParams.*c.field, c.expected);
-    EXPECT_TRUE(SameRecord(d().Params, before)) << "only OK changes the record";
+    EXPECT_TRUE(SameRecord(d().Settings().Params, before)) << "only OK changes the record";
     alarm_params().Button_AbbrechenClick();
   }
 }
@@ -151,17 +151,17 @@ TEST_F(AlarmParamsTest, OkStoresTheChangeSoundsWithoutHoldAndClosesWindowAndMenu
   alarm_params().RadioButton_MinutenIncr01Click(15);
   alarm_params().RadioButton_K3_1Click(7);
   ForgetSounds();
-  d().ConfirmSoundOn = false;
+  d().Sounds().ConfirmSoundOn = false;
 
   alarm_params().Button_OKClick();
 
   EXPECT_EQ(ParameterWrites(), 1u);
   EXPECT_EQ(v.memory_settings.params.Min_Incr, 15);
   EXPECT_EQ(v.memory_settings.params.Audio_K3, 7);
-  EXPECT_EQ(d().Params.Min_Incr, 15);
+  EXPECT_EQ(d().Settings().Params.Min_Incr, 15);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"stop", "RBtn_OK"}))
       << "the key-click option is not asked here";
-  EXPECT_FALSE(d().GongPlaying);
+  EXPECT_FALSE(d().Sounds().GongPlaying);
   EXPECT_FALSE(Shown(FormId::AlarmParams));
   EXPECT_FALSE(d().Face().menu_panel_visible);
   EXPECT_FALSE(d().Timer(TimerId::AlarmParamsClock).Enabled());
@@ -199,13 +199,13 @@ TEST_F(AlarmParamsTest, ChoosingAGongSoundSwitchesTheStoredGongOn) {
   OpenAlarmParams();
   EXPECT_EQ(alarm_params().Face().gong, 1);
   alarm_params().Button_OKClick();
-  EXPECT_EQ(d().Params.Stundengong, 0) << "OK without a click keeps the gong off";
+  EXPECT_EQ(d().Settings().Params.Stundengong, 0) << "OK without a click keeps the gong off";
 
   OpenAlarmParams();
   alarm_params().RadioButton_Gong1Click(3);
   alarm_params().Button_OKClick();
   EXPECT_EQ(v.memory_settings.params.Stundengong, 3);
-  EXPECT_FALSE(d().HourGongOn) << "the gong sounds from the next start";
+  EXPECT_FALSE(d().Sounds().HourGongOn) << "the gong sounds from the next start";
 }
 
 TEST_F(AlarmParamsTest, TheChosenGongSoundsAtTheNextFullHour) {
@@ -222,21 +222,21 @@ TEST_F(AlarmParamsTest, TheChosenGongSoundsAtTheNextFullHour) {
 
 TEST_F(AlarmParamsTest, KeyClicksActAtOnceAbbrKeepsThemAndTheNextShowingTakesTheStoredField) {
   StartInAlarmMode();
-  ASSERT_FALSE(d().ConfirmSoundOn);
+  ASSERT_FALSE(d().Sounds().ConfirmSoundOn);
   OpenFromMenuPanel(&Device::Alarmparameter1Click);
   alarm_params().CheckBox1Click(true);
-  EXPECT_TRUE(d().ConfirmSoundOn);
+  EXPECT_TRUE(d().Sounds().ConfirmSoundOn);
 
   alarm_params().Button_AbbrechenClick();
-  EXPECT_EQ(d().Params.KeyClickOn, 0);
-  EXPECT_TRUE(d().ConfirmSoundOn) << "as the last click set it";
+  EXPECT_EQ(d().Settings().Params.KeyClickOn, 0);
+  EXPECT_TRUE(d().Sounds().ConfirmSoundOn) << "as the last click set it";
   EXPECT_FALSE(Shown(FormId::AlarmParams));
   EXPECT_FALSE(d().Face().menu_panel_visible);
   EXPECT_FALSE(d().Timer(TimerId::AlarmParamsClock).Enabled());
   EXPECT_EQ(ParameterWrites(), 0u);
 
   OpenAlarmParams();
-  EXPECT_FALSE(d().ConfirmSoundOn);
+  EXPECT_FALSE(d().Sounds().ConfirmSoundOn);
   EXPECT_FALSE(alarm_params().Face().key_click);
 }
 
@@ -257,11 +257,11 @@ TEST_F(AlarmParamsTest, TestPanelsPlayTheirSoundAndHoldTheSecondsTick) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ForgetSounds();
-    d().GongPlaying = false;
+    d().Sounds().GongPlaying = false;
     c.click(alarm_params());
     EXPECT_EQ(Sounds(), c.sounds);
-    EXPECT_TRUE(d().GongPlaying);
-    EXPECT_TRUE(SameRecord(alarm_params().WorkingParams, d().Params)) << "a test changes no field";
+    EXPECT_TRUE(d().Sounds().GongPlaying);
+    EXPECT_TRUE(SameRecord(alarm_params().WorkingParams, d().Settings().Params)) << "a test changes no field";
   }
 }
 
@@ -273,7 +273,7 @@ TEST_F(AlarmParamsTest, TestPanelsOfOtherTagsDoNothing) {
   alarm_params().Panel_Gong1Click(0);
   alarm_params().Panel_Gong1Click(5);
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_FALSE(d().GongPlaying);
+  EXPECT_FALSE(d().Sounds().GongPlaying);
 }
 
 TEST_F(AlarmParamsTest, ATestWithoutASoundDeviceIsSilentButPausesTheSecondsTickForSixSeconds) {
@@ -311,7 +311,7 @@ TEST_F(AlarmParamsTest, ARefusedWriteKeepsTheWindowOpenSilentAndTheNextOkWritesA
   EXPECT_TRUE(d().Face().menu_panel_visible);
   EXPECT_FALSE(d().Timer(TimerId::AlarmParamsClock).Enabled());
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_EQ(d().Params.AnzAutoQuit, kDefaultParameters.AnzAutoQuit)
+  EXPECT_EQ(d().Settings().Params.AnzAutoQuit, kDefaultParameters.AnzAutoQuit)
       << "the device runs on what the file holds";
   RunUntil(At(10, 0, 40));
   EXPECT_TRUE(d().Timer(TimerId::Timer1).Enabled()) << "the device runs on";

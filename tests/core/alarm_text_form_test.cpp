@@ -33,10 +33,10 @@ class AlarmTextEditor : public RunningDevice {
 TEST_F(AlarmTextEditor, ShowingCopiesTheTextsAndPlacesTheWindowBesideTheDevice) {
   Open();
   ASSERT_TRUE(Shown());
-  EXPECT_EQ(form().WorkingTexts, d().AlarmTexts);
+  EXPECT_EQ(form().WorkingTexts, d().Alarms().AlarmTexts);
   EXPECT_FALSE(form().TextsChanged);
   for (int n = 1; n <= kAlarmTextCount; ++n) {
-    EXPECT_EQ(form().Face().fields[n], d().AlarmTexts[n]) << n;
+    EXPECT_EQ(form().Face().fields[n], d().Alarms().AlarmTexts[n]) << n;
   }
   EXPECT_EQ(form().Face().left, d().Face().window_left + 18);
   EXPECT_EQ(form().Face().top, d().Face().window_top + 15);
@@ -53,7 +53,7 @@ TEST_F(AlarmTextEditor, FieldColoursFollowTheLcdBackground) {
     Color background;
   };
   for (const Case& c : {Case{1, 0x000000, 0x274F00}, Case{2, 0xFFFFFF, 0xA83000}}) {
-    d().Params.BkgColor = c.bkg;
+    d().Settings().Params.BkgColor = c.bkg;
     Open();
     EXPECT_EQ(form().Face().field_text_color, c.text) << int{c.bkg};
     EXPECT_EQ(form().Face().field_background, c.background) << int{c.bkg};
@@ -92,20 +92,20 @@ TEST_F(AlarmTextEditor, LeavingAFieldFitsItsTextToFourteenCharacters) {
        true},
   };
   for (const Case& c : cases) {
-    d().AlarmTexts[5] = c.stored;
+    d().Alarms().AlarmTexts[5] = c.stored;
     Open();
     Type(5, c.typed);
     EXPECT_EQ(form().WorkingTexts[5], c.working) << c.what;
     EXPECT_EQ(form().TextsChanged, c.changed) << c.what;
     EXPECT_EQ(form().Face().fields[5], c.typed) << c.what << ": the field shows what was typed";
-    EXPECT_EQ(d().AlarmTexts[5], c.stored) << c.what << ": only OK stores";
+    EXPECT_EQ(d().Alarms().AlarmTexts[5], c.stored) << c.what << ": only OK stores";
     form().Button_AbbruchClick();
   }
 }
 
 TEST_F(AlarmTextEditor, AStoredTextTooLongStaysUntilItsFieldIsLeft) {
   const std::string hand_edited = "Abendmedikamente nehmen";
-  d().AlarmTexts[7] = hand_edited;
+  d().Alarms().AlarmTexts[7] = hand_edited;
   Open();
   form().Edit1Enter(6);
   form().Edit1Exit(6);
@@ -114,14 +114,14 @@ TEST_F(AlarmTextEditor, AStoredTextTooLongStaysUntilItsFieldIsLeft) {
   EXPECT_FALSE(form().TextsChanged);
   form().Button_OKClick();
   EXPECT_EQ(TextWrites(), 0u);
-  EXPECT_EQ(d().AlarmTexts[7], hand_edited);
+  EXPECT_EQ(d().Alarms().AlarmTexts[7], hand_edited);
 
   Open();
   form().Edit1Enter(7);
   form().Edit1Exit(7);
   EXPECT_TRUE(form().TextsChanged);
   form().Button_OKClick();
-  EXPECT_EQ(d().AlarmTexts[7], "Abendmedikamen");
+  EXPECT_EQ(d().Alarms().AlarmTexts[7], "Abendmedikamen");
   EXPECT_EQ(v.memory_settings.texts[7], "Abendmedikamen");
 }
 
@@ -165,7 +165,7 @@ TEST_F(AlarmTextOk, WritesAndSoundsOnlyWhenATextChanged) {
         !dev.memory_settings.writes.empty() && dev.memory_settings.writes.back() == "Alarm-Texte";
     EXPECT_EQ(wrote, c.written) << c.what;
     const std::string expected = c.edit ? "Vitamin D" : "Tablette 1";
-    EXPECT_EQ(dev.device->AlarmTexts[5], expected) << c.what;
+    EXPECT_EQ(dev.device->Alarms().AlarmTexts[5], expected) << c.what;
     if (c.written) {
       EXPECT_EQ(dev.memory_settings.texts[5], expected) << c.what;
       EXPECT_EQ(dev.memory_settings.texts[6], "Tablette 2") << c.what << ": others as stored";
@@ -174,7 +174,7 @@ TEST_F(AlarmTextOk, WritesAndSoundsOnlyWhenATextChanged) {
         c.sounds ? std::vector<SoundEvent>{{7000, "stop"}, {7000, "RBtn_OK"}}
                  : std::vector<SoundEvent>{};
     EXPECT_EQ(dev.sound.events, sound) << c.what;
-    EXPECT_EQ(dev.device->GongPlaying, c.sounds) << c.what << ": the seconds tick holds";
+    EXPECT_EQ(dev.device->Sounds().GongPlaying, c.sounds) << c.what << ": the seconds tick holds";
     EXPECT_EQ(dev.scheduler.Armed(TimerId::Timer3), c.sounds) << c.what;
   }
 }
@@ -185,7 +185,7 @@ TEST_F(AlarmTextOk, TakesTheTextOfTheFieldStillBeingTyped) {
   form().Edit1Enter(12);
   form().Edit1Change(12, "Augentropfen");
   form().Button_OKClick();
-  EXPECT_EQ(d().AlarmTexts[12], "Augentropfen");
+  EXPECT_EQ(d().Alarms().AlarmTexts[12], "Augentropfen");
   EXPECT_EQ(v.memory_settings.texts[12], "Augentropfen");
 }
 
@@ -207,7 +207,7 @@ TEST_F(AlarmTextOk, KeepsTheTextWithoutTheBlanksAroundIt) {
     Open();
     Type(5, c.typed);
     form().Button_OKClick();
-    EXPECT_EQ(d().AlarmTexts[5], c.stored) << c.typed;
+    EXPECT_EQ(d().Alarms().AlarmTexts[5], c.stored) << c.typed;
     EXPECT_EQ(v.memory_settings.texts[5], c.stored) << c.typed;
     Open();
     EXPECT_EQ(form().Face().fields[5], c.stored) << c.typed << ": shown again as stored";
@@ -240,10 +240,10 @@ TEST_F(AlarmTextOk, ARefusedWriteKeepsTheWindowAndItsEditsAndTheStoredTexts) {
   EXPECT_NE(v.window.errors[0].find(v.memory_settings.file_name), std::string::npos)
       << "the message names the file: " << v.window.errors[0];
   EXPECT_TRUE(Shown()) << "the window stays open";
-  EXPECT_EQ(d().AlarmTexts[3], "Kaffee") << "the device keeps what the file holds";
+  EXPECT_EQ(d().Alarms().AlarmTexts[3], "Kaffee") << "the device keeps what the file holds";
   EXPECT_EQ(form().WorkingTexts[3], "Kaffeepause   ");
   EXPECT_TRUE(v.sound.events.empty()) << "nothing confirms a failed write";
-  EXPECT_FALSE(d().GongPlaying);
+  EXPECT_FALSE(d().Sounds().GongPlaying);
 
   v.memory_settings.refuse_writes = false;
   form().Button_OKClick();
@@ -262,15 +262,15 @@ TEST_F(AlarmTextEditor, AbbrAndZurueckDropTheEdits) {
     (form().*close)();
     EXPECT_FALSE(Shown());
     EXPECT_FALSE(d().Face().menu_panel_visible);
-    EXPECT_EQ(d().AlarmTexts[1],
+    EXPECT_EQ(d().Alarms().AlarmTexts[1],
               "Fr\xFChst\xFC"
               "ck");
     EXPECT_TRUE(v.memory_settings.writes.empty() ||
                 v.memory_settings.writes.back() != "Alarm-Texte");
 
     Open();
-    EXPECT_EQ(form().Face().fields[1], d().AlarmTexts[1]) << "shown again: the stored texts";
-    EXPECT_EQ(form().Face().fields[24], d().AlarmTexts[24]);
+    EXPECT_EQ(form().Face().fields[1], d().Alarms().AlarmTexts[1]) << "shown again: the stored texts";
+    EXPECT_EQ(form().Face().fields[24], d().Alarms().AlarmTexts[24]);
     EXPECT_FALSE(form().TextsChanged);
     form().Button_AbbruchClick();
   }
@@ -282,7 +282,7 @@ TEST_F(AlarmTextEditor, HiddenByTheDeviceSavesNothing) {
   Type(2, "Spaziergang");
   d().Panel_PopUpClick();
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(d().AlarmTexts[2], "Mittag");
+  EXPECT_EQ(d().Alarms().AlarmTexts[2], "Mittag");
   EXPECT_EQ(TextWrites(), 0u);
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 // The device clock as row 0 would show it, with no alarm count.
 std::string ClockRow(const Device& d) {
-  return FormatRow0(0, DecodeCivilTime(d.DeviceTime));
+  return FormatRow0(0, DecodeCivilTime(d.Clock().DeviceTime));
 }
 
 // Clock setting entered from clock mode, without the PC time taken over.
@@ -65,7 +65,7 @@ TEST_F(ClockSetting, FieldsStepAndWrapAndEachPressSetsTheClock) {
     }
     EXPECT_EQ(dev.Row0(), c.row0);
     EXPECT_EQ(ClockRow(*dev.device), c.row0);
-    EXPECT_EQ(dev.device->DeviceTime % 1000, 0);
+    EXPECT_EQ(dev.device->Clock().DeviceTime % 1000, 0);
     EXPECT_TRUE(dev.window.errors.empty());
   }
 }
@@ -87,10 +87,10 @@ TEST_F(ClockSetting, CursorWalksTheFieldsWithoutWrapping) {
   EXPECT_EQ(d().Face().cursor.left, 54 + 17 * 3);
   for (const Move& m : walk) {
     m.right ? keys().Right() : keys().Left();
-    EXPECT_EQ(d().CursorCol, m.column);
+    EXPECT_EQ(d().Editors().CursorCol, m.column);
     EXPECT_EQ(d().Face().cursor.left, 54 + 17 * m.column);
     EXPECT_EQ(d().Face().cursor.width, m.width);
-    EXPECT_EQ(d().SelectedField, m.field);
+    EXPECT_EQ(d().Editors().SelectedField, m.field);
   }
 }
 
@@ -124,11 +124,11 @@ TEST_F(ClockSetting, ImpossibleDateIsRefusedUntilTheKeysMakeItValid) {
     Keys k{*dev.device};
     k.Mode(kModeSetClock);
     k.Right(c.field);
-    const DeviceTimeMs before = dev.device->DeviceTime;
+    const DeviceTimeMs before = dev.device->Clock().DeviceTime;
     c.step > 0 ? k.Up() : k.Down();
     EXPECT_EQ(dev.window.errors.size(), 1u);
     EXPECT_EQ(dev.Row0(), c.row0_kept);
-    EXPECT_EQ(dev.device->DeviceTime, before);
+    EXPECT_EQ(dev.device->Clock().DeviceTime, before);
     c.step > 0 ? k.Up() : k.Down();
     EXPECT_EQ(dev.Row0(), c.row0_valid_again);
     EXPECT_EQ(ClockRow(*dev.device), c.row0_valid_again);
@@ -160,7 +160,7 @@ TEST_F(ClockSetting, LeavingWithAnImpossibleDateFinishesWithoutASecondError) {
     ASSERT_EQ(dev.window.errors.size(), 1u);
     c.key == 0 ? k.Ok() : k.Mode(c.key);
     EXPECT_EQ(dev.window.errors.size(), 1u);
-    EXPECT_EQ(dev.device->Modus, c.mode);
+    EXPECT_EQ(dev.device->Editors().Modus, c.mode);
     EXPECT_TRUE(dev.device->Face().ModeLedLit(c.mode));
     EXPECT_EQ(ClockRow(*dev.device), "   11:00:00   01.04.2026");
     if (c.mode != kModeAlarmEntry) {
@@ -188,14 +188,14 @@ TEST_F(ClockSetting, OkKeepsTheSetTimeAndGongsAtTheNextTick) {
   keys().Up();  // 11:00:40
   keys().Ok();
   EXPECT_FALSE(d().Face().pc_time_sync_checked);
-  EXPECT_TRUE(d().ClockSetByHand);
-  EXPECT_EQ(d().Modus, kModeAlarm);
+  EXPECT_TRUE(d().Clock().ClockSetByHand);
+  EXPECT_EQ(d().Editors().Modus, kModeAlarm);
   EXPECT_TRUE(d().Face().ModeLedLit(kModeAlarm));
   EXPECT_FALSE(d().Face().ModeLedLit(kModeSetClock));
   EXPECT_EQ(d().Face().pressed_mode_key, kModeSetClock) << "no key changed";
   EXPECT_FALSE(d().Face().cursor.visible);
   EXPECT_FALSE(d().Face().alarm_set_enabled);
-  EXPECT_EQ(d().LastHour, kNoHourSeen);
+  EXPECT_EQ(d().Clock().LastHour, kNoHourSeen);
   const std::size_t gongs = PlayTimes("GONG1").size();
   v.AdvanceBy(1000);
   EXPECT_EQ(PlayTimes("GONG1").size(), gongs + 1) << "hour 11 at minute 0 is a new hour";
@@ -226,7 +226,7 @@ TEST_F(ClockSetting, OkBackToAlarmEntryEndsInAlarmMode) {
   const std::int64_t before = v.scheduler.Now();
   keys().Ok();
   EXPECT_EQ(v.scheduler.Now() - before, 1000);
-  EXPECT_EQ(d().Modus, kModeAlarm);
+  EXPECT_EQ(d().Editors().Modus, kModeAlarm);
   EXPECT_EQ(v.Row1(),
             "      zur\xFC"
             "ck            ");
@@ -239,7 +239,7 @@ TEST_F(ClockSetting, CursorKeysDoNothingInClockAndAlarmMode) {
     Keys k{*dev.device};
     k.Mode(mode);
     const std::string row0 = dev.Row0(), row1 = dev.Row1();
-    const DeviceTimeMs time = dev.device->DeviceTime;
+    const DeviceTimeMs time = dev.device->Clock().DeviceTime;
     const int left = dev.device->Face().cursor.left;
     k.Right();
     k.Up();
@@ -247,7 +247,7 @@ TEST_F(ClockSetting, CursorKeysDoNothingInClockAndAlarmMode) {
     k.Left();
     EXPECT_EQ(dev.Row0(), row0) << mode;
     EXPECT_EQ(dev.Row1(), row1) << mode;
-    EXPECT_EQ(dev.device->DeviceTime, time) << mode;
+    EXPECT_EQ(dev.device->Clock().DeviceTime, time) << mode;
     EXPECT_EQ(dev.device->Face().cursor.left, left) << mode;
   }
 }

@@ -28,7 +28,7 @@ TEST_F(HelpAndInfo, MemoColoursFollowTheLcdBackgroundAtEachShowing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.bkg));
-    d().Params.BkgColor = c.bkg;
+    d().Settings().Params.BkgColor = c.bkg;
     d().Bedienung1Click();
     EXPECT_EQ(help().Face().memo_text_color, c.text);
     EXPECT_EQ(help().Face().memo_background_color, c.background);

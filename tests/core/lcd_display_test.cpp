@@ -46,8 +46,8 @@ class LcdTest : public ::testing::Test {
 };
 
 TEST_F(LcdTest, Row1ShowsTheAlarmInTheLayoutOfEachMode) {
-  d().AlarmTexts[7] = "Tabletten     ";
-  TAlarmRecord& r = d().AlarmTable[3];
+  d().Alarms().AlarmTexts[7] = "Tabletten     ";
+  TAlarmRecord& r = d().Alarms().AlarmTable[3];
   r = kInitialAlarmRecord;
   r.Hour = 7;
   r.Minute = 5;
@@ -72,16 +72,16 @@ TEST_F(LcdTest, Row1ShowsTheAlarmInTheLayoutOfEachMode) {
     d().WriteRow1(c.index);
     EXPECT_EQ(v.Row1(), c.row1) << int(c.modus) << "/" << c.index;
   }
-  EXPECT_EQ(d().EditHour, 7);
-  EXPECT_EQ(d().EditMinute, 5);
+  EXPECT_EQ(d().Editors().EditHour, 7);
+  EXPECT_EQ(d().Editors().EditMinute, 5);
 }
 
 TEST_F(LcdTest, LongTextsAreCutToFourteenColumns) {
-  d().AlarmTexts[1] =
+  d().Alarms().AlarmTexts[1] =
       "Fr\xFChst\xFC"
       "ck mit Kaffee und Zeitung";
-  d().AlarmTable[1] = kInitialAlarmRecord;
-  d().AlarmTable[1].TextIndex = 1;
+  d().Alarms().AlarmTable[1] = kInitialAlarmRecord;
+  d().Alarms().AlarmTable[1].TextIndex = 1;
   PressMode(kModeAlarm);
   d().WriteRow1(1);
   EXPECT_EQ(v.Row1(),
@@ -106,36 +106,36 @@ TEST(LcdMark, ChannelFromTheFileIsCutToTwoCharacters) {
 }
 
 TEST_F(LcdTest, Row1WithoutAlarmRewritesRow0FromTheCurrentParts) {
-  d().CurYear = 2027;
-  d().CurMonth = 3;
-  d().CurDay = 4;
-  d().CurHour = 5;
-  d().CurMin = 6;
-  d().CurSec = 7;
+  d().Clock().CurYear = 2027;
+  d().Clock().CurMonth = 3;
+  d().Clock().CurDay = 4;
+  d().Clock().CurHour = 5;
+  d().Clock().CurMin = 6;
+  d().Clock().CurSec = 7;
   d().WriteRow1(0);
   EXPECT_EQ(v.Row0(), "   05:06:07   04.03.2027");
-  EXPECT_EQ(DecodeCivilTime(d().DeviceTime), (CivilTime{2027, 3, 4, 5, 6, 7, 0}));
+  EXPECT_EQ(DecodeCivilTime(d().Clock().DeviceTime), (CivilTime{2027, 3, 4, 5, 6, 7, 0}));
 }
 
 TEST_F(LcdTest, Row0ShowsTheAlarmCountWhateverCountIsPassed) {
-  d().AlarmCount = 7;
+  d().Alarms().AlarmCount = 7;
   d().WriteRow0(0, 2026, 12, 15, 9, 8, 7);
   EXPECT_EQ(v.Row0(), "07 09:08:07   15.12.2026");
   d().BlankRow0Count();
   EXPECT_EQ(v.Row0(), "   09:08:07   15.12.2026");
-  d().AlarmCount = 0;
+  d().Alarms().AlarmCount = 0;
   d().WriteRow0(5, 2026, 12, 15, 9, 8, 8);
   EXPECT_EQ(v.Row0(), "   09:08:08   15.12.2026");
 }
 
 TEST_F(LcdTest, ImpossibleDateIsRefusedAndChangesNothing) {
   const std::string row0 = v.Row0();
-  const DeviceTimeMs before = d().DeviceTime;
+  const DeviceTimeMs before = d().Clock().DeviceTime;
   EXPECT_FALSE(d().WriteRow0(0, 2026, 2, 30, 12, 0, 0));
   EXPECT_FALSE(d().WriteRow0(0, 2026, 4, 31, 12, 0, 0));
   EXPECT_FALSE(d().WriteRow0(0, 2026, 1, 1, 24, 0, 0));
   EXPECT_EQ(v.Row0(), row0);
-  EXPECT_EQ(d().DeviceTime, before);
+  EXPECT_EQ(d().Clock().DeviceTime, before);
   ASSERT_EQ(v.window.errors.size(), 3u);
   EXPECT_NE(v.window.errors[0].find("30.02.2026"), std::string::npos);
   EXPECT_TRUE(d().WriteRow0(0, 2024, 2, 29, 12, 0, 0));
@@ -153,12 +153,12 @@ TEST_F(LcdTest, DisplayGateClosesWhileASettingsWindowIsOpen) {
   for (const Case& c : cases) {
     Show(c.form, true);
     const std::string row0 = v.Row0();
-    const DeviceTimeMs before = d().DeviceTime;
+    const DeviceTimeMs before = d().Clock().DeviceTime;
     v.AdvanceBy(1000);
     if (c.closes_gate) {
       EXPECT_EQ(v.Row0(), row0) << static_cast<int>(c.form);
       // The tick advanced the clock, but the gated write did not rebuild it.
-      EXPECT_EQ(d().DeviceTime, before + kMsPerSecond);
+      EXPECT_EQ(d().Clock().DeviceTime, before + kMsPerSecond);
       d().BlankRow0Count();
       EXPECT_EQ(v.Row0(), row0);
     } else {
@@ -189,9 +189,9 @@ TEST_F(LcdTest, ColoursFollowBacklightTextAndBackground) {
       {5, 1, 1, 0x0080EF, 0x77B380}, {5, 2, 0, 0x0080A0, 0xA83000},
   };
   for (const Case& c : cases) {
-    d().Params.TextColor = c.text;
-    d().Params.BkgColor = c.bkg;
-    d().Params.BackLightOn = c.backlight;
+    d().Settings().Params.TextColor = c.text;
+    d().Settings().Params.BkgColor = c.bkg;
+    d().Settings().Params.BackLightOn = c.backlight;
     d().ApplyLcdColors();
     EXPECT_EQ(d().Face().lcd.text_color, c.text_color) << int(c.text) << int(c.bkg);
     EXPECT_EQ(d().Face().lcd.background_color, c.bkg_color) << int(c.text) << int(c.bkg);
@@ -199,13 +199,13 @@ TEST_F(LcdTest, ColoursFollowBacklightTextAndBackground) {
 }
 
 TEST_F(LcdTest, BackLightTogglesAndTwicePressedRestores) {
-  d().Params.TextColor = 4;
-  d().Params.BkgColor = 1;
+  d().Settings().Params.TextColor = 4;
+  d().Settings().Params.BkgColor = 1;
   d().FormPaint();
   const LcdFace lit = d().Face().lcd;
   const Color mode_led = d().Face().mode_leds[1];
   d().Button_BackLightClick();
-  EXPECT_EQ(d().Params.BackLightOn, 0);
+  EXPECT_EQ(d().Settings().Params.BackLightOn, 0);
   EXPECT_EQ(d().Face().lcd.text_color, 0xC1C1C0u);
   EXPECT_EQ(d().Face().lcd.background_color, 0x274F00u);
   EXPECT_EQ(d().Face().mode_leds[1], mode_led) << "mode LEDs do not follow the backlight";
@@ -216,12 +216,12 @@ TEST_F(LcdTest, BackLightTogglesAndTwicePressedRestores) {
 }
 
 TEST_F(LcdTest, PaintChoosesModeLedColoursFromTheBackground) {
-  d().Params.BkgColor = 1;
+  d().Settings().Params.BkgColor = 1;
   d().FormPaint();
   d().ShowModeLed(2);
   EXPECT_EQ(d().Face().mode_leds[2], 0x00FF00u);
   EXPECT_EQ(d().Face().mode_leds[1], 0x1E4638u);
-  d().Params.BkgColor = 2;
+  d().Settings().Params.BkgColor = 2;
   d().FormPaint();
   EXPECT_EQ(d().Face().mode_leds[2], 0x00FF00u) << "LEDs keep their colour until set again";
   d().ShowModeLed(2);
@@ -235,16 +235,16 @@ TEST_F(LcdTest, PaintChoosesModeLedColoursFromTheBackground) {
 
 TEST_F(LcdTest, PaintHidesTheMenuAndRestoresTheSecondsTick) {
   d().Panel_PopUpClick();
-  d().SecondTickSaved = true;
-  d().SecondTickOn = false;
+  d().Sounds().SecondTickSaved = true;
+  d().Sounds().SecondTickOn = false;
   Show(FormId::Help, true);
   d().FormPaint();
   EXPECT_FALSE(d().Face().menu_panel_visible);
-  EXPECT_FALSE(d().SecondTickOn) << "not while the help window is open";
+  EXPECT_FALSE(d().Sounds().SecondTickOn) << "not while the help window is open";
   Show(FormId::Help, false);
   Show(FormId::ProgramInfo, true);
   d().FormPaint();
-  EXPECT_TRUE(d().SecondTickOn);
+  EXPECT_TRUE(d().Sounds().SecondTickOn);
 }
 
 TEST_F(LcdTest, ClockModeLedBlinksEvery600ms) {
@@ -286,7 +286,7 @@ TEST(LcdBlink, RingingAlarmWithoutAChannelLedLightsNone) {
   v.memory_settings.params.StartOpt1 = v.memory_settings.params.StartOpt2 = 1;
   v.PowerOn();
   v.AdvanceBy(11000);
-  ASSERT_TRUE(v.device->AlarmRinging);
+  ASSERT_TRUE(v.device->Alarms().AlarmRinging);
   for (int i = 0; i < 4; ++i) {
     v.AdvanceBy(300);
     for (int k = 1; k <= kChannelCount; ++k) {

@@ -47,8 +47,8 @@ TEST_F(ModeKeys, EachModeSetsKeysLedsRowAndCursor) {
     }
     const Device& d = *dev.device;
     const int mode = c.keys.back();
-    EXPECT_EQ(d.Modus, mode);
-    EXPECT_EQ(d.PrevModus, c.keys.size() > 1 ? c.keys[c.keys.size() - 2] : kModeAlarm);
+    EXPECT_EQ(d.Editors().Modus, mode);
+    EXPECT_EQ(d.Editors().PrevModus, c.keys.size() > 1 ? c.keys[c.keys.size() - 2] : kModeAlarm);
     EXPECT_EQ(d.Face().pressed_mode_key, mode);
     EXPECT_EQ(d.Face().alarm_choose_enabled, c.choose);
     EXPECT_EQ(d.Face().alarm_delete_enabled, c.remove);
@@ -82,9 +82,9 @@ TEST_F(ModeKeys, ClockAndAlarmKeysEndTheGongHoldEditorsKeepIt) {
     VirtualDevice dev;
     dev.PowerOn();
     dev.device->Panel_LED_KClick(1);  // starts the hold
-    ASSERT_TRUE(dev.device->GongPlaying);
+    ASSERT_TRUE(dev.device->Sounds().GongPlaying);
     dev.device->SpeedButton_Uhr_ModusClick(mode);
-    EXPECT_EQ(dev.device->GongPlaying, mode >= kModeSetClock) << mode;
+    EXPECT_EQ(dev.device->Sounds().GongPlaying, mode >= kModeSetClock) << mode;
   }
 }
 
@@ -135,11 +135,11 @@ TEST_F(ModeKeys, ClockSettingKeyTwiceMakesOkBeginSettingAnew) {
   keys().Mode(kModeSetClock);
   keys().Right(2);
   keys().Mode(kModeSetClock);
-  EXPECT_EQ(d().PrevModus, kModeSetClock);
+  EXPECT_EQ(d().Editors().PrevModus, kModeSetClock);
   keys().Right(2);
   keys().Ok();
-  EXPECT_EQ(d().Modus, kModeSetClock);
-  EXPECT_EQ(d().CursorCol, 3) << "the cursor is back under the hour";
+  EXPECT_EQ(d().Editors().Modus, kModeSetClock);
+  EXPECT_EQ(d().Editors().CursorCol, 3) << "the cursor is back under the hour";
   EXPECT_TRUE(d().Face().cursor.visible);
 }
 

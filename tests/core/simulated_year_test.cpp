@@ -47,12 +47,12 @@ class AlarmBooks {
   AlarmBooks(VirtualDevice& v, std::set<std::int32_t> minutes, std::int64_t dst_start_day)
       : v_(v), minutes_(std::move(minutes)), dst_start_day_(dst_start_day) {}
 
-  void Start() { last_time_ = Dev().DeviceTime; }
+  void Start() { last_time_ = Dev().Clock().DeviceTime; }
 
   // Returns true when an alarm started in this event.
   bool Observe() {
-    const DeviceTimeMs now = Dev().DeviceTime;
-    if (Dev().Modus == kModeAlarm && now != last_time_) {
+    const DeviceTimeMs now = Dev().Clock().DeviceTime;
+    if (Dev().Editors().Modus == kModeAlarm && now != last_time_) {
       // Set back, the clock came to where it landed: the tick that took the
       // PC time tests that second at once.
       MarkCame(now > last_time_ ? last_time_ : now - 1, now);
@@ -99,7 +99,7 @@ class AlarmBooks {
 
   void BookRing(DeviceTimeMs now) {
     ++rings_;
-    const std::int32_t m = Dev().AlarmTable[Dev().RingingAlarm].TimeSort;
+    const std::int32_t m = Dev().Alarms().AlarmTable[Dev().Alarms().RingingAlarm].TimeSort;
     // The latest date whose minute came and did not ring yet; one that came
     // again after its report may still ring once. An older date left open is
     // caught as dropped at the end.
@@ -267,8 +267,8 @@ TEST(SimulatedYear, EveryAlarmRingsOnceRingsLateOrIsReportedMissed) {
         break;
       }
       case 2:  // a mode change, while nothing rings
-        if (!d.AlarmRinging) {
-          d.SpeedButton_Uhr_ModusClick(d.Modus == kModeAlarm && coin(rng) ? kModeClock
+        if (!d.Alarms().AlarmRinging) {
+          d.SpeedButton_Uhr_ModusClick(d.Editors().Modus == kModeAlarm && coin(rng) ? kModeClock
                                                                           : kModeAlarm);
         }
         break;
@@ -279,7 +279,7 @@ TEST(SimulatedYear, EveryAlarmRingsOnceRingsLateOrIsReportedMissed) {
     books.Observe();
   }
   // Back in alarm mode for the last alarms waiting their turn.
-  if (d.Modus != kModeAlarm && !d.AlarmRinging) {
+  if (d.Editors().Modus != kModeAlarm && !d.Alarms().AlarmRinging) {
     d.SpeedButton_Uhr_ModusClick(kModeAlarm);
   }
   v.AdvanceBy(kMsPerHour);

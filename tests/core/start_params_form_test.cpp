@@ -25,8 +25,8 @@ TEST_F(StartParamsTest, ShowingSelectsTheColoursOfTheRecord) {
   StartInAlarmMode();
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int{c.text} << "/" << int{c.bkg});
-    d().Params.TextColor = c.text;
-    d().Params.BkgColor = c.bkg;
+    d().Settings().Params.TextColor = c.text;
+    d().Settings().Params.BkgColor = c.bkg;
     OpenStartParams();
     const StartParamsFace& f = start_params().Face();
     EXPECT_EQ(f.text_color, c.shown_text);
@@ -52,8 +52,8 @@ TEST_F(StartParamsTest, ShowingSetsTheStartOptionsAndTheStartModeOffer) {
   StartInAlarmMode();
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int{c.opt1} << "/" << int{c.opt2});
-    d().Params.StartOpt1 = c.opt1;
-    d().Params.StartOpt2 = c.opt2;
+    d().Settings().Params.StartOpt1 = c.opt1;
+    d().Settings().Params.StartOpt2 = c.opt2;
     OpenStartParams();
     const StartParamsFace& f = start_params().Face();
     EXPECT_EQ(f.pc_time_sync, c.sync);
@@ -175,8 +175,8 @@ TEST_F(StartParamsTest, OkWithoutAChangeWritesNothingAndSoundsOnlyWithKeyClicksA
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.device_exists << "/" << c.key_clicks);
     v.sound.available = c.device_exists;
-    d().ConfirmSoundOn = c.key_clicks;
-    d().GongPlaying = false;
+    d().Sounds().ConfirmSoundOn = c.key_clicks;
+    d().Sounds().GongPlaying = false;
     OpenFromMenuPanel(&Device::ParametereingabeClick);
     ForgetSounds();
     start_params().Button_OKClick();
@@ -184,7 +184,7 @@ TEST_F(StartParamsTest, OkWithoutAChangeWritesNothingAndSoundsOnlyWithKeyClicksA
     const std::vector<std::string> expected =
         c.sounds ? std::vector<std::string>{"stop", "RBtn_OK"} : std::vector<std::string>{};
     EXPECT_EQ(Sounds(), expected);
-    EXPECT_EQ(d().GongPlaying, c.sounds) << "the hold only with the sound";
+    EXPECT_EQ(d().Sounds().GongPlaying, c.sounds) << "the hold only with the sound";
     EXPECT_FALSE(Shown(FormId::StartParams));
     EXPECT_FALSE(d().Face().menu_panel_visible);
     EXPECT_FALSE(d().Timer(TimerId::StartParamsClock).Enabled());
@@ -236,8 +236,8 @@ TEST_F(StartParamsTest, OkTurnsTheSecondsTickOnAtOnce) {
   OpenStartParams();
   start_params().CheckBox_SekTickeinClick(true);
   start_params().Button_OKClick();
-  EXPECT_TRUE(d().SecondTickOn);
-  EXPECT_TRUE(d().SecondTickSaved);
+  EXPECT_TRUE(d().Sounds().SecondTickOn);
+  EXPECT_TRUE(d().Sounds().SecondTickSaved);
   RunUntil(At(10, 0, 43));
   EXPECT_EQ(PlayTimes("RSECTICK"),
             (std::vector<std::int64_t>{At(10, 0, 41), At(10, 0, 42), At(10, 0, 43)}));
@@ -248,13 +248,13 @@ TEST_F(StartParamsTest, TheGongGoesOffAndComesBackWithTheFirstGongSound) {
   StartInAlarmMode();
   OpenStartParams();
   start_params().Button_OKClick();
-  EXPECT_EQ(d().Params.Stundengong, 3) << "OK without a click keeps the gong sound";
+  EXPECT_EQ(d().Settings().Params.Stundengong, 3) << "OK without a click keeps the gong sound";
 
   OpenStartParams();
   start_params().CheckBox_GongClick(false);
   start_params().Button_OKClick();
   EXPECT_EQ(v.memory_settings.params.Stundengong, 0);
-  EXPECT_FALSE(d().HourGongOn);
+  EXPECT_FALSE(d().Sounds().HourGongOn);
   RunUntil(At(11, 0, 1));
   EXPECT_TRUE(PlayTimes("GONG3").empty());
   EXPECT_TRUE(PlayTimes("GONG1").empty());
@@ -263,7 +263,7 @@ TEST_F(StartParamsTest, TheGongGoesOffAndComesBackWithTheFirstGongSound) {
   start_params().CheckBox_GongClick(true);
   start_params().Button_OKClick();
   EXPECT_EQ(v.memory_settings.params.Stundengong, 1);
-  EXPECT_TRUE(d().HourGongOn);
+  EXPECT_TRUE(d().Sounds().HourGongOn);
   RunUntil(At(12, 0, 1));
   EXPECT_EQ(PlayTimes("GONG1"), (std::vector<std::int64_t>{At(12, 0, 0)}));
 }
@@ -310,8 +310,8 @@ TEST_F(StartParamsTest, AStartEntryThatCannotBeWrittenStopsOkBeforeAnythingIsSto
   EXPECT_EQ(v.autostart.run_entry_calls.size(), 1u);
   EXPECT_EQ(v.window.errors, (std::vector<std::string>{"Tempolaris: Zugriff verweigert"}));
   EXPECT_EQ(ParameterWrites(), 0u);
-  EXPECT_EQ(d().Params.Autostart, 1);
-  EXPECT_EQ(d().Params.TextColor, kDefaultParameters.TextColor);
+  EXPECT_EQ(d().Settings().Params.Autostart, 1);
+  EXPECT_EQ(d().Settings().Params.TextColor, kDefaultParameters.TextColor);
   EXPECT_EQ(d().Face().lcd.text_color, lcd.text_color);
   EXPECT_TRUE(Shown(FormId::StartParams));
   EXPECT_TRUE(d().Face().menu_panel_visible);
@@ -338,7 +338,7 @@ TEST_F(StartParamsTest, ARefusedWriteKeepsTheOldColoursAndTheWindowOpenAndTheNex
   EXPECT_NE(v.window.errors[0].find(v.memory_settings.file_name), std::string::npos);
   EXPECT_TRUE(Shown(FormId::StartParams));
   EXPECT_FALSE(d().Timer(TimerId::StartParamsClock).Enabled());
-  EXPECT_EQ(d().Params.TextColor, kDefaultParameters.TextColor);
+  EXPECT_EQ(d().Settings().Params.TextColor, kDefaultParameters.TextColor);
   EXPECT_EQ(d().Face().lcd.text_color, lcd.text_color);
 
   v.memory_settings.refuse_writes = false;
@@ -379,7 +379,7 @@ TEST(ParamsWindowsRefusedWrite, AbbrAfterItDiscardsTheEditEverywhere) {
     Device& device = *dev.device;
     AlarmParamsForm& alarm = dev.windows->alarm_params;
     StartParamsForm& start = dev.windows->start_params;
-    const TParameterRecord before = device.Params;
+    const TParameterRecord before = device.Settings().Params;
     const auto open = [&] {
       device.Panel_PopUpClick();
       c.alarm_window ? device.Alarmparameter1Click() : device.ParametereingabeClick();
@@ -396,7 +396,7 @@ TEST(ParamsWindowsRefusedWrite, AbbrAfterItDiscardsTheEditEverywhere) {
     ok();
     ASSERT_EQ(dev.window.errors.size(), 1u);
     EXPECT_TRUE(device.FormVisible(c.alarm_window ? FormId::AlarmParams : FormId::StartParams));
-    EXPECT_TRUE(SameRecord(device.Params, before)) << "the device runs on what the file holds";
+    EXPECT_TRUE(SameRecord(device.Settings().Params, before)) << "the device runs on what the file holds";
     EXPECT_EQ(dev.autostart.run_entry_calls.size(), entry_edited ? 2u : 0u);
     if (entry_edited) {
       EXPECT_EQ(dev.autostart.run_entry_calls.back().second, before.Autostart != 0)
@@ -424,7 +424,7 @@ TEST_F(StartParamsTest, AbbrDropsTheCopyAndZurueckOnlyHidesTheWindow) {
   EXPECT_FALSE(d().Face().menu_panel_visible);
   EXPECT_FALSE(d().Timer(TimerId::StartParamsClock).Enabled());
   EXPECT_EQ(d().Face().lcd.text_color, lcd.text_color);
-  EXPECT_EQ(d().Params.TextColor, kDefaultParameters.TextColor);
+  EXPECT_EQ(d().Settings().Params.TextColor, kDefaultParameters.TextColor);
 
   OpenFromMenuPanel(&Device::ParametereingabeClick);
   EXPECT_EQ(start_params().Face().text_color, kDefaultParameters.TextColor);
@@ -462,14 +462,14 @@ TEST_F(StartParamsTest, BothWindowsOpenTogetherLoseNoUpdateInEitherOrder) {
       start.Button_OKClick();
     }
 
-    for (const TParameterRecord* p : {&device.Params, &dev.memory_settings.params}) {
+    for (const TParameterRecord* p : {&device.Settings().Params, &dev.memory_settings.params}) {
       EXPECT_EQ(p->Min_Incr, 15);
       EXPECT_EQ(p->Audio_K2, 6);
       EXPECT_EQ(p->TextColor, 1);
       EXPECT_EQ(p->Stundengong, 0) << "the gong switched off stays off";
       EXPECT_EQ(p->BackLightOn, 0) << "the key's change stays";
     }
-    EXPECT_FALSE(device.HourGongOn);
+    EXPECT_FALSE(device.Sounds().HourGongOn);
   }
 }
 

@@ -16,20 +16,20 @@ TEST(PowerOn, FirstStartShowsThePcTimeAndNoAlarms) {
   v.PowerOn();
   const Device& d = *v.device;
 
-  EXPECT_EQ(d.DataDir, "/home/anna/.config/Tempolaris");
-  EXPECT_EQ(d.IniFileName, "/home/anna/.config/Tempolaris/Tempolaris.ini");
-  EXPECT_EQ(v.memory_settings.file_name, d.IniFileName);
+  EXPECT_EQ(d.Settings().DataDir, "/home/anna/.config/Tempolaris");
+  EXPECT_EQ(d.Settings().IniFileName, "/home/anna/.config/Tempolaris/Tempolaris.ini");
+  EXPECT_EQ(v.memory_settings.file_name, d.Settings().IniFileName);
   EXPECT_EQ(v.host.made_folders, std::vector<std::string>{"/home/anna/.config/Tempolaris"});
   EXPECT_EQ(v.memory_settings.writes, (std::vector<std::string>{"Last start 1", "Last run"}));
   EXPECT_EQ(v.autostart.created, 1);
 
-  EXPECT_EQ(d.Modus, 1);
+  EXPECT_EQ(d.Editors().Modus, 1);
   EXPECT_EQ(v.Row0(), "   10:00:30   15.12.2026");
   EXPECT_EQ(v.Row1(), "  Keine Alarme          ");
   EXPECT_EQ(d.Face().pressed_mode_key, 1);
   EXPECT_FALSE(d.Face().alarm_set_enabled);
   EXPECT_FALSE(d.Face().pc_time_sync_checked);
-  EXPECT_EQ(DecodeCivilTime(d.DeviceTime), (CivilTime{2026, 12, 15, 10, 0, 30, 0}))
+  EXPECT_EQ(DecodeCivilTime(d.Clock().DeviceTime), (CivilTime{2026, 12, 15, 10, 0, 30, 0}))
       << "the device clock takes the PC time without its milliseconds";
 
   EXPECT_EQ(d.Face().lcd.text_color, 0xFFFFFFu);
@@ -41,7 +41,7 @@ TEST(PowerOn, FirstStartShowsThePcTimeAndNoAlarms) {
   EXPECT_TRUE(v.scheduler.Armed(TimerId::Timer1));
   EXPECT_TRUE(v.scheduler.Armed(TimerId::LedTest));
   EXPECT_FALSE(v.scheduler.Armed(TimerId::Cursorblinker));
-  EXPECT_FALSE(d.FirstPaint);
+  EXPECT_FALSE(d.Shell().FirstPaint);
   EXPECT_TRUE(v.window.errors.empty());
   EXPECT_FALSE(d.EndRequested());
 }
@@ -53,13 +53,13 @@ TEST(PowerOn, TicksBeforeTheFirstPaintOnlyAdvanceTheClock) {
   v.memory_settings.table[1] = SetAlarm(10, 0);
   v.memory_settings.params.StartOpt1 = v.memory_settings.params.StartOpt2 = 1;
   v.device->FormCreate();
-  const DeviceTimeMs created = v.device->DeviceTime;
+  const DeviceTimeMs created = v.device->Clock().DeviceTime;
   v.AdvanceBy(4000);  // past 10:00:00 and the alarm's start seconds
-  EXPECT_EQ(v.device->DeviceTime - created, 4000);
+  EXPECT_EQ(v.device->Clock().DeviceTime - created, 4000);
   EXPECT_EQ(v.Row0(), "");
-  EXPECT_EQ(v.device->Modus, 0);
+  EXPECT_EQ(v.device->Editors().Modus, 0);
   EXPECT_TRUE(v.sound.events.empty()) << "no tick, no gong";
-  EXPECT_FALSE(v.device->AlarmRinging);
+  EXPECT_FALSE(v.device->Alarms().AlarmRinging);
   v.device->FormPaint();
   EXPECT_EQ(v.Row0(), "01 10:00:02   15.12.2026");
   v.AdvanceBy(1000);
@@ -97,8 +97,8 @@ TEST(PowerOn, ChoosesTheDataFolder) {
       v.host.refused_folders.insert("/h/.config/Tempolaris");
     }
     v.PowerOn();
-    EXPECT_EQ(v.device->DataDir, c.expected) << c.name;
-    EXPECT_EQ(v.device->IniFileName, c.expected + "/Tempolaris.ini") << c.name;
+    EXPECT_EQ(v.device->Settings().DataDir, c.expected) << c.name;
+    EXPECT_EQ(v.device->Settings().IniFileName, c.expected + "/Tempolaris.ini") << c.name;
   }
 }
 
@@ -113,8 +113,8 @@ TEST(PowerOn, StartModeNeedsBothStartOptions) {
     v.memory_settings.params.StartOpt1 = static_cast<std::uint8_t>(c.opt1);
     v.memory_settings.params.StartOpt2 = static_cast<std::uint8_t>(c.opt2);
     v.PowerOn();
-    EXPECT_EQ(v.device->Modus, c.modus) << c.opt1 << c.opt2;
-    EXPECT_EQ(v.device->PrevModus, c.modus);
+    EXPECT_EQ(v.device->Editors().Modus, c.modus) << c.opt1 << c.opt2;
+    EXPECT_EQ(v.device->Editors().PrevModus, c.modus);
     EXPECT_EQ(v.device->Face().pressed_mode_key, c.modus);
     EXPECT_EQ(v.device->Face().mode_leds[c.modus], kModeLedOnColorBlue);
     EXPECT_EQ(v.device->Face().pc_time_sync_checked, c.synced);
@@ -153,7 +153,7 @@ TEST(PowerOn, RepairsParametersOutOfRange) {
     VirtualDevice v;
     v.memory_settings.params.*c.member = c.stored;
     v.PowerOn();
-    EXPECT_EQ(v.device->Params.*c.member, c.repaired) << c.field;
+    EXPECT_EQ(v.device->Settings().Params.*c.member, c.repaired) << c.field;
   }
 }
 
@@ -162,9 +162,9 @@ TEST(PowerOn, TakesTheSecondsTickAndGongFromTheParameters) {
   v.memory_settings.params.StartOpt3 = 1;
   v.memory_settings.params.Stundengong = 0;
   v.PowerOn();
-  EXPECT_TRUE(v.device->SecondTickOn);
-  EXPECT_TRUE(v.device->SecondTickSaved);
-  EXPECT_FALSE(v.device->HourGongOn);
+  EXPECT_TRUE(v.device->Sounds().SecondTickOn);
+  EXPECT_TRUE(v.device->Sounds().SecondTickSaved);
+  EXPECT_FALSE(v.device->Sounds().HourGongOn);
 }
 
 TEST(PowerOn, RepairsAlarmSlots) {
@@ -202,19 +202,19 @@ TEST(PowerOn, RepairsAlarmSlots) {
     VirtualDevice v;
     v.memory_settings.table[5] = c.stored;
     v.PowerOn();
-    const TAlarmRecord& first = v.device->AlarmTable[1];
+    const TAlarmRecord& first = v.device->Alarms().AlarmTable[1];
     // Only a set alarm that will not ring is worth a word.
     const bool dropped = !c.kept && c.stored.IsSet;
     EXPECT_EQ(v.window.errors.size(), dropped ? 1u : 0u) << c.name;
     if (c.kept) {
-      EXPECT_EQ(v.device->AlarmCount, 1) << c.name;
+      EXPECT_EQ(v.device->Alarms().AlarmCount, 1) << c.name;
       EXPECT_EQ(first.TimeSort, c.time_sort) << c.name;
       EXPECT_EQ(first.Triggered, 0) << c.name;
     } else {
-      EXPECT_EQ(v.device->AlarmCount, 0) << c.name;
+      EXPECT_EQ(v.device->Alarms().AlarmCount, 0) << c.name;
       bool found_repair_with_channel = false;
       for (int i = 1; i <= kAlarmSlots; ++i) {
-        const TAlarmRecord& r = v.device->AlarmTable[i];
+        const TAlarmRecord& r = v.device->Alarms().AlarmTable[i];
         EXPECT_FALSE(r.IsSet) << c.name;
         EXPECT_EQ(r.TimeSort, kRepairedTimeSort) << c.name;
         EXPECT_EQ(r.Active, 0) << c.name;
@@ -236,7 +236,7 @@ TEST(PowerOn, NamesTheSetAlarmsItCouldNotTakeInOneMessage) {
   v.memory_settings.strays = {SetAlarm(8, 15, 3, 2), SetAlarm(12, 0, 1, 13)};
   v.PowerOn();
 
-  EXPECT_EQ(v.device->AlarmCount, 1);
+  EXPECT_EQ(v.device->Alarms().AlarmCount, 1);
   ASSERT_EQ(v.window.errors.size(), 1u);
   const std::string& message = v.window.errors.front();
   EXPECT_NE(message.find("besch\xC3\xA4"
@@ -257,7 +257,7 @@ TEST(PowerOn, UnknownTextIndexShowsNoText) {
   v.memory_settings.params.StartOpt2 = 1;
   v.memory_settings.table[1] = SetAlarm(11, 0, 1, 300);
   v.PowerOn();
-  EXPECT_EQ(v.device->AlarmTable[1].TextIndex, 0);
+  EXPECT_EQ(v.device->Alarms().AlarmTable[1].TextIndex, 0);
   EXPECT_EQ(v.Row1(), "   11:00 ");
 }
 
@@ -274,7 +274,7 @@ TEST(PowerOn, RowsShowTheAlarmsInEachStartMode) {
   mode2.memory_settings.table[3] = SetAlarm(11, 15, 2, 1);
   mode2.memory_settings.table[4] = SetAlarm(8, 0, 1, 2);
   mode2.PowerOn();
-  EXPECT_EQ(mode2.device->NextAlarm, 2);
+  EXPECT_EQ(mode2.device->Alarms().NextAlarm, 2);
   EXPECT_EQ(mode2.Row1(),
             "   11:15 Fr\xFChst\xFC"
             "ck");

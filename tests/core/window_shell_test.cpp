@@ -9,7 +9,7 @@ class WindowShell : public RunningDevice {
  protected:
   bool Shown(FormId id) { return d().Face().form_visible[static_cast<int>(id)]; }
   bool QuestionOpen() {
-    EXPECT_EQ(d().ExitPanelOpen, d().Face().exit_panel_visible);
+    EXPECT_EQ(d().Shell().ExitPanelOpen, d().Face().exit_panel_visible);
     return d().Face().exit_panel_visible;
   }
   bool MenuOpen() { return d().Face().menu_panel_visible; }
@@ -21,15 +21,15 @@ TEST_F(WindowShell, ExitButtonOpensAndClosesTheQuestion) {
   d().Panel_ExitClick();
   EXPECT_TRUE(QuestionOpen());
   EXPECT_EQ(d().Face().focus, FocusTarget::ExitNo);
-  EXPECT_TRUE(d().GongPlaying) << "the seconds tick holds";
+  EXPECT_TRUE(d().Sounds().GongPlaying) << "the seconds tick holds";
   EXPECT_TRUE(v.scheduler.Armed(TimerId::Timer3));
   RunUntil(11000);
-  ASSERT_FALSE(d().GongPlaying) << "the hold ends after 6 s";
+  ASSERT_FALSE(d().Sounds().GongPlaying) << "the hold ends after 6 s";
   const std::size_t sounds = v.sound.events.size();
   d().Panel_ExitClick();
   EXPECT_FALSE(QuestionOpen());
   EXPECT_EQ(d().Face().focus, FocusTarget::None);
-  EXPECT_FALSE(d().GongPlaying) << "closing starts no hold";
+  EXPECT_FALSE(d().Sounds().GongPlaying) << "closing starts no hold";
   EXPECT_FALSE(v.scheduler.Armed(TimerId::Timer3));
   EXPECT_EQ(v.sound.events.size(), sounds);
 }
@@ -45,8 +45,8 @@ TEST_F(WindowShell, NoClosesTheQuestionWithTheConfirmationSoundAndAHold) {
     dev.sound.events.clear();
     dev.device->Button_Application_NoEndClick();
     EXPECT_FALSE(dev.device->Face().exit_panel_visible);
-    EXPECT_FALSE(dev.device->ExitPanelOpen);
-    EXPECT_TRUE(dev.device->GongPlaying) << sound;
+    EXPECT_FALSE(dev.device->Shell().ExitPanelOpen);
+    EXPECT_TRUE(dev.device->Sounds().GongPlaying) << sound;
     EXPECT_TRUE(dev.scheduler.Armed(TimerId::Timer3)) << sound;
     const std::vector<SoundEvent> expected =
         sound ? std::vector<SoundEvent>{{12000, "stop"}, {12000, "RBtn_OK"}}
@@ -79,7 +79,7 @@ TEST_F(WindowShell, OpenQuestionBlocksMenuAndInfoButNotTheTaskbar) {
   EXPECT_TRUE(QuestionOpen());
   d().Panel_BackgrClick();
   EXPECT_FALSE(QuestionOpen());
-  EXPECT_EQ(d().TaskbarState, 2);
+  EXPECT_EQ(d().Shell().TaskbarState, 2);
   EXPECT_EQ(v.window.minimized, 1);
   d().OnRestoredFromTaskbar();
   d().Panel_PopUpClick();
@@ -181,21 +181,21 @@ TEST_F(WindowShell, AlarmFetchesTheDeviceFromTheTaskbarAndSendsItBack) {
       d.Panel_BackgrClick();
       d.OnWindowMinimizedChanged(true);  // what the window manager reports
     }
-    EXPECT_EQ(d.TaskbarState, 2);
+    EXPECT_EQ(d.Shell().TaskbarState, 2);
     EXPECT_EQ(dev.window.minimized, 1);
     dev.AdvanceBy(31000);  // 10:02:01
-    ASSERT_TRUE(d.AlarmRinging);
+    ASSERT_TRUE(d.Alarms().AlarmRinging);
     EXPECT_EQ(dev.window.restored, 1);
     d.OnWindowMinimizedChanged(false);
-    EXPECT_EQ(d.TaskbarState, 3) << "the restore report leaves the alarm's state";
+    EXPECT_EQ(d.Shell().TaskbarState, 3) << "the restore report leaves the alarm's state";
     if (c.ack_by_hand) {
       dev.AdvanceBy(3000);
       d.BitBtn_QuittierungClick();
     } else {
       dev.AdvanceBy(60000);
     }
-    EXPECT_FALSE(d.AlarmRinging);
-    EXPECT_EQ(d.TaskbarState, 2);
+    EXPECT_FALSE(d.Alarms().AlarmRinging);
+    EXPECT_EQ(d.Shell().TaskbarState, 2);
     EXPECT_EQ(dev.window.minimized, 2);
     d.OnWindowMinimizedChanged(true);
     EXPECT_EQ(dev.window.minimized, 2) << "no second send-away";
@@ -216,7 +216,7 @@ TEST_F(WindowShell, SecondsTickInTheTaskbarFollowsStartOpt4) {
     EXPECT_EQ(dev.sound.Plays("RSECTICK").size(), before + (opt4 ? 5 : 0)) << int(opt4);
     dev.device->OnRestoredFromTaskbar();
     dev.device->FormPaint();
-    EXPECT_EQ(dev.device->TaskbarState, 1);
+    EXPECT_EQ(dev.device->Shell().TaskbarState, 1);
     const std::size_t back = dev.sound.Plays("RSECTICK").size();
     dev.AdvanceBy(3000);
     EXPECT_EQ(dev.sound.Plays("RSECTICK").size(), back + 3) << "the tick resumes";
@@ -265,7 +265,7 @@ TEST_F(WindowShell, WaitOfOkHandlesTicksAndKeys) {
   keys().Mode(kModeAlarmEntry);
   keys().Right(3);
   keys().Up(5);
-  const DeviceTimeMs clock = d().DeviceTime;
+  const DeviceTimeMs clock = d().Clock().DeviceTime;
   const bool cursor = d().Face().cursor.visible;
   const Color text = d().Face().lcd.text_color;
   bool cursor_blinked = false;
@@ -277,10 +277,10 @@ TEST_F(WindowShell, WaitOfOkHandlesTicksAndKeys) {
   });
   keys().Ok();
   EXPECT_EQ(v.scheduler.Now(), 1500);
-  EXPECT_EQ(d().DeviceTime - clock, 1000) << "the tick at 1000 ms ran inside the wait";
+  EXPECT_EQ(d().Clock().DeviceTime - clock, 1000) << "the tick at 1000 ms ran inside the wait";
   EXPECT_TRUE(cursor_blinked);
   EXPECT_NE(text_in_wait, text) << "the backlight key was handled in the wait";
-  EXPECT_EQ(d().AlarmCount, 1);
+  EXPECT_EQ(d().Alarms().AlarmCount, 1);
   EXPECT_FALSE(v.scheduler.Armed(TimerId::Delay1));
 }
 

@@ -51,7 +51,7 @@ TEST_F(ShellTest, ExitTwiceClosesTheQuestionAgain) {
   Click(window.Strip().ExitButton());
   Click(window.Strip().ExitButton());
   EXPECT_FALSE(Question().isVisible());
-  EXPECT_FALSE(device.ExitPanelOpen);
+  EXPECT_FALSE(device.Shell().ExitPanelOpen);
 }
 
 TEST_F(ShellTest, ReturnAndSpaceAnswerTheFocusedButtonOfTheQuestion) {
@@ -85,7 +85,7 @@ TEST_F(ShellTest, TaskbarButtonsCloseTheQuestionAndMinimise) {
     Click(*button);
     EXPECT_FALSE(Question().isVisible());
     EXPECT_EQ(window_port.minimized, before + 1);
-    EXPECT_EQ(device.TaskbarState, 2);
+    EXPECT_EQ(device.Shell().TaskbarState, 2);
   }
 }
 
@@ -241,9 +241,9 @@ TEST_F(ShellTest, PopupItemsReachTheirHandlersAndShowTheCheckMark) {
   }
 
   popup.Item(PopupItem::SecondTickOn).trigger();
-  EXPECT_TRUE(device.SecondTickOn);
+  EXPECT_TRUE(device.Sounds().SecondTickOn);
   popup.Item(PopupItem::SecondTickOff).trigger();
-  EXPECT_FALSE(device.SecondTickOn);
+  EXPECT_FALSE(device.Sounds().SecondTickOn);
 
   QAction& sync = popup.Item(PopupItem::PcTimeSync);
   const bool was = Face().pc_time_sync_checked;
@@ -272,11 +272,11 @@ TEST_F(ShellTest, ShortcutsPressTheirKeysAndNameThemForScreenReaders) {
        [&] { return window.Cursor().x() > bar_left; }},
       {Qt::Key_Left, &window.CursorKeyTo(ArrowDirection::Left), "Taste: Pfeil links",
        [&] { return window.Cursor().x() == bar_left; }},
-      {Qt::Key_Return, &window.AlarmSetKey(), "Taste: Eingabe", [&] { return device.Modus == 1; }},
-      {Qt::Key_2, &window.Modes().Key(3), "Taste: 2", [&] { return device.Modus == 3; }},
-      {Qt::Key_3, &window.Modes().Key(2), "Taste: 3", [&] { return device.Modus == 2; }},
-      {Qt::Key_4, &window.Modes().Key(4), "Taste: 4", [&] { return device.Modus == 4; }},
-      {Qt::Key_1, &window.Modes().Key(1), "Taste: 1", [&] { return device.Modus == 1; }},
+      {Qt::Key_Return, &window.AlarmSetKey(), "Taste: Eingabe", [&] { return device.Editors().Modus == 1; }},
+      {Qt::Key_2, &window.Modes().Key(3), "Taste: 2", [&] { return device.Editors().Modus == 3; }},
+      {Qt::Key_3, &window.Modes().Key(2), "Taste: 3", [&] { return device.Editors().Modus == 2; }},
+      {Qt::Key_4, &window.Modes().Key(4), "Taste: 4", [&] { return device.Editors().Modus == 4; }},
+      {Qt::Key_1, &window.Modes().Key(1), "Taste: 1", [&] { return device.Editors().Modus == 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
@@ -305,7 +305,7 @@ TEST_F(ShellTest, ADisabledKeyIgnoresItsShortcut) {
   ASSERT_FALSE(window.AlarmSetKey().isEnabled());  // clock mode
   Type(Qt::Key_Return);
   EXPECT_FALSE(window.AlarmSetKey().isDown());
-  EXPECT_EQ(device.Modus, 1);
+  EXPECT_EQ(device.Editors().Modus, 1);
 }
 
 TEST_F(ShellTest, ClosingByTheDesktopAsksTheQuestionAndKeepsTheWindow) {
@@ -328,11 +328,11 @@ TEST_F(ShellTest, MinimisingByTheDesktopSendsTheDeviceToTheTaskbar) {
   window.showMinimized();
   QCoreApplication::processEvents();
   EXPECT_TRUE(Face().minimized);
-  EXPECT_EQ(device.TaskbarState, 2);
+  EXPECT_EQ(device.Shell().TaskbarState, 2);
   window.showNormal();
   QCoreApplication::processEvents();
   EXPECT_FALSE(Face().minimized);
-  EXPECT_EQ(device.TaskbarState, 1);
+  EXPECT_EQ(device.Shell().TaskbarState, 1);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(StartedDeviceWindowTest, ModeKeysLatchAsTheDeviceSaysAndAlarmKeysFollowTh
   for (const Step& step : {Step{3, false}, Step{4, true}, Step{2, false}, Step{1, false}}) {
     SCOPED_TRACE(step.mode);
     Click(window.Modes().Key(step.mode));
-    EXPECT_EQ(device.Modus, step.mode);
+    EXPECT_EQ(device.Editors().Modus, step.mode);
     for (int mode = 1; mode <= kModeCount; ++mode) {
       EXPECT_EQ(window.Modes().Key(mode).isChecked(), mode == step.mode) << "key " << mode;
     }
@@ -155,10 +155,10 @@ TEST_F(DeviceWindowTest, VersionLabelsShowTheFacesTextsAndDarkenAtTheHighlightMo
 TEST_F(DeviceWindowTest, ShowingTheWindowRunsTheFirstPaintEvenBeforeItIsExposed) {
   device.FormCreate();
   window.Render();
-  ASSERT_TRUE(device.FirstPaint);
+  ASSERT_TRUE(device.Shell().FirstPaint);
   window.show();  // no wait: the offscreen window is exposed only later
-  EXPECT_FALSE(device.FirstPaint);
-  EXPECT_EQ(device.Modus, 1);
+  EXPECT_FALSE(device.Shell().FirstPaint);
+  EXPECT_EQ(device.Editors().Modus, 1);
   EXPECT_EQ(Row(1).Text(), QStringLiteral("  Keine Alarme          "));
   EXPECT_TRUE(window.Modes().Key(1).isChecked());
 }
@@ -187,7 +187,7 @@ TEST_F(StartedDeviceWindowTest, ChannelLedClickPlaysThatChannelsSound) {
 TEST_F(StartedDeviceWindowTest, BackLightKeyDimsTheLcdAndLightsItAgain) {
   const QColor lit = window.Lcd().Background();
   Click(window.BackLightKey());
-  EXPECT_EQ(device.Params.BackLightOn, 0);
+  EXPECT_EQ(device.Settings().Params.BackLightOn, 0);
   EXPECT_EQ(window.Lcd().Background(), QColor(0x00, 0x30, 0xA8));  // 0xA83000, blue unlit
   Click(window.BackLightKey());
   EXPECT_EQ(window.Lcd().Background(), lit);

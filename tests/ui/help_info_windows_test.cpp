@@ -78,7 +78,7 @@ TEST_F(HelpInfoTest, APageChosenByKeyboardStaysForTheNextShowing) {
 }
 
 TEST_F(HelpInfoTest, MemosTakeTheLcdColoursAndEscapeCloses) {
-  device.Params.BkgColor = 1;
+  device.Settings().Params.BkgColor = 1;
   device.Bedienung1Click();
   window.Render();
   // As drawn: the background of the page, and some text in black.

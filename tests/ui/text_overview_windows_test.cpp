@@ -102,7 +102,7 @@ TEST_F(FormWindowsTest, TypedTextIsStoredByReturnInWindows1252) {
       << "the field keeps what was typed";
   QTest::keyClick(&texts.Field(5), Qt::Key_Return);
   EXPECT_FALSE(texts.isVisible());
-  EXPECT_EQ(device.AlarmTexts[5], "Gr\xFCner Tee 2 T");
+  EXPECT_EQ(device.Alarms().AlarmTexts[5], "Gr\xFCner Tee 2 T");
   EXPECT_EQ(settings.texts[5], "Gr\xFCner Tee 2 T");
 }
 
@@ -143,7 +143,7 @@ TEST_F(FormWindowsTest, EscapeDropsTheEdits) {
   TypeText(texts.Field(2), QStringLiteral("Suppe"));
   QTest::keyClick(&texts.Field(2), Qt::Key_Escape);
   EXPECT_FALSE(texts.isVisible());
-  EXPECT_EQ(device.AlarmTexts[2], "Mittag");
+  EXPECT_EQ(device.Alarms().AlarmTexts[2], "Mittag");
   Run([this] { device.Alarmtexteeditieren1Click(); });
   EXPECT_EQ(texts.Field(2).text(), QStringLiteral("Mittag"));
 }
@@ -156,7 +156,7 @@ TEST_F(FormWindowsTest, ReturnOnTheFocusedAbbrDropsTheEdits) {
   texts.AbbrButton().setFocus(Qt::TabFocusReason);
   QTest::keyClick(&texts.AbbrButton(), Qt::Key_Return);
   EXPECT_FALSE(texts.isVisible());
-  EXPECT_EQ(device.AlarmTexts[2], "Mittag");
+  EXPECT_EQ(device.Alarms().AlarmTexts[2], "Mittag");
   EXPECT_TRUE(forms.alarm_texts.WorkingTexts[2].starts_with("Suppe")) << "the edit was taken";
 }
 
