@@ -68,30 +68,19 @@ const std::string& Device::GongSound() const {
 // --- Channel LEDs ---
 
 void Device::AllChannelLedsOff() {
-  for (int k = 1; k <= kChannelCount; ++k) {
-    if (front_.face.channel_leds[k] == kChannelLedOnColor) {
-      front_.face.channel_leds[k] = kChannelLedOffColor;
-    }
-  }
+  front_.AllChannelLedsOff();
 }
 
 void Device::ChannelLedOn(std::uint8_t channel) {
-  AllChannelLedsOff();
-  if (IsChannel(channel)) {
-    front_.face.channel_leds[channel] = kChannelLedOnColor;
-  }
+  front_.ChannelLedOn(channel);
 }
 
 void Device::ChannelLedOff(std::uint8_t channel) {
-  if (IsChannel(channel)) {
-    front_.face.channel_leds[channel] = kChannelLedOffColor;
-  }
+  front_.ChannelLedOff(channel);
 }
 
 void Device::AlertLedOff(int channel) {
-  if (IsChannel(channel) && front_.face.channel_leds[channel] == kChannelLedAlertColor) {
-    front_.face.channel_leds[channel] = kChannelLedOffColor;
-  }
+  front_.AlertLedOff(channel);
 }
 
 void Device::Panel_LED_KClick(int channel) {

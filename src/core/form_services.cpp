@@ -42,12 +42,7 @@ bool Device::SetRunEntry(const std::string& name, bool enable) {
 }
 
 void Device::RecolourModeLeds() {
-  ChooseModeLedColors();
-  for (int mode = 1; mode <= kModeCount; ++mode) {
-    Color& led = front_.face.mode_leds[mode];
-    const bool lit = led == kModeLedOnColorGreen || led == kModeLedOnColorBlue;
-    led = lit ? front_.ModeLedOnColor : front_.ModeLedOffColor;
-  }
+  front_.RecolourModeLeds(settings_.Params.BkgColor);
 }
 
 }  // namespace tempolaris

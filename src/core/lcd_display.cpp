@@ -77,40 +77,19 @@ void Device::WriteRow1(int index) {
 }
 
 void Device::ShowModeLed(std::uint8_t mode) {
-  for (int m = 1; m <= kModeCount; ++m) {
-    front_.face.mode_leds[m] = front_.ModeLedOffColor;
-  }
-  if (mode >= 1 && mode <= kModeCount) {
-    front_.face.mode_leds[mode] = front_.ModeLedOnColor;
-  }
+  front_.ShowModeLed(mode);
 }
 
 void Device::ApplyLcdColors() {
-  const bool lit = settings_.Params.BackLightOn != 0;
-  const int text = settings_.Params.TextColor >= 1 && settings_.Params.TextColor <= 5
-                       ? settings_.Params.TextColor
-                       : 4;
-  const int bkg = settings_.Params.BkgColor >= 1 && settings_.Params.BkgColor <= 2
-                      ? settings_.Params.BkgColor
-                      : 2;
-  front_.face.lcd.text_color = lit ? kLcdTextColors[text] : kLcdTextColorsDim[text];
-  front_.face.lcd.background_color = lit ? kLcdBkgColorsLit[bkg] : kLcdBkgColors[bkg];
+  front_.ApplyLcdColors(settings_.Params);
 }
 
 void Device::PlaceCursor(int column, int width) {
-  front_.face.cursor.left = kCursorLeft0 + kColumnPitch * column;
-  front_.face.cursor.width = width;
+  front_.PlaceCursor(column, width);
 }
 
 void Device::ChooseModeLedColors() {
-  if (settings_.Params.BkgColor == kBkgColorGreen) {
-    front_.ModeLedOnColor = kModeLedOnColorGreen;
-    front_.ModeLedOffColor = kModeLedOffColorGreen;
-  } else {
-    front_.ModeLedOnColor = kModeLedOnColorBlue;
-    front_.ModeLedOffColor = kModeLedOffColorBlue;
-  }
-  front_.face.mode_led_off_color = front_.ModeLedOffColor;
+  front_.ChooseModeLedColors(settings_.Params.BkgColor);
 }
 
 void Device::FormPaint() {
