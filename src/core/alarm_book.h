@@ -30,6 +30,13 @@ class AlarmBook {
   }
   AlarmSlotSet RangOn(std::int64_t day) const;
   bool Waiting(std::uint8_t index) const;
+  // The diary's dates of the records as table holds them.
+  AlarmDateArray DatesOf(const AlarmTableArray& table) const;
+  void TakeAlarmDates(const AlarmDateArray& dates);
+  // One more acknowledgement of r, by hand or by itself as the sequence ended.
+  void CountAcknowledgement(TAlarmRecord& r) const;
+  // The table was written: it is the stored one, each record in its slot.
+  void RememberStoredTable();
 
   AlarmTableArray AlarmTable{};
   AlarmTextArray AlarmTexts{};

@@ -1,14 +1,11 @@
 // The channel LEDs, the tone sequence of a ringing alarm, its acknowledgement,
 // the LED test, and the sound occasions they share.
 #include <algorithm>
-#include <limits>
 
 #include "core/device.h"
 
 namespace tempolaris {
 namespace {
-
-constexpr std::uint16_t kMaxAckCount = std::numeric_limits<std::uint16_t>::max();
 
 // The LED test: at each listed step one LED changes.
 enum class LedKind { Mode, Channel };
@@ -124,13 +121,6 @@ void Device::Timer_AlarmIntervalTimer() {
   TimerOf(TimerId::AnzeigeAktualisieren).Enable();
 }
 
-void Device::CountAcknowledgement(TAlarmRecord& r) const {
-  std::uint16_t& count = alarms_.AutoAcknowledging ? r.AutoAckCount : r.HandAckCount;
-  if (count < kMaxAckCount) {
-    ++count;
-  }
-}
-
 void Device::BitBtn_QuittierungClick() {
   if (editors_.Modus != kModeAlarm) {
     return;
@@ -145,7 +135,7 @@ void Device::BitBtn_QuittierungClick() {
     TimerOf(TimerId::AlarmInterval).Disable();
     alarms_.AlarmRinging = false;
     r.Triggered = 0;
-    CountAcknowledgement(r);
+    alarms_.CountAcknowledgement(r);
     if (alarms_.AutoAcknowledging) {
       StartSecondsTickHold();
     } else {
@@ -174,7 +164,7 @@ void Device::EndSequenceOutsideAlarmMode(bool count) {
   TAlarmRecord& r = alarms_.AlarmTable[alarms_.RingingAlarm];
   r.Triggered = 0;
   if (count) {
-    CountAcknowledgement(r);
+    alarms_.CountAcknowledgement(r);
     StartSecondsTickHold();
   }
   AlertLedOff(r.Channel);
@@ -192,18 +182,11 @@ void Device::EndSequenceOutsideAlarmMode(bool count) {
 
 void Device::SaveAlarmTable() {
   const WriteResult result =
-      ports_.settings.WriteAlarmTable(alarms_.AlarmTable, DatesOf(alarms_.AlarmTable));
+      ports_.settings.WriteAlarmTable(alarms_.AlarmTable, alarms_.DatesOf(alarms_.AlarmTable));
   if (result.ok) {
-    RememberStoredTable();
+    alarms_.RememberStoredTable();
   }
   ReportWriteFailure(result);
-}
-
-void Device::RememberStoredTable() {
-  alarms_.stored_table = alarms_.AlarmTable;
-  for (int i = 0; i <= kAlarmSlots; ++i) {
-    alarms_.stored_slot[i] = static_cast<std::uint8_t>(i);
-  }
 }
 
 // Saves the table as last stored with only this record's flag and counters
@@ -220,7 +203,7 @@ void Device::SaveRingingSlotCounter() {
   stored.HandAckCount = r.HandAckCount;
   stored.AutoAckCount = r.AutoAckCount;
   ReportWriteFailure(
-      ports_.settings.WriteAlarmTable(alarms_.stored_table, DatesOf(alarms_.stored_table)));
+      ports_.settings.WriteAlarmTable(alarms_.stored_table, alarms_.DatesOf(alarms_.stored_table)));
 }
 
 // --- LED test ---

@@ -264,9 +264,6 @@ class Device {
   // clock, and in a copy that ends at once: the file keeps the moment of the
   // copy that ran.
   std::optional<LastRun> ThisRun();
-  // The diary's dates of the records as this table holds them.
-  AlarmDateArray DatesOf(const AlarmTableArray& table) const;
-  void TakeAlarmDates(const AlarmDateArray& dates);
   // True when it reported any.
   bool ReportAlarmsMissedWhileNotRunning();
   // Writes only the moment: at the start, and when alarm mode begins or ends.
@@ -309,10 +306,8 @@ class Device {
   const std::string& GongSound() const;
 
   void EndSequenceOutsideAlarmMode(bool count);
-  void CountAcknowledgement(TAlarmRecord& r) const;
   void SaveAlarmTable();
   void SaveRingingSlotCounter();
-  void RememberStoredTable();
   void AlertLedOff(int channel);
 
   Ports ports_;

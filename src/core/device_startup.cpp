@@ -96,11 +96,11 @@ void Device::FormCreate() {
 
   const std::vector<TAlarmRecord> strays = ports_.settings.ReadAlarmTable(alarms_.AlarmTable);
   ReportDroppedAlarms(RepairAlarmSlots(), strays);
-  TakeAlarmDates(ports_.settings.ReadAlarmDates());
+  alarms_.TakeAlarmDates(ports_.settings.ReadAlarmDates());
   alarms_.last_run = ports_.settings.ReadLastRun();
   alarms_.AlarmCount = CountSetAlarms();
   SortAlarmTable();
-  RememberStoredTable();
+  alarms_.RememberStoredTable();
   EncodeCivilTime(CivilTime{clock_.CurYear, clock_.CurMonth, clock_.CurDay, 0, 0, 0, 0},
                   clock_.DeviceTime);
 
@@ -304,7 +304,8 @@ WriteResult Device::SaveAll() {
     result = ports_.settings.WriteParameterRecord(settings_.Params);
   }
   if (result.ok) {
-    result = ports_.settings.WriteAlarmTable(alarms_.AlarmTable, DatesOf(alarms_.AlarmTable));
+    result =
+        ports_.settings.WriteAlarmTable(alarms_.AlarmTable, alarms_.DatesOf(alarms_.AlarmTable));
   }
   return result;
 }

@@ -27,7 +27,7 @@ bool Device::StoreAckCounters() {
     }
   }
   const WriteResult result =
-      ports_.settings.WriteAlarmTable(alarms_.stored_table, DatesOf(alarms_.stored_table));
+      ports_.settings.WriteAlarmTable(alarms_.stored_table, alarms_.DatesOf(alarms_.stored_table));
   ReportWriteFailure(result);
   return result.ok;
 }

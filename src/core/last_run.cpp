@@ -17,31 +17,6 @@ std::optional<LastRun> Device::ThisRun() {
   return LastRun{clock_.DeviceTime, alarms_.recorded_alarm_mode};
 }
 
-AlarmDateArray Device::DatesOf(const AlarmTableArray& table) const {
-  AlarmDateArray dates{};
-  for (int i = 1; i <= kAlarmSlots; ++i) {
-    if (table[i].IsSet) {
-      dates[i] = {alarms_.diary.LastRang(table[i].TimeSort),
-                  alarms_.diary.LastReported(table[i].TimeSort)};
-    }
-  }
-  return dates;
-}
-
-void Device::TakeAlarmDates(const AlarmDateArray& dates) {
-  for (int i = 1; i <= kAlarmSlots; ++i) {
-    if (!alarms_.AlarmTable[i].IsSet) {
-      continue;
-    }
-    if (dates[i].rang) {
-      alarms_.diary.Rang(alarms_.AlarmTable[i].TimeSort, *dates[i].rang);
-    }
-    if (dates[i].reported) {
-      alarms_.diary.Reported(alarms_.AlarmTable[i].TimeSort, *dates[i].reported);
-    }
-  }
-}
-
 // The gap between the runs is a move of the clock that no tick saw: what it
 // passed over and did not ring is reported, unless an earlier start did.
 // An alarm of the start's own minute that the tick can still start is left
@@ -85,7 +60,7 @@ void Device::RecordAlarmModeChange() {
 // written: a record under edit is saved by its own key. The acknowledgement's
 // save reports a refused file.
 void Device::SaveAlarmDates() {
-  ports_.settings.WriteAlarmTable(alarms_.stored_table, DatesOf(alarms_.stored_table));
+  ports_.settings.WriteAlarmTable(alarms_.stored_table, alarms_.DatesOf(alarms_.stored_table));
 }
 
 }  // namespace tempolaris
