@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   // The tests' own runtime folder: locks and sockets never meet a real copy.
-  QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/ui_tests-XXXXXX"));
+  QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/qt_tests-XXXXXX"));
   chmod(QFile::encodeName(runtime.path()).constData(), 0700);
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
 
