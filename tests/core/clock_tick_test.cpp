@@ -170,17 +170,17 @@ TEST_F(ClockTick, NextAlarmPassesOverTheRungAlarmOnlyDuringItsMinute) {
   EXPECT_EQ(v.Row1(), "   10:01 ");
 }
 
+// Acknowledged in its own minute, the alarm is passed over; once that minute
+// is over, only the refresh near second 9 chooses it again.
 TEST_F(ClockTick, RefreshChoosesTheNextAlarmNearSecondNine) {
-  v.memory_settings.table[1] = SetAlarm(10, 5);
-  v.memory_settings.table[2] = SetAlarm(10, 7);
+  v.memory_settings.table[1] = SetAlarm(10, 1);
   StartInAlarmMode();
-  EXPECT_EQ(d().NextAlarm, 1);
-  d().AlarmTable[1].Active = 0;
-  RunUntil(At(10, 1, 8));
-  EXPECT_EQ(d().NextAlarm, 1);
-  RunUntil(At(10, 1, 9));
-  EXPECT_EQ(d().NextAlarm, 2);
-  EXPECT_EQ(v.Row1(), "   10:07 ");
+  RunUntil(At(10, 1, 4));
+  d().BitBtn_QuittierungClick();
+  RunUntil(At(10, 2, 8));
+  EXPECT_EQ(v.Row1(), kNoAlarmRow);
+  RunUntil(At(10, 2, 9));
+  EXPECT_EQ(v.Row1(), "   10:01 ");
 }
 
 // An alarm whose start seconds went by outside alarm mode must not stand in
