@@ -312,12 +312,17 @@ TEST_F(AlarmOutput, ChannelLedClickPlaysItsSoundAndHoldsTheTick) {
   EXPECT_GT(PlayTimes("RSECTICK").size(), ticks);
 }
 
+// The hold is heard once a sound device appears within its 6 s.
 TEST_F(AlarmOutput, ChannelLedClickWithoutDeviceStillHolds) {
   v.sound.available = false;
+  v.memory_settings.params.StartOpt3 = 1;
   StartInAlarmMode();
-  d().Panel_LED_KClick(3);
-  EXPECT_TRUE(d().GongPlaying);
+  v.At(2500, [&] { d().Panel_LED_KClick(3); });
+  RunUntil(3500);
   EXPECT_TRUE(v.sound.events.empty());
+  v.sound.available = true;
+  RunUntil(9000);
+  EXPECT_EQ(PlayTimes("RSECTICK"), std::vector<std::int64_t>{9000});
 }
 
 TEST_F(AlarmOutput, ChannelLedOperationsRespectTheAlertColour) {
