@@ -21,37 +21,83 @@ class AlarmOutput : public RunningDevice {
   }
 };
 
-TEST_F(AlarmOutput, SequenceAcknowledgesItselfAfterAnzAutoQuitTones) {
-  StartInAlarmMode();
-  RunUntil(kStart - 1);
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
-  RunUntil(kStart);
-  ASSERT_TRUE(d().Alarms().AlarmRinging);
-  EXPECT_EQ(d().Alarms().RingingAlarm, 1);
-  EXPECT_TRUE(d().Alarms().AlarmTable[1].Triggered);
-  EXPECT_EQ(v.window.brought_to_front, 1);
+// By itself the sequence ends after AnzAutoQuit tones and lets the last one
+// play out, holding the seconds tick for 6 s; the key stops the tone at once
+// and the tick goes on at the next second. Each is counted as what it was.
+TEST_F(AlarmOutput, SequenceEndsByItselfOrByTheKey) {
+  struct Case {
+    const char* how;
+    bool by_key;
+    std::int64_t end;
+    std::size_t tones;
+    SoundEvent last_heard;
+    std::uint16_t auto_count, hand_count;
+    std::int64_t next_tick;
+    bool refresh_due;  // the next alarm is chosen again shortly
+  };
+  const Case cases[] = {
+      {"by itself", false, Step(23), 12, {Step(23), "RSOUND6"}, 1, 0, At(10, 2, 29), true},
+      {"by the key", true, Step(9) + 500, 5, {Step(9) + 500, "stop"}, 0, 1, At(10, 2, 11), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    VirtualDevice dev;
+    dev.memory_settings.params = v.memory_settings.params;
+    dev.memory_settings.table = v.memory_settings.table;
+    dev.memory_settings.params.StartOpt1 = dev.memory_settings.params.StartOpt2 = 1;
+    dev.memory_settings.params.StartOpt3 = 1;
+    dev.PowerOn();
+    const Device& d = *dev.device;
+    dev.AdvanceBy(kStart - 1);
+    EXPECT_FALSE(d.Alarms().AlarmRinging);
+    dev.AdvanceBy(1);
+    ASSERT_TRUE(d.Alarms().AlarmRinging);
+    EXPECT_EQ(d.Alarms().RingingAlarm, 1);
+    EXPECT_TRUE(d.Alarms().AlarmTable[1].Triggered);
+    EXPECT_EQ(dev.window.brought_to_front, 1);
+    EXPECT_EQ(dev.Row1(), "   10:02 Kaffee");
 
-  RunUntil(Step(23) - 1);
-  EXPECT_TRUE(d().Alarms().AlarmRinging);
-  RunUntil(Step(23));
-  std::vector<std::int64_t> expected;
-  for (int k = 1; k <= 23; k += 2) {
-    expected.push_back(Step(k));
+    dev.AdvanceBy(c.end - 1 - dev.scheduler.Now());
+    EXPECT_TRUE(d.Alarms().AlarmRinging);
+    dev.AdvanceBy(1);
+    if (c.by_key) {
+      dev.device->BitBtn_QuittierungClick();
+    }
+    std::vector<std::int64_t> expected;
+    for (int k = 1; k < 2 * static_cast<int>(c.tones); k += 2) {
+      expected.push_back(Step(k));
+    }
+    std::vector<std::int64_t> tones;
+    for (const SoundEvent& e : dev.sound.Plays("RSOUND6")) {
+      tones.push_back(e.at_ms);
+    }
+    EXPECT_EQ(tones, expected) << "one tone every 1.8 s";
+    EXPECT_EQ(dev.sound.events.back(), c.last_heard);
+    EXPECT_FALSE(d.Alarms().AlarmRinging);
+    EXPECT_FALSE(d.Alarms().AlarmTable[1].Triggered);
+    const TAlarmRecord& saved = dev.memory_settings.table[1];
+    EXPECT_EQ(saved.AutoAckCount, c.auto_count) << "saved at once";
+    EXPECT_EQ(saved.HandAckCount, c.hand_count) << "saved at once";
+    EXPECT_EQ(d.Face().channel_leds[2], kChannelLedOffColor);
+    EXPECT_FALSE(dev.scheduler.Armed(TimerId::AlarmInterval));
+    EXPECT_FALSE(dev.scheduler.Armed(TimerId::Cursorblinker));
+    EXPECT_EQ(dev.scheduler.Armed(TimerId::AnzeigeAktualisieren), c.refresh_due);
+    EXPECT_EQ(dev.Row1(), "   10:30 ") << "the next alarm";
+    const std::size_t writes = static_cast<std::size_t>(std::count(
+        dev.memory_settings.writes.begin(), dev.memory_settings.writes.end(), "Alarm-Parameter"));
+    EXPECT_EQ(writes, 2u) << "saved as rung at its start, and at its end";
+
+    dev.AdvanceBy(At(10, 2, 30) - dev.scheduler.Now());
+    EXPECT_EQ(dev.sound.Plays("RSOUND6").size(), c.tones) << "no tone after the end";
+    std::vector<std::int64_t> ticks;
+    for (const SoundEvent& e : dev.sound.Plays("RSECTICK")) {
+      if (e.at_ms > c.end) {
+        ticks.push_back(e.at_ms);
+      }
+    }
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks.front(), c.next_tick) << "the first seconds tick after the end";
   }
-  EXPECT_EQ(PlayTimes("RSOUND6"), expected) << "12 tones, one every 1.8 s";
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
-  EXPECT_FALSE(d().Alarms().AlarmTable[1].Triggered);
-  EXPECT_EQ(d().Alarms().AlarmTable[1].AutoAckCount, 1);
-  EXPECT_EQ(d().Alarms().AlarmTable[1].HandAckCount, 0);
-  EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOffColor);
-  EXPECT_EQ(AlarmTableWrites(), 2u) << "saved as rung at its start, and at its end";
-  EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1) << "saved at once";
-  EXPECT_EQ(v.sound.events.back(), (SoundEvent{Step(23), "RSOUND6"})) << "the last tone plays out";
-  EXPECT_TRUE(d().Sounds().GongPlaying) << "and the seconds tick does not cut it off";
-  EXPECT_TRUE(v.scheduler.Armed(TimerId::AnzeigeAktualisieren));
-  EXPECT_FALSE(v.scheduler.Armed(TimerId::AlarmInterval));
-  EXPECT_EQ(d().Alarms().NextAlarm, 2);
-  EXPECT_EQ(v.Row1(), "   10:30 ");
 }
 
 TEST_F(AlarmOutput, AToneWhoseHandlerRanLateKeepsItsInstant) {
@@ -71,22 +117,6 @@ TEST_F(AlarmOutput, RingingChannelLedFlashesEvery300ms) {
   EXPECT_NE(first, second);
   EXPECT_TRUE(first == kChannelLedAlertColor || second == kChannelLedAlertColor);
   EXPECT_TRUE(first == kChannelLedOffColor || second == kChannelLedOffColor);
-}
-
-TEST_F(AlarmOutput, KeyStopsTheToneAtOnceAndCountsByHand) {
-  StartInAlarmMode();
-  RunUntil(Step(9) + 500);  // after the fifth tone
-  ASSERT_EQ(PlayTimes("RSOUND6").size(), 5u);
-  d().BitBtn_QuittierungClick();
-  EXPECT_EQ(v.sound.events.back(), (SoundEvent{Step(9) + 500, "stop"}));
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
-  EXPECT_EQ(d().Alarms().AlarmTable[1].HandAckCount, 1);
-  EXPECT_EQ(d().Alarms().AlarmTable[1].AutoAckCount, 0);
-  EXPECT_FALSE(d().Sounds().GongPlaying);
-  EXPECT_FALSE(v.scheduler.Armed(TimerId::Cursorblinker));
-  EXPECT_EQ(v.memory_settings.table[1].HandAckCount, 1);
-  RunUntil(Step(30));
-  EXPECT_EQ(PlayTimes("RSOUND6").size(), 5u);
 }
 
 TEST_F(AlarmOutput, KeyOutsideAlarmModeDoesNothing) {
@@ -312,12 +342,17 @@ TEST_F(AlarmOutput, ChannelLedClickPlaysItsSoundAndHoldsTheTick) {
   EXPECT_GT(PlayTimes("RSECTICK").size(), ticks);
 }
 
+// The hold is heard once a sound device appears within its 6 s.
 TEST_F(AlarmOutput, ChannelLedClickWithoutDeviceStillHolds) {
   v.sound.available = false;
+  v.memory_settings.params.StartOpt3 = 1;
   StartInAlarmMode();
-  d().Panel_LED_KClick(3);
-  EXPECT_TRUE(d().Sounds().GongPlaying);
+  v.At(2500, [&] { d().Panel_LED_KClick(3); });
+  RunUntil(3500);
   EXPECT_TRUE(v.sound.events.empty());
+  v.sound.available = true;
+  RunUntil(9000);
+  EXPECT_EQ(PlayTimes("RSECTICK"), std::vector<std::int64_t>{9000});
 }
 
 TEST_F(AlarmOutput, ChannelLedOperationsRespectTheAlertColour) {

@@ -181,39 +181,50 @@ TEST_F(ClockSetting, EachPressSetsTheClockToTheShownParts) {
   EXPECT_EQ(ClockRow(d()), "   10:00:31   15.12.2026") << "the seconds since entry are dropped";
 }
 
-TEST_F(ClockSetting, OkKeepsTheSetTimeAndGongsAtTheNextTick) {
-  StartInAlarmMode();
-  RunUntil(At(10, 0, 40));
-  keys().Mode(kModeSetClock);
-  keys().Up();  // 11:00:40
-  keys().Ok();
-  EXPECT_FALSE(d().Face().pc_time_sync_checked);
-  EXPECT_TRUE(d().Clock().ClockSetByHand);
-  EXPECT_EQ(d().Editors().Modus, kModeAlarm);
-  EXPECT_TRUE(d().Face().ModeLedLit(kModeAlarm));
-  EXPECT_FALSE(d().Face().ModeLedLit(kModeSetClock));
-  EXPECT_EQ(d().Face().pressed_mode_key, kModeSetClock) << "no key changed";
-  EXPECT_FALSE(d().Face().cursor.visible);
-  EXPECT_FALSE(d().Face().alarm_set_enabled);
-  EXPECT_EQ(d().Clock().LastHour, kNoHourSeen);
-  const std::size_t gongs = PlayTimes("GONG1").size();
-  v.AdvanceBy(1000);
-  EXPECT_EQ(PlayTimes("GONG1").size(), gongs + 1) << "hour 11 at minute 0 is a new hour";
-  v.AdvanceBy(30000);  // past the display refresh, which follows the PC only when coupled
-  EXPECT_EQ(v.Row0(), "   11:01:11   15.12.2026");
-}
-
-TEST_F(ClockSetting, OkAtAMinuteOtherThanZeroGivesNoGong) {
-  StartInAlarmMode();
-  RunUntil(At(10, 0, 40));
-  keys().Mode(kModeSetClock);
-  keys().Right();
-  keys().Up();  // 10:01:40
-  keys().Ok();
-  const std::size_t gongs = PlayTimes("GONG1").size();
-  v.AdvanceBy(3000);
-  EXPECT_EQ(PlayTimes("GONG1").size(), gongs);
-  EXPECT_EQ(v.Row0(), "   10:01:43   15.12.2026");
+// "OK" forgets the hour last seen, so the next tick at minute 0 gongs even in
+// the hour the clock was in; at another minute nothing sounds.
+TEST_F(ClockSetting, OkKeepsTheSetTimeAndGongsAtTheNextTickOfMinuteZero) {
+  struct Case {
+    const char* name;
+    int field;  // right presses from the hour, then one up
+    std::size_t gongs;
+    std::string row0_later;  // 31 s on, past the display refresh
+  };
+  const Case cases[] = {
+      {"another hour, minute 0", 0, 1, "   11:01:11   15.12.2026"},
+      {"the same hour, minute 0", 2, 1, "   10:01:12   15.12.2026"},
+      {"minute 1", 1, 0, "   10:02:11   15.12.2026"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualDevice dev;
+    dev.memory_settings.params.StartOpt1 = dev.memory_settings.params.StartOpt2 = 1;
+    dev.PowerOn();
+    dev.AdvanceBy(At(10, 0, 40));
+    Keys k{*dev.device};
+    k.Mode(kModeSetClock);
+    k.Right(c.field);
+    k.Up();
+    k.Ok();
+    const Device& d = *dev.device;
+    EXPECT_FALSE(d.Face().pc_time_sync_checked);
+    EXPECT_TRUE(d.Clock().ClockSetByHand);
+    EXPECT_EQ(d.Editors().Modus, kModeAlarm);
+    EXPECT_TRUE(d.Face().ModeLedLit(kModeAlarm));
+    EXPECT_FALSE(d.Face().ModeLedLit(kModeSetClock));
+    EXPECT_EQ(d.Face().pressed_mode_key, kModeSetClock) << "no key changed";
+    EXPECT_FALSE(d.Face().cursor.visible);
+    EXPECT_FALSE(d.Face().alarm_set_enabled);
+    const std::size_t gongs = dev.sound.Plays("GONG1").size();
+    dev.AdvanceBy(1000);
+    const std::vector<SoundEvent> gonged = dev.sound.Plays("GONG1");
+    EXPECT_EQ(gonged.size(), gongs + c.gongs);
+    if (c.gongs != 0) {
+      EXPECT_EQ(gonged.back().at_ms, At(10, 0, 41)) << "at the next tick";
+    }
+    dev.AdvanceBy(30000);  // the refresh follows the PC only when coupled
+    EXPECT_EQ(dev.Row0(), c.row0_later);
+  }
 }
 
 // Clock setting begun from alarm entry: "OK" goes back there, finds no cursor

@@ -58,18 +58,10 @@ TEST_F(ClockTick, HourGongSoundsAtMinuteZeroOnly) {
 TEST_F(ClockTick, GongStartsTheSecondsTickHold) {
   v.memory_settings.params.StartOpt3 = 1;
   v.PowerOn();
-  v.AdvanceBy(1000);
+  v.AdvanceBy(9000);
   EXPECT_EQ(PlayTimes("GONG1"), std::vector<std::int64_t>{1000});
-  EXPECT_TRUE(d().Sounds().GongPlaying);
-  v.AdvanceBy(5999);
-  EXPECT_TRUE(d().Sounds().GongPlaying);
-  v.AdvanceBy(1);
-  EXPECT_FALSE(d().Sounds().GongPlaying);
-  v.AdvanceBy(1000);
-  const std::vector<std::int64_t> ticks = PlayTimes("RSECTICK");
-  ASSERT_GE(ticks.size(), 2u);
-  EXPECT_EQ(ticks[0], 1000) << "the tick comes before the gong in the same second";
-  EXPECT_EQ(ticks[1], 8000) << "no tick while the gong is held";
+  EXPECT_EQ(PlayTimes("RSECTICK"), (std::vector<std::int64_t>{1000, 8000, 9000}))
+      << "the tick comes before the gong in the same second, then none for 6 s";
 }
 
 TEST_F(ClockTick, SecondsTickSoundsEverySecondWithoutStoppingFirst) {
@@ -88,25 +80,44 @@ TEST_F(ClockTick, SecondsTickSoundsEverySecondWithoutStoppingFirst) {
   EXPECT_EQ(PlayTimes("RSECTICK").size(), 4u);
 }
 
+// A device that appears later hears the tick at once: no gong was played
+// meanwhile, so none holds the tick.
 TEST_F(ClockTick, NoSoundAtAllWithoutADevice) {
   v.sound.available = false;
   v.memory_settings.params.StartOpt3 = 1;
   v.PowerOn();
-  v.AdvanceBy(10000);
+  v.AdvanceBy(2500);  // past the hour gong's second
   EXPECT_TRUE(v.sound.events.empty());
-  EXPECT_FALSE(d().Sounds().GongPlaying) << "no sound, so no hold";
+  v.sound.available = true;
+  v.AdvanceBy(500);
+  EXPECT_EQ(v.sound.events, (std::vector<SoundEvent>{{3000, "RSECTICK"}})) << "no hold";
 }
 
+// A second hold while one runs does not restart it: the tick is heard again
+// from the first whole second past six seconds after the first sound.
 TEST_F(ClockTick, OverlappingHoldsEndSixSecondsAfterTheFirst) {
-  v.memory_settings.params.Stundengong = 0;
-  v.PowerOn();
-  v.At(10000, [&] { d().Panel_LED_KClick(1); });
-  v.At(15000, [&] { d().Panel_LED_KClick(2); });
-  RunUntil(15999);
-  EXPECT_TRUE(d().Sounds().GongPlaying);
-  RunUntil(16000);
-  EXPECT_FALSE(d().Sounds().GongPlaying);
-  EXPECT_FALSE(v.scheduler.Armed(TimerId::Timer3));
+  struct Case {
+    std::int64_t first_click;
+    std::int64_t tick_heard_again;
+  };
+  const Case cases[] = {{10001, 17000}, {9999, 16000}};
+  for (const Case& c : cases) {
+    VirtualDevice dev;
+    dev.memory_settings.params.StartOpt3 = 1;
+    dev.memory_settings.params.Stundengong = 0;
+    dev.PowerOn();
+    dev.At(c.first_click, [&] { dev.device->Panel_LED_KClick(1); });
+    dev.At(c.first_click + 5000, [&] { dev.device->Panel_LED_KClick(2); });
+    dev.AdvanceBy(c.tick_heard_again);
+    std::vector<std::int64_t> ticks;
+    for (const SoundEvent& e : dev.sound.Plays("RSECTICK")) {
+      if (e.at_ms > c.first_click) {
+        ticks.push_back(e.at_ms);
+      }
+    }
+    EXPECT_EQ(ticks, std::vector<std::int64_t>{c.tick_heard_again}) << c.first_click;
+    EXPECT_FALSE(dev.scheduler.Armed(TimerId::Timer3)) << c.first_click;
+  }
 }
 
 TEST_F(ClockTick, AlarmStartsAtSecondOneOrTwoOfItsMinuteOnly) {
@@ -170,17 +181,17 @@ TEST_F(ClockTick, NextAlarmPassesOverTheRungAlarmOnlyDuringItsMinute) {
   EXPECT_EQ(v.Row1(), "   10:01 ");
 }
 
+// Acknowledged in its own minute, the alarm is passed over; once that minute
+// is over, only the refresh near second 9 chooses it again.
 TEST_F(ClockTick, RefreshChoosesTheNextAlarmNearSecondNine) {
-  v.memory_settings.table[1] = SetAlarm(10, 5);
-  v.memory_settings.table[2] = SetAlarm(10, 7);
+  v.memory_settings.table[1] = SetAlarm(10, 1);
   StartInAlarmMode();
-  EXPECT_EQ(d().Alarms().NextAlarm, 1);
-  d().Alarms().AlarmTable[1].Active = 0;
-  RunUntil(At(10, 1, 8));
-  EXPECT_EQ(d().Alarms().NextAlarm, 1);
-  RunUntil(At(10, 1, 9));
-  EXPECT_EQ(d().Alarms().NextAlarm, 2);
-  EXPECT_EQ(v.Row1(), "   10:07 ");
+  RunUntil(At(10, 1, 4));
+  d().BitBtn_QuittierungClick();
+  RunUntil(At(10, 2, 8));
+  EXPECT_EQ(v.Row1(), kNoAlarmRow);
+  RunUntil(At(10, 2, 9));
+  EXPECT_EQ(v.Row1(), "   10:01 ");
 }
 
 // An alarm whose start seconds went by outside alarm mode must not stand in

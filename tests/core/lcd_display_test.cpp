@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "core/lcd_rows.h"
-#include "fake/virtual_platform.h"
+#include "device_fixture.h"
 
 namespace tempolaris {
 namespace {
 
+using testing::Keys;
+using testing::SetAlarm;
 using testing::VirtualDevice;
 
 class LcdTest : public ::testing::Test {
@@ -45,45 +47,82 @@ class LcdTest : public ::testing::Test {
   VirtualDevice v;
 };
 
-TEST_F(LcdTest, Row1ShowsTheAlarmInTheLayoutOfEachMode) {
-  d().Alarms().AlarmTexts[7] = "Tabletten     ";
-  TAlarmRecord& r = d().Alarms().AlarmTable[3];
-  r = kInitialAlarmRecord;
-  r.Hour = 7;
-  r.Minute = 5;
-  r.Channel = 2;
-  r.TextIndex = 7;
-  r.IsSet = 1;
+// Tests that fill the settings file first and then switch the device on.
+class LcdSeeded : public LcdTest {
+ protected:
+  void SetUp() override {}
+};
+
+// The alarm 07:05 on channel 2, stored with text 7, seen in each mode.
+TEST_F(LcdSeeded, Row1ShowsTheAlarmInTheLayoutOfEachMode) {
   struct Case {
-    std::uint8_t modus;
-    int index;
+    const char* name;
+    bool stored;
     std::uint16_t text_index;
+    void (*keys)(Keys&);
     std::string row1;
   };
   const Case cases[] = {
-      {2, 3, 7, "   07:05 Tabletten     "},   {3, 3, 7, "   07:05 Tabletten     "},
-      {4, 3, 7, "K2 07:05 Tabletten     "},   {4, 3, 0, "K2 07:05 "},
-      {1, 3, 7, "Alarm-Modus ist aus"},       {2, 0, 7, "  Keine Alarme          "},
-      {4, -1, 7, "  Keine Alarme          "}, {2, 3, 25, "   07:05 "},
+      {"alarm mode", true, 7, [](Keys& k) { k.Mode(kModeAlarm); }, "   07:05 Tabletten"},
+      {"clock setting", true, 7, [](Keys& k) { k.Mode(kModeSetClock); }, "   07:05 Tabletten"},
+      {"alarm entry", true, 7,
+       [](Keys& k) {
+         k.Mode(kModeAlarmEntry);
+         k.Choose();
+       },
+       "K2 07:05 Tabletten"},
+      {"alarm entry, no text", true, 0,
+       [](Keys& k) {
+         k.Mode(kModeAlarmEntry);
+         k.Choose();
+       },
+       "K2 07:05 "},
+      {"clock mode", true, 7, [](Keys& k) { k.Mode(kModeClock); }, "Alarm-Modus ist aus"},
+      {"alarm mode, no alarm", false, 7, [](Keys& k) { k.Mode(kModeAlarm); }, kNoAlarmRow},
+      {"alarm entry, the last alarm deleted", true, 7,
+       [](Keys& k) {
+         k.Mode(kModeAlarmEntry);
+         k.Choose();
+         k.Delete();
+       },
+       kNoAlarmRow},
+      {"alarm mode, a text beyond the list", true, 25, [](Keys& k) { k.Mode(kModeAlarm); },
+       "   07:05 "},
   };
   for (const Case& c : cases) {
-    PressMode(c.modus);
-    r.TextIndex = c.text_index;
-    d().WriteRow1(c.index);
-    EXPECT_EQ(v.Row1(), c.row1) << int(c.modus) << "/" << c.index;
+    SCOPED_TRACE(c.name);
+    VirtualDevice dev;
+    dev.memory_settings.texts[7] = "Tabletten";
+    if (c.stored) {
+      dev.memory_settings.table[1] = SetAlarm(7, 5, 2, c.text_index);
+    }
+    dev.PowerOn();
+    Keys k{*dev.device};
+    c.keys(k);
+    EXPECT_EQ(dev.Row1(), c.row1);
   }
-  EXPECT_EQ(d().Editors().EditHour, 7);
-  EXPECT_EQ(d().Editors().EditMinute, 5);
+  // The editor goes on from the hour and minute of the alarm shown.
+  v.memory_settings.texts[7] = "Tabletten";
+  v.memory_settings.table[1] = SetAlarm(7, 5, 2, 7);
+  v.PowerOn();
+  Keys k{d()};
+  k.Mode(kModeAlarmEntry);
+  k.Choose();
+  k.Right();
+  k.Up();
+  EXPECT_EQ(v.Row1(), "K2 08:05 Tabletten");
+  k.Right();
+  k.Up();
+  EXPECT_EQ(v.Row1(), "K2 08:10 Tabletten");
 }
 
-TEST_F(LcdTest, LongTextsAreCutToFourteenColumns) {
-  d().Alarms().AlarmTexts[1] =
+TEST_F(LcdSeeded, LongTextsAreCutToFourteenColumns) {
+  v.memory_settings.texts[1] =
       "Fr\xFChst\xFC"
       "ck mit Kaffee und Zeitung";
-  d().Alarms().AlarmTable[1] = kInitialAlarmRecord;
-  d().Alarms().AlarmTable[1].TextIndex = 1;
+  v.memory_settings.table[1] = SetAlarm(0, 0, 1, 1);
+  v.PowerOn();
   PressMode(kModeAlarm);
-  d().WriteRow1(1);
   EXPECT_EQ(v.Row1(),
             "   00:00 Fr\xFChst\xFC"
             "ck mit ");
@@ -105,27 +144,39 @@ TEST(LcdMark, ChannelFromTheFileIsCutToTwoCharacters) {
   EXPECT_EQ(v.Row1(), "K3 10:30 ");
 }
 
+// Leaving clock setting puts back the row 0 saved when it began, but with no
+// alarm to show, row 1 writes row 0 anew from the clock's present parts.
 TEST_F(LcdTest, Row1WithoutAlarmRewritesRow0FromTheCurrentParts) {
-  d().Clock().CurYear = 2027;
-  d().Clock().CurMonth = 3;
-  d().Clock().CurDay = 4;
-  d().Clock().CurHour = 5;
-  d().Clock().CurMin = 6;
-  d().Clock().CurSec = 7;
-  d().WriteRow1(0);
-  EXPECT_EQ(v.Row0(), "   05:06:07   04.03.2027");
-  EXPECT_EQ(DecodeCivilTime(d().Clock().DeviceTime), (CivilTime{2027, 3, 4, 5, 6, 7, 0}));
+  v.AdvanceBy(10000);
+  PressMode(kModeSetClock);
+  Keys{d()}.Up();  // 11:00:40
+  v.AdvanceBy(5000);
+  ASSERT_EQ(v.Row0(), "   11:00:40   15.12.2026") << "row 0 stands still while setting";
+  PressMode(kModeAlarm);
+  EXPECT_EQ(v.Row1(), kNoAlarmRow);
+  EXPECT_EQ(v.Row0(), "   11:00:45   15.12.2026");
+  v.AdvanceBy(1000);
+  EXPECT_EQ(v.Row0(), "   11:00:46   15.12.2026");
 }
 
-TEST_F(LcdTest, Row0ShowsTheAlarmCountWhateverCountIsPassed) {
-  d().Alarms().AlarmCount = 7;
-  d().WriteRow0(0, 2026, 12, 15, 9, 8, 7);
-  EXPECT_EQ(v.Row0(), "07 09:08:07   15.12.2026");
-  d().BlankRow0Count();
-  EXPECT_EQ(v.Row0(), "   09:08:07   15.12.2026");
-  d().Alarms().AlarmCount = 0;
-  d().WriteRow0(5, 2026, 12, 15, 9, 8, 8);
-  EXPECT_EQ(v.Row0(), "   09:08:08   15.12.2026");
+// The count is the present one whatever the writer of row 0 passes, so
+// writing row 1 does not wipe it; only a change of the table blanks it.
+TEST_F(LcdSeeded, Row0ShowsTheAlarmCountWhateverCountIsPassed) {
+  for (int i = 1; i <= 7; ++i) {
+    v.memory_settings.table[i] = SetAlarm(10 + i, 0, 1, i);
+  }
+  v.PowerOn();
+  EXPECT_EQ(v.Row0(), "07 10:00:30   15.12.2026");
+  PressMode(kModeClock);
+  EXPECT_EQ(v.Row1(), kAlarmModeOffRow);
+  EXPECT_EQ(v.Row0(), "07 10:00:30   15.12.2026");
+  PressMode(kModeAlarmEntry);
+  Keys{d()}.Choose();
+  Keys{d()}.Delete();
+  EXPECT_EQ(v.Row0(), "   10:00:30   15.12.2026") << "blanked until row 0 is written again";
+  PressMode(kModeAlarm);
+  v.AdvanceBy(1000);
+  EXPECT_EQ(v.Row0(), "06 10:00:31   15.12.2026");
 }
 
 TEST_F(LcdTest, ImpossibleDateIsRefusedAndChangesNothing) {
@@ -178,7 +229,7 @@ TEST_F(LcdTest, DisplayGateIsClosedBeforeTheFirstPaint) {
   EXPECT_EQ(fresh.Row1(), "  Keine Alarme          ");
 }
 
-TEST_F(LcdTest, ColoursFollowBacklightTextAndBackground) {
+TEST_F(LcdSeeded, ColoursFollowBacklightTextAndBackground) {
   struct Case {
     std::uint8_t text, bkg, backlight;
     Color text_color, bkg_color;
@@ -189,62 +240,77 @@ TEST_F(LcdTest, ColoursFollowBacklightTextAndBackground) {
       {5, 1, 1, 0x0080EF, 0x77B380}, {5, 2, 0, 0x0080A0, 0xA83000},
   };
   for (const Case& c : cases) {
-    d().Settings().Params.TextColor = c.text;
-    d().Settings().Params.BkgColor = c.bkg;
-    d().Settings().Params.BackLightOn = c.backlight;
-    d().ApplyLcdColors();
-    EXPECT_EQ(d().Face().lcd.text_color, c.text_color) << int(c.text) << int(c.bkg);
-    EXPECT_EQ(d().Face().lcd.background_color, c.bkg_color) << int(c.text) << int(c.bkg);
+    VirtualDevice dev;
+    dev.memory_settings.params.TextColor = c.text;
+    dev.memory_settings.params.BkgColor = c.bkg;
+    dev.memory_settings.params.BackLightOn = c.backlight;
+    dev.PowerOn();
+    EXPECT_EQ(dev.device->Face().lcd.text_color, c.text_color) << int(c.text) << int(c.bkg);
+    EXPECT_EQ(dev.device->Face().lcd.background_color, c.bkg_color) << int(c.text) << int(c.bkg);
   }
 }
 
-TEST_F(LcdTest, BackLightTogglesAndTwicePressedRestores) {
-  d().Settings().Params.TextColor = 4;
-  d().Settings().Params.BkgColor = 1;
-  d().FormPaint();
+TEST_F(LcdSeeded, BackLightTogglesAndTwicePressedRestores) {
+  v.memory_settings.params.TextColor = 4;
+  v.memory_settings.params.BkgColor = 1;
+  v.PowerOn();
   const LcdFace lit = d().Face().lcd;
   const Color mode_led = d().Face().mode_leds[1];
+  const int repaints = v.window.repaints;
   d().Button_BackLightClick();
   EXPECT_EQ(d().Settings().Params.BackLightOn, 0);
   EXPECT_EQ(d().Face().lcd.text_color, 0xC1C1C0u);
   EXPECT_EQ(d().Face().lcd.background_color, 0x274F00u);
   EXPECT_EQ(d().Face().mode_leds[1], mode_led) << "mode LEDs do not follow the backlight";
-  EXPECT_EQ(v.window.repaints, 1);
+  EXPECT_EQ(v.window.repaints, repaints + 1);
   d().Button_BackLightClick();
   EXPECT_EQ(d().Face().lcd.text_color, lit.text_color);
   EXPECT_EQ(d().Face().lcd.background_color, lit.background_color);
 }
 
-TEST_F(LcdTest, PaintChoosesModeLedColoursFromTheBackground) {
-  d().Settings().Params.BkgColor = 1;
-  d().FormPaint();
-  d().ShowModeLed(2);
-  EXPECT_EQ(d().Face().mode_leds[2], 0x00FF00u);
-  EXPECT_EQ(d().Face().mode_leds[1], 0x1E4638u);
-  d().Settings().Params.BkgColor = 2;
-  d().FormPaint();
-  EXPECT_EQ(d().Face().mode_leds[2], 0x00FF00u) << "LEDs keep their colour until set again";
-  d().ShowModeLed(2);
-  EXPECT_EQ(d().Face().mode_leds[2], 0xFF8080u);
-  EXPECT_EQ(d().Face().mode_leds[1], 0x640000u);
-  d().ShowModeLed(0);
-  for (int m = 1; m <= 4; ++m) {
-    EXPECT_EQ(d().Face().mode_leds[m], 0x640000u);
+TEST_F(LcdSeeded, PaintChoosesModeLedColoursFromTheBackground) {
+  struct Case {
+    std::uint8_t bkg;
+    Color lit, dark;
+  };
+  const Case cases[] = {{1, 0x00FF00, 0x1E4638}, {2, 0xFF8080, 0x640000}};
+  for (const Case& c : cases) {
+    VirtualDevice dev;
+    dev.memory_settings.params.BkgColor = c.bkg;
+    dev.PowerOn();
+    Device& d = *dev.device;
+    d.ShowModeLed(2);
+    EXPECT_EQ(d.Face().mode_leds[2], c.lit) << int(c.bkg);
+    EXPECT_EQ(d.Face().mode_leds[1], c.dark) << int(c.bkg);
+    d.FormPaint();
+    EXPECT_EQ(d.Face().mode_leds[2], c.lit) << int(c.bkg) << ": a paint keeps the LEDs as they are";
+    d.ShowModeLed(0);
+    for (int m = 1; m <= 4; ++m) {
+      EXPECT_EQ(d.Face().mode_leds[m], c.dark) << int(c.bkg) << " LED " << m;
+    }
   }
 }
 
-TEST_F(LcdTest, PaintHidesTheMenuAndRestoresTheSecondsTick) {
+// Sent to the taskbar the seconds tick stops (StartOpt4 off); a paint brings
+// it back, unless a settings window is open.
+TEST_F(LcdSeeded, PaintHidesTheMenuAndRestoresTheSecondsTick) {
+  v.memory_settings.params.StartOpt3 = 1;
+  v.memory_settings.params.Stundengong = 0;
+  v.PowerOn();
+  d().Panel_BackgrClick();
+  d().OnRestoredFromTaskbar();
   d().Panel_PopUpClick();
-  d().Sounds().SecondTickSaved = true;
-  d().Sounds().SecondTickOn = false;
   Show(FormId::Help, true);
   d().FormPaint();
   EXPECT_FALSE(d().Face().menu_panel_visible);
-  EXPECT_FALSE(d().Sounds().SecondTickOn) << "not while the help window is open";
+  const std::size_t ticks = v.sound.Plays("RSECTICK").size();
+  v.AdvanceBy(2000);
+  EXPECT_EQ(v.sound.Plays("RSECTICK").size(), ticks) << "not while the help window is open";
   Show(FormId::Help, false);
   Show(FormId::ProgramInfo, true);
   d().FormPaint();
-  EXPECT_TRUE(d().Sounds().SecondTickOn);
+  v.AdvanceBy(1000);
+  EXPECT_EQ(v.sound.Plays("RSECTICK").size(), ticks + 1);
 }
 
 TEST_F(LcdTest, ClockModeLedBlinksEvery600ms) {
@@ -295,12 +361,39 @@ TEST(LcdBlink, RingingAlarmWithoutAChannelLedLightsNone) {
   }
 }
 
-TEST_F(LcdTest, PlaceCursorCountsColumnsOf17Pixels) {
-  d().PlaceCursor(0, kCursorWidth2);
+// In alarm entry the bar stands under the field that the up key then steps:
+// the channel mark, the hour, the minute, the text; it does not wrap.
+TEST_F(LcdTest, CursorBarStandsUnderTheAlarmFieldTheKeysStep) {
+  PressMode(kModeAlarmEntry);  // a fresh entry, "K1 10:05 "
+  struct Stop {
+    bool right;
+    int left, width;  // pixels: 17 per column from 54
+    std::string row1_after_up;
+  };
+  const Stop walk[] = {
+      {true, 54 + 17 * 3, 29, "K1 11:05 "},
+      {true, 54 + 17 * 6, 29, "K1 11:10 "},
+      {true, 54 + 17 * 9, 224,
+       "K1 11:10 Fr\xFChst\xFC"
+       "ck"},
+      {true, 54 + 17 * 9, 224, "K1 11:10 Mittag"},
+      {false, 54 + 17 * 6, 29, "K1 11:15 Mittag"},
+      {false, 54 + 17 * 3, 29, "K1 12:15 Mittag"},
+      {false, 54, 14, "K2 12:15 Mittag"},
+      {false, 54, 14, "K3 12:15 Mittag"},
+  };
+  Keys k{d()};
   EXPECT_EQ(d().Face().cursor.left, 54);
-  EXPECT_EQ(d().Face().cursor.width, 29);
-  d().PlaceCursor(20, kCursorWidth4);
-  EXPECT_EQ(d().Face().cursor.left, 54 + 17 * 20);
+  EXPECT_EQ(d().Face().cursor.top, 70 + 31) << "row 1";
+  int n = 0;
+  for (const Stop& s : walk) {
+    s.right ? k.Right() : k.Left();
+    EXPECT_EQ(d().Face().cursor.left, s.left) << "stop " << n;
+    EXPECT_EQ(d().Face().cursor.width, s.width) << "stop " << n;
+    k.Up();
+    EXPECT_EQ(v.Row1(), s.row1_after_up) << "stop " << n;
+    ++n;
+  }
 }
 
 }  // namespace

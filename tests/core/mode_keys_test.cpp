@@ -77,14 +77,49 @@ TEST_F(ModeKeys, WithoutAlarmsEveryModeButEntrySaysSo) {
   EXPECT_EQ(v.Row1(), "K1 10:05 ") << "a fresh entry in the first record";
 }
 
+// A channel LED's sound holds the seconds tick for 6 s. The clock and alarm
+// keys end the hold; the editors keep it, which is heard once "OK" takes
+// alarm entry back to alarm mode without a mode key.
 TEST_F(ModeKeys, ClockAndAlarmKeysEndTheGongHoldEditorsKeepIt) {
-  for (int mode : {1, 2, 3, 4}) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;  // pressed 2.5 s after the start, right after the LED
+    bool ok;                // then "OK"
+    std::int64_t first_tick;
+  };
+  const Case cases[] = {
+      {"clock", {kModeClock}, false, 3000},
+      {"alarm", {kModeAlarm}, false, 3000},
+      {"alarm entry", {kModeAlarmEntry}, true, 9000},
+      {"clock setting, then alarm entry", {kModeSetClock, kModeAlarmEntry}, true, 9000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     VirtualDevice dev;
+    dev.memory_settings.table = v.memory_settings.table;
+    dev.memory_settings.params.StartOpt1 = dev.memory_settings.params.StartOpt2 = 1;
+    dev.memory_settings.params.StartOpt3 = 1;
+    dev.memory_settings.params.Stundengong = 0;
     dev.PowerOn();
-    dev.device->Panel_LED_KClick(1);  // starts the hold
-    ASSERT_TRUE(dev.device->Sounds().GongPlaying);
-    dev.device->SpeedButton_Uhr_ModusClick(mode);
-    EXPECT_EQ(dev.device->Sounds().GongPlaying, mode >= kModeSetClock) << mode;
+    dev.AdvanceBy(2500);
+    Keys k{*dev.device};
+    dev.device->Panel_LED_KClick(1);  // holds the tick until 8.5 s
+    for (int key : c.keys) {
+      k.Mode(key);
+    }
+    if (c.ok) {
+      k.Ok();
+      ASSERT_TRUE(dev.device->Face().ModeLedLit(kModeAlarm));
+    }
+    dev.AdvanceBy(10000 - dev.scheduler.Now());
+    std::vector<std::int64_t> ticks;
+    for (const SoundEvent& e : dev.sound.Plays("RSECTICK")) {
+      if (e.at_ms > 2500) {
+        ticks.push_back(e.at_ms);
+      }
+    }
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks.front(), c.first_tick);
   }
 }
 

@@ -13,31 +13,47 @@ class WindowShell : public RunningDevice {
     return d().Face().exit_panel_visible;
   }
   bool MenuOpen() { return d().Face().menu_panel_visible; }
+  // The seconds ticks heard after an instant.
+  std::vector<std::int64_t> TicksAfter(std::int64_t instant) const {
+    std::vector<std::int64_t> ticks;
+    for (const std::int64_t t : PlayTimes("RSECTICK")) {
+      if (t > instant) {
+        ticks.push_back(t);
+      }
+    }
+    return ticks;
+  }
 };
 
+// "x" holds the seconds tick for 6 s as the question opens; closing it by
+// "x" again holds nothing.
 TEST_F(WindowShell, ExitButtonOpensAndClosesTheQuestion) {
+  v.memory_settings.params.StartOpt3 = 1;
+  v.memory_settings.params.Stundengong = 0;
   v.PowerOn();
   RunUntil(5000);
   d().Panel_ExitClick();
   EXPECT_TRUE(QuestionOpen());
   EXPECT_EQ(d().Face().focus, FocusTarget::ExitNo);
-  EXPECT_TRUE(d().Sounds().GongPlaying) << "the seconds tick holds";
-  EXPECT_TRUE(v.scheduler.Armed(TimerId::Timer3));
   RunUntil(11000);
-  ASSERT_FALSE(d().Sounds().GongPlaying) << "the hold ends after 6 s";
+  EXPECT_EQ(TicksAfter(5000), std::vector<std::int64_t>{}) << "the seconds tick holds";
+  EXPECT_FALSE(v.scheduler.Armed(TimerId::Timer3)) << "the hold ends after 6 s";
   const std::size_t sounds = v.sound.events.size();
   d().Panel_ExitClick();
   EXPECT_FALSE(QuestionOpen());
   EXPECT_EQ(d().Face().focus, FocusTarget::None);
-  EXPECT_FALSE(d().Sounds().GongPlaying) << "closing starts no hold";
-  EXPECT_FALSE(v.scheduler.Armed(TimerId::Timer3));
   EXPECT_EQ(v.sound.events.size(), sounds);
+  RunUntil(12000);
+  EXPECT_EQ(TicksAfter(11000), std::vector<std::int64_t>{12000}) << "closing starts no hold";
 }
 
+// "Nein" sounds the confirmation and holds the tick; without a sound device
+// the hold is heard once one appears.
 TEST_F(WindowShell, NoClosesTheQuestionWithTheConfirmationSoundAndAHold) {
   for (const bool sound : {true, false}) {
     VirtualDevice dev;
     dev.sound.available = sound;
+    dev.memory_settings.params.StartOpt3 = 1;
     dev.PowerOn();
     dev.AdvanceBy(5000);
     dev.device->Panel_ExitClick();
@@ -46,12 +62,13 @@ TEST_F(WindowShell, NoClosesTheQuestionWithTheConfirmationSoundAndAHold) {
     dev.device->Button_Application_NoEndClick();
     EXPECT_FALSE(dev.device->Face().exit_panel_visible);
     EXPECT_FALSE(dev.device->Shell().ExitPanelOpen);
-    EXPECT_TRUE(dev.device->Sounds().GongPlaying) << sound;
-    EXPECT_TRUE(dev.scheduler.Armed(TimerId::Timer3)) << sound;
-    const std::vector<SoundEvent> expected =
-        sound ? std::vector<SoundEvent>{{12000, "stop"}, {12000, "RBtn_OK"}}
-              : std::vector<SoundEvent>{};
-    EXPECT_EQ(dev.sound.events, expected);
+    dev.sound.available = true;
+    dev.AdvanceBy(7000);
+    std::vector<SoundEvent> expected{{19000, "RSECTICK"}};
+    if (sound) {
+      expected.insert(expected.begin(), {{12000, "stop"}, {12000, "RBtn_OK"}});
+    }
+    EXPECT_EQ(dev.sound.events, expected) << sound << ": no tick for 6 s";
   }
 }
 

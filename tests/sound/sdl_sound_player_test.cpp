@@ -209,33 +209,39 @@ TEST_F(DiskPlayer, APlayedSoundReachesTheOutput) {
   EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
 }
 
-TEST_F(DiskPlayer, StopSilencesTheSoundInProgress) {
+// Two ways to end a sound in progress: Stop, and a Play that cuts it off.
+struct CutOff {
+  const char* name;
+  void (*cut)(SdlSoundPlayer&);
+  bool silent_at_once;  // the player plays nothing from the call on
+};
+
+class DiskPlayerCut : public DiskPlayer, public ::testing::WithParamInterface<CutOff> {};
+
+TEST_P(DiskPlayerCut, EndsTheSoundInProgress) {
   SdlSoundPlayer player;
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
   ASSERT_NO_FATAL_FAILURE(ExpectSixteenBitOutput(player));
   // RSOUND2 sounds without a break for about 2.7 s.
   player.Play("RSOUND2", NowMs());
   ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > 0; }));
-  player.Stop();
-  EXPECT_FALSE(player.IsPlaying());
-  const std::size_t written = Captured().size();
-  ASSERT_TRUE(WaitFor([&] { return Captured().size() > written + SamplesPerSecond(player) / 2; }));
-  EXPECT_LT(AudibleSamples(), SamplesPerSecond(player));
-}
-
-TEST_F(DiskPlayer, PlayCutsOffTheSoundInProgress) {
-  SdlSoundPlayer player;
-  ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
-  ASSERT_NO_FATAL_FAILURE(ExpectSixteenBitOutput(player));
-  player.Play("RSOUND2", NowMs());
-  ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > 0; }));
-  player.Play("RSECTICK", NowMs());
+  GetParam().cut(player);
+  if (GetParam().silent_at_once) {
+    EXPECT_FALSE(player.IsPlaying());
+  }
   ASSERT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
   // Let the output run on: uncut, the two-tone would keep filling it.
   const std::size_t written = Captured().size();
   ASSERT_TRUE(WaitFor([&] { return Captured().size() > written + SamplesPerSecond(player) / 2; }));
   EXPECT_LT(AudibleSamples(), SamplesPerSecond(player));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DiskPlayerCut,
+    ::testing::Values(CutOff{"Stop", [](SdlSoundPlayer& p) { p.Stop(); }, true},
+                      CutOff{"PlayOfAnotherSound",
+                             [](SdlSoundPlayer& p) { p.Play("RSECTICK", NowMs()); }, false}),
+    [](const ::testing::TestParamInfo<CutOff>& info) { return std::string(info.param.name); });
 
 TEST_F(DiskPlayer, ASoundRepeatedPlaysInFullEachTime) {
   SdlSoundPlayer player;
