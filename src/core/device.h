@@ -144,7 +144,8 @@ class Device {
   void OnRingingNoticeAction(RingingNoticeAction action);
 
   // --- Services for the device's other windows ---
-  // The window of id is shown and hidden by the device from now on.
+  // The window of id is shown and hidden by the device from now on, and what
+  // opens it is enabled.
   void AttachForm(FormId id, DeviceForm& form);
   bool FormVisible(FormId id) const { return face_.form_visible[static_cast<int>(id)]; }
   // A message window that does not block; the same text is not stacked.

@@ -50,6 +50,8 @@ struct DeviceFace {
   // A mode LED is lit when it shows anything but the off colour of its scheme.
   bool ModeLedLit(int mode) const { return mode_leds[mode] != mode_led_off_color; }
   bool ChannelLedLit(int channel) const { return channel_leds[channel] != kChannelLedOffColor; }
+  // The menu entries and the " i" button that open window id.
+  bool OpenerEnabled(FormId id) const { return form_opener_enabled[static_cast<int>(id)]; }
 
   LcdFace lcd;
   CursorBar cursor;
@@ -78,6 +80,8 @@ struct DeviceFace {
   StripButtonLook exit_button;
   FocusTarget focus = FocusTarget::None;
   std::array<bool, kFormCount> form_visible{};
+  // A window that is not built cannot be opened: what opens it stays disabled.
+  std::array<bool, kFormCount> form_opener_enabled{};
   int window_left = 100;
   int window_top = 100;
   bool minimized = false;

@@ -32,6 +32,20 @@ constexpr Color kQuittierungCaption = 0x0000B0;
 // How long a key pressed from the keyboard shows pressed.
 constexpr int kKeyboardPressMs = 120;
 
+// The menu entries that open each window; the information window opens by " i".
+struct FormOpeners {
+  FormId form;
+  MenuButton button;
+  PopupItem item;
+};
+constexpr FormOpeners kFormOpeners[] = {
+    {FormId::Help, MenuButton::Help, PopupItem::Help},
+    {FormId::StartParams, MenuButton::StartParams, PopupItem::StartParams},
+    {FormId::AlarmParams, MenuButton::AlarmParams, PopupItem::AlarmParams},
+    {FormId::AlarmTexts, MenuButton::AlarmTexts, PopupItem::AlarmTexts},
+    {FormId::AlarmOverview, MenuButton::AlarmOverview, PopupItem::AlarmOverview},
+};
+
 void SetTextColor(QLabel& label, const QColor& color) {
   QPalette palette = label.palette();
   if (palette.color(QPalette::WindowText) != color) {
@@ -189,8 +203,6 @@ void DeviceWindow::BuildShell() {
   Bind(&strip_->TaskbarButton(), [this] { device_.Panel_BackgrClick(); });
   Bind(&strip_->PopUpButton(), [this] { device_.Panel_PopUpClick(); });
   Bind(&strip_->InfoButton(), [this] { device_.Panel_ProgrammInfoClick(); });
-  // The information window comes with the other windows.
-  strip_->SetInfoEnabled(false);
   strip_->SetOnButtonHover(Call(&Device::Panel_ExitMouseMove));
   strip_->SetOnSurfaceHover(Call(&Device::Panel13MouseMove));
   strip_->SetOnMenuRequest([this](QPoint global) { OpenPopup(global); });
@@ -207,8 +219,6 @@ void DeviceWindow::BuildShell() {
   };
   for (const auto& [which, handler] : menu_buttons) {
     Bind(&menu_panel_->Button(which), [this, handler] { (device_.*handler)(); });
-    // A window that is not built says so: its button stays disabled.
-    menu_panel_->Button(which).setEnabled(which == MenuButton::PcTime);
   }
 
   // Created after the menu panel, so the question lies on top of it.
@@ -232,41 +242,9 @@ void DeviceWindow::BuildShell() {
     QAction& item = popup_->Item(which);
     connect(&item, &QAction::triggered, this, Call(handler));
   }
-  for (const PopupItem window_item :
-       {PopupItem::Help, PopupItem::StartParams, PopupItem::AlarmParams, PopupItem::AlarmTexts,
-        PopupItem::AlarmOverview}) {
-    popup_->Item(window_item).setEnabled(false);
-  }
 }
 
-void DeviceWindow::AddForm(FormId id, std::function<void()> render) {
-  struct FormEntries {
-    FormId form;
-    std::optional<MenuButton> button;
-    std::optional<PopupItem> item;
-  };
-  static constexpr FormEntries kEntries[] = {
-      {FormId::Help, MenuButton::Help, PopupItem::Help},
-      {FormId::StartParams, MenuButton::StartParams, PopupItem::StartParams},
-      {FormId::AlarmParams, MenuButton::AlarmParams, PopupItem::AlarmParams},
-      {FormId::AlarmTexts, MenuButton::AlarmTexts, PopupItem::AlarmTexts},
-      {FormId::AlarmOverview, MenuButton::AlarmOverview, PopupItem::AlarmOverview},
-      {FormId::ProgramInfo, std::nullopt, std::nullopt},
-  };
-  for (const FormEntries& e : kEntries) {
-    if (e.form != id) {
-      continue;
-    }
-    if (e.button) {
-      menu_panel_->Button(*e.button).setEnabled(true);
-    }
-    if (e.item) {
-      popup_->Item(*e.item).setEnabled(true);
-    }
-  }
-  if (id == FormId::ProgramInfo) {
-    strip_->SetInfoEnabled(true);
-  }
+void DeviceWindow::AddForm(FormId /*id*/, std::function<void()> render) {
   form_renders_.push_back(std::move(render));
 }
 
@@ -364,6 +342,7 @@ void DeviceWindow::Render() {
   RenderKeys(face);
   RenderLabels(face);
   RenderShell(face);
+  RenderOpeners(face);
   RenderPosition(face);
   for (const std::function<void()>& render : form_renders_) {
     render();
@@ -443,6 +422,15 @@ void DeviceWindow::RenderShell(const DeviceFace& face) {
       exit_panel_->NoButton().setFocus(Qt::OtherFocusReason);
     }
   }
+}
+
+void DeviceWindow::RenderOpeners(const DeviceFace& face) {
+  for (const FormOpeners& opener : kFormOpeners) {
+    const bool enabled = face.OpenerEnabled(opener.form);
+    menu_panel_->Button(opener.button).setEnabled(enabled);
+    popup_->Item(opener.item).setEnabled(enabled);
+  }
+  strip_->SetInfoEnabled(face.OpenerEnabled(FormId::ProgramInfo));
 }
 
 // The face's position is applied only when the device changes it, so the
