@@ -133,6 +133,9 @@ class Device {
   void OnFormClosed(FormId id);
   // Escape: closes the exit question, else the menu panel.
   void OnEscapeKey();
+  // A key of the keyboard presses its control as a click would, unless the
+  // face shows that control disabled.
+  void OnShortcutKey(ShortcutKey key);
   // The user brought the program back from the taskbar.
   void OnRestoredFromTaskbar();
   // The desktop asks the window to close: the exit question answers.

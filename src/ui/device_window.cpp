@@ -255,62 +255,52 @@ void DeviceWindow::WireModePanel() {
   modes_->SetOnSurfaceHover(Call(&Device::Panel2MouseMove));
 }
 
-// Each shortcut runs the very handler its key's click runs.
+// Each shortcut presses one control, whose description names the key for
+// screen readers.
 void DeviceWindow::BuildShortcuts() {
-  AddShortcut(
-      Qt::Key_Left, cursor_keys_[static_cast<int>(ArrowDirection::Left)],
-      [this] { device_.BitBtn_Cursor_leftClick(); }, QStringLiteral("Pfeil links"));
-  AddShortcut(
-      Qt::Key_Right, cursor_keys_[static_cast<int>(ArrowDirection::Right)],
-      [this] { device_.BitBtn_Cursor_rightClick(); }, QStringLiteral("Pfeil rechts"));
-  AddShortcut(
-      Qt::Key_Up, cursor_keys_[static_cast<int>(ArrowDirection::Up)],
-      [this] { device_.BitBtn_Cursor_upClick(); }, QStringLiteral("Pfeil hoch"));
-  AddShortcut(
-      Qt::Key_Down, cursor_keys_[static_cast<int>(ArrowDirection::Down)],
-      [this] { device_.BitBtn_Cursor_downClick(); }, QStringLiteral("Pfeil runter"));
-  AddShortcut(
-      Qt::Key_Return, alarm_set_, [this] { device_.Button_AlarmSetClick(); },
-      QStringLiteral("Eingabe"));
-  AddShortcut(
-      Qt::Key_Space, quittierung_, [this] { device_.BitBtn_QuittierungClick(); },
-      QStringLiteral("Leertaste"));
+  AddShortcut(Qt::Key_Left, cursor_keys_[static_cast<int>(ArrowDirection::Left)],
+              ShortcutKey::CursorLeft, QStringLiteral("Pfeil links"));
+  AddShortcut(Qt::Key_Right, cursor_keys_[static_cast<int>(ArrowDirection::Right)],
+              ShortcutKey::CursorRight, QStringLiteral("Pfeil rechts"));
+  AddShortcut(Qt::Key_Up, cursor_keys_[static_cast<int>(ArrowDirection::Up)], ShortcutKey::CursorUp,
+              QStringLiteral("Pfeil hoch"));
+  AddShortcut(Qt::Key_Down, cursor_keys_[static_cast<int>(ArrowDirection::Down)],
+              ShortcutKey::CursorDown, QStringLiteral("Pfeil runter"));
+  AddShortcut(Qt::Key_Return, alarm_set_, ShortcutKey::AlarmSet, QStringLiteral("Eingabe"));
+  AddShortcut(Qt::Key_Space, quittierung_, ShortcutKey::Quittierung, QStringLiteral("Leertaste"));
   // The digits count the mode keys from the top, as the user sees them.
   int digit = 1;
   for (const ModeRow& row : kModeRows) {
-    AddShortcut(
-        Qt::Key_0 + digit, &modes_->Key(row.mode),
-        [this, mode = row.mode] { device_.SpeedButton_Uhr_ModusClick(mode); },
-        QString::number(digit));
+    AddShortcut(Qt::Key_0 + digit, &modes_->Key(row.mode), ModeShortcut(row.mode),
+                QString::number(digit));
     ++digit;
   }
-  AddShortcut(Qt::Key_F1, &menu_panel_->Button(MenuButton::Help), Call(&Device::Bedienung1Click),
+  AddShortcut(Qt::Key_F1, &menu_panel_->Button(MenuButton::Help), ShortcutKey::Help,
               QStringLiteral("F1"));
 }
 
-void DeviceWindow::AddShortcut(int qt_key, QAbstractButton* button, std::function<void()> handler,
+void DeviceWindow::AddShortcut(int qt_key, QAbstractButton* button, ShortcutKey key,
                                const QString& key_name) {
   const QString description = QStringLiteral("Taste: ") + key_name;
   button->setAccessibleDescription(description);
   button->setToolTip(description);
-  shortcuts_.push_back({qt_key, button, std::move(handler)});
+  shortcuts_.push_back({qt_key, button, key});
 }
 
-// The key shows pressed while its handler runs and a moment after, as if a
-// finger had pressed it.
+// The key shows pressed while the device handles it and a moment after, as if
+// a finger had pressed it. Whether the press acts is the device's to say.
 void DeviceWindow::PressFromKeyboard(const Shortcut& shortcut) {
   QAbstractButton* button = shortcut.button;
-  if (!button->isEnabled()) {
-    return;
-  }
-  // A button of the closed menu panel works from the keyboard all the same.
-  if (!button->isVisibleTo(this)) {
-    Dispatch(shortcut.handler);
+  const auto press = [this, key = shortcut.key] { device_.OnShortcutKey(key); };
+  // A disabled key does not go down, and a button of the closed menu panel
+  // is not seen going down.
+  if (!button->isEnabled() || !button->isVisibleTo(this)) {
+    Dispatch(press);
     return;
   }
   button->setDown(true);
   button->repaint();
-  Dispatch(shortcut.handler);
+  Dispatch(press);
   QTimer::singleShot(kKeyboardPressMs, button, [button] { button->setDown(false); });
 }
 

@@ -87,14 +87,13 @@ class DeviceWindow : public QWidget {
   struct Shortcut {
     int qt_key;
     QAbstractButton* button;
-    std::function<void()> handler;
+    ShortcutKey key;
   };
 
   // A device handler as a slot that dispatches it.
   std::function<void()> Call(void (Device::*handler)());
   void Bind(QAbstractButton* button, std::function<void()> handler);
-  void AddShortcut(int qt_key, QAbstractButton* button, std::function<void()> handler,
-                   const QString& key_name);
+  void AddShortcut(int qt_key, QAbstractButton* button, ShortcutKey key, const QString& key_name);
   void PressFromKeyboard(const Shortcut& shortcut);
 
   void BuildChannelLeds();
