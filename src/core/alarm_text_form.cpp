@@ -100,6 +100,14 @@ void AlarmTextForm::Edit1Exit(int n) {
   }
 }
 
+// Focus that goes with the window comes back with it: the field was not left.
+// Nor is a field of a window already closed, whose editing ended with it.
+void AlarmTextForm::FieldFocusLost(int n, FieldFocusLoss how) {
+  if (how == FieldFocusLoss::Moved && device_.FormVisible(FormId::AlarmTexts)) {
+    Edit1Exit(n);
+  }
+}
+
 void AlarmTextForm::Button_OKClick() {
   // OK takes the focus, as a click on it does, so the field being typed in
   // counts as left.

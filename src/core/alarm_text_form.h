@@ -25,6 +25,13 @@ struct AlarmTextFace {
   std::uint32_t showings = 0;
 };
 
+// How the keyboard focus left a field.
+enum class FieldFocusLoss {
+  Moved,              // to another control, or the window was hidden
+  WindowDeactivated,  // another window became the active one
+  PopupOpened,        // a popup took the focus for a while
+};
+
 class AlarmTextForm : public DeviceForm {
  public:
   explicit AlarmTextForm(Device& device) : device_(device) {}
@@ -41,6 +48,8 @@ class AlarmTextForm : public DeviceForm {
   void Edit1Refused(int n);
   // The keyboard focus leaves field n.
   void Edit1Exit(int n);
+  // The window saw the focus leave field n; only some losses leave the field.
+  void FieldFocusLost(int n, FieldFocusLoss how);
   void Button_OKClick();
   void Button_AbbruchClick();
   void Zurueck1Click();

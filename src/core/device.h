@@ -133,6 +133,9 @@ class Device {
   void OnFormClosed(FormId id);
   // Escape: closes the exit question, else the menu panel.
   void OnEscapeKey();
+  // A key of the keyboard presses its control as a click would, unless the
+  // face shows that control disabled.
+  void OnShortcutKey(ShortcutKey key);
   // The user brought the program back from the taskbar.
   void OnRestoredFromTaskbar();
   // The desktop asks the window to close: the exit question answers.
@@ -144,7 +147,8 @@ class Device {
   void OnRingingNoticeAction(RingingNoticeAction action);
 
   // --- Services for the device's other windows ---
-  // The window of id is shown and hidden by the device from now on.
+  // The window of id is shown and hidden by the device from now on, and what
+  // opens it is enabled.
   void AttachForm(FormId id, DeviceForm& form);
   bool FormVisible(FormId id) const { return front_.face.form_visible[static_cast<int>(id)]; }
   // A message window that does not block; the same text is not stacked.

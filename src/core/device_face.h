@@ -46,10 +46,35 @@ struct StripButtonLook {
 // Which control the device hands the keyboard focus to; None leaves it where it is.
 enum class FocusTarget { None, ExitNo };
 
+// The controls a key of the keyboard presses: front-panel keys, and the menu's
+// help entry (F1). The mode keys follow each other by mode number.
+enum class ShortcutKey {
+  Quittierung,
+  AlarmSet,
+  CursorLeft,
+  CursorRight,
+  CursorUp,
+  CursorDown,
+  Mode1,
+  Mode2,
+  Mode3,
+  Mode4,
+  Help,
+};
+
+// The shortcut of the key of mode 1..4.
+constexpr ShortcutKey ModeShortcut(int mode) {
+  return static_cast<ShortcutKey>(static_cast<int>(ShortcutKey::Mode1) + mode - 1);
+}
+
 struct DeviceFace {
   // A mode LED is lit when it shows anything but the off colour of its scheme.
   bool ModeLedLit(int mode) const { return mode_leds[mode] != mode_led_off_color; }
   bool ChannelLedLit(int channel) const { return channel_leds[channel] != kChannelLedOffColor; }
+  // The menu entries and the " i" button that open window id.
+  bool OpenerEnabled(FormId id) const { return form_opener_enabled[static_cast<int>(id)]; }
+  // Whether the control that key presses is enabled; a disabled one ignores it.
+  bool ShortcutEnabled(ShortcutKey key) const;
 
   LcdFace lcd;
   CursorBar cursor;
@@ -78,9 +103,22 @@ struct DeviceFace {
   StripButtonLook exit_button;
   FocusTarget focus = FocusTarget::None;
   std::array<bool, kFormCount> form_visible{};
+  // A window that is not built cannot be opened: what opens it stays disabled.
+  std::array<bool, kFormCount> form_opener_enabled{};
   int window_left = 100;
   int window_top = 100;
   bool minimized = false;
 };
+
+inline bool DeviceFace::ShortcutEnabled(ShortcutKey key) const {
+  switch (key) {
+    case ShortcutKey::AlarmSet:
+      return alarm_set_enabled;
+    case ShortcutKey::Help:
+      return OpenerEnabled(FormId::Help);
+    default:
+      return true;  // the cursor, mode and acknowledgement keys are never disabled
+  }
+}
 
 }  // namespace tempolaris

@@ -119,6 +119,7 @@ void Device::RevealForm(FormId id) {
 
 void Device::AttachForm(FormId id, DeviceForm& form) {
   shell_.forms[static_cast<int>(id)] = &form;
+  front_.face.form_opener_enabled[static_cast<int>(id)] = true;
 }
 
 void Device::HideForm(FormId id) {

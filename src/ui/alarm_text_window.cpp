@@ -164,8 +164,21 @@ int AlarmTextWindow::FieldNumber(const QObject* widget) const {
   return 0;
 }
 
-// Focus that leaves the window with it (another window activated, a popup)
-// stays in the field, as far as the editor is concerned.
+namespace {
+
+FieldFocusLoss LossOf(Qt::FocusReason reason) {
+  switch (reason) {
+    case Qt::ActiveWindowFocusReason:
+      return FieldFocusLoss::WindowDeactivated;
+    case Qt::PopupFocusReason:
+      return FieldFocusLoss::PopupOpened;
+    default:
+      return FieldFocusLoss::Moved;
+  }
+}
+
+}  // namespace
+
 bool AlarmTextWindow::eventFilter(QObject* watched, QEvent* event) {
   const int n = FieldNumber(watched);
   const bool focus_in = event->type() == QEvent::FocusIn;
@@ -173,12 +186,11 @@ bool AlarmTextWindow::eventFilter(QObject* watched, QEvent* event) {
   if (n == 0 || rendering_ || (!focus_in && !focus_out)) {
     return FormWindow::eventFilter(watched, event);
   }
-  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
   if (focus_in) {
     Dispatch([this, n] { form_.Edit1Enter(n); });
-  } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-             device_.FormVisible(FormId::AlarmTexts)) {
-    Dispatch([this, n] { form_.Edit1Exit(n); });
+  } else {
+    const FieldFocusLoss how = LossOf(static_cast<QFocusEvent*>(event)->reason());
+    Dispatch([this, n, how] { form_.FieldFocusLost(n, how); });
   }
   return FormWindow::eventFilter(watched, event);
 }

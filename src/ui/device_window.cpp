@@ -32,6 +32,20 @@ constexpr Color kQuittierungCaption = 0x0000B0;
 // How long a key pressed from the keyboard shows pressed.
 constexpr int kKeyboardPressMs = 120;
 
+// The menu entries that open each window; the information window opens by " i".
+struct FormOpeners {
+  FormId form;
+  MenuButton button;
+  PopupItem item;
+};
+constexpr FormOpeners kFormOpeners[] = {
+    {FormId::Help, MenuButton::Help, PopupItem::Help},
+    {FormId::StartParams, MenuButton::StartParams, PopupItem::StartParams},
+    {FormId::AlarmParams, MenuButton::AlarmParams, PopupItem::AlarmParams},
+    {FormId::AlarmTexts, MenuButton::AlarmTexts, PopupItem::AlarmTexts},
+    {FormId::AlarmOverview, MenuButton::AlarmOverview, PopupItem::AlarmOverview},
+};
+
 void SetTextColor(QLabel& label, const QColor& color) {
   QPalette palette = label.palette();
   if (palette.color(QPalette::WindowText) != color) {
@@ -189,8 +203,6 @@ void DeviceWindow::BuildShell() {
   Bind(&strip_->TaskbarButton(), [this] { device_.Panel_BackgrClick(); });
   Bind(&strip_->PopUpButton(), [this] { device_.Panel_PopUpClick(); });
   Bind(&strip_->InfoButton(), [this] { device_.Panel_ProgrammInfoClick(); });
-  // The information window comes with the other windows.
-  strip_->SetInfoEnabled(false);
   strip_->SetOnButtonHover(Call(&Device::Panel_ExitMouseMove));
   strip_->SetOnSurfaceHover(Call(&Device::Panel13MouseMove));
   strip_->SetOnMenuRequest([this](QPoint global) { OpenPopup(global); });
@@ -207,8 +219,6 @@ void DeviceWindow::BuildShell() {
   };
   for (const auto& [which, handler] : menu_buttons) {
     Bind(&menu_panel_->Button(which), [this, handler] { (device_.*handler)(); });
-    // A window that is not built says so: its button stays disabled.
-    menu_panel_->Button(which).setEnabled(which == MenuButton::PcTime);
   }
 
   // Created after the menu panel, so the question lies on top of it.
@@ -232,41 +242,9 @@ void DeviceWindow::BuildShell() {
     QAction& item = popup_->Item(which);
     connect(&item, &QAction::triggered, this, Call(handler));
   }
-  for (const PopupItem window_item :
-       {PopupItem::Help, PopupItem::StartParams, PopupItem::AlarmParams, PopupItem::AlarmTexts,
-        PopupItem::AlarmOverview}) {
-    popup_->Item(window_item).setEnabled(false);
-  }
 }
 
-void DeviceWindow::AddForm(FormId id, std::function<void()> render) {
-  struct FormEntries {
-    FormId form;
-    std::optional<MenuButton> button;
-    std::optional<PopupItem> item;
-  };
-  static constexpr FormEntries kEntries[] = {
-      {FormId::Help, MenuButton::Help, PopupItem::Help},
-      {FormId::StartParams, MenuButton::StartParams, PopupItem::StartParams},
-      {FormId::AlarmParams, MenuButton::AlarmParams, PopupItem::AlarmParams},
-      {FormId::AlarmTexts, MenuButton::AlarmTexts, PopupItem::AlarmTexts},
-      {FormId::AlarmOverview, MenuButton::AlarmOverview, PopupItem::AlarmOverview},
-      {FormId::ProgramInfo, std::nullopt, std::nullopt},
-  };
-  for (const FormEntries& e : kEntries) {
-    if (e.form != id) {
-      continue;
-    }
-    if (e.button) {
-      menu_panel_->Button(*e.button).setEnabled(true);
-    }
-    if (e.item) {
-      popup_->Item(*e.item).setEnabled(true);
-    }
-  }
-  if (id == FormId::ProgramInfo) {
-    strip_->SetInfoEnabled(true);
-  }
+void DeviceWindow::AddForm(FormId /*id*/, std::function<void()> render) {
   form_renders_.push_back(std::move(render));
 }
 
@@ -277,62 +255,52 @@ void DeviceWindow::WireModePanel() {
   modes_->SetOnSurfaceHover(Call(&Device::Panel2MouseMove));
 }
 
-// Each shortcut runs the very handler its key's click runs.
+// Each shortcut presses one control, whose description names the key for
+// screen readers.
 void DeviceWindow::BuildShortcuts() {
-  AddShortcut(
-      Qt::Key_Left, cursor_keys_[static_cast<int>(ArrowDirection::Left)],
-      [this] { device_.BitBtn_Cursor_leftClick(); }, QStringLiteral("Pfeil links"));
-  AddShortcut(
-      Qt::Key_Right, cursor_keys_[static_cast<int>(ArrowDirection::Right)],
-      [this] { device_.BitBtn_Cursor_rightClick(); }, QStringLiteral("Pfeil rechts"));
-  AddShortcut(
-      Qt::Key_Up, cursor_keys_[static_cast<int>(ArrowDirection::Up)],
-      [this] { device_.BitBtn_Cursor_upClick(); }, QStringLiteral("Pfeil hoch"));
-  AddShortcut(
-      Qt::Key_Down, cursor_keys_[static_cast<int>(ArrowDirection::Down)],
-      [this] { device_.BitBtn_Cursor_downClick(); }, QStringLiteral("Pfeil runter"));
-  AddShortcut(
-      Qt::Key_Return, alarm_set_, [this] { device_.Button_AlarmSetClick(); },
-      QStringLiteral("Eingabe"));
-  AddShortcut(
-      Qt::Key_Space, quittierung_, [this] { device_.BitBtn_QuittierungClick(); },
-      QStringLiteral("Leertaste"));
+  AddShortcut(Qt::Key_Left, cursor_keys_[static_cast<int>(ArrowDirection::Left)],
+              ShortcutKey::CursorLeft, QStringLiteral("Pfeil links"));
+  AddShortcut(Qt::Key_Right, cursor_keys_[static_cast<int>(ArrowDirection::Right)],
+              ShortcutKey::CursorRight, QStringLiteral("Pfeil rechts"));
+  AddShortcut(Qt::Key_Up, cursor_keys_[static_cast<int>(ArrowDirection::Up)], ShortcutKey::CursorUp,
+              QStringLiteral("Pfeil hoch"));
+  AddShortcut(Qt::Key_Down, cursor_keys_[static_cast<int>(ArrowDirection::Down)],
+              ShortcutKey::CursorDown, QStringLiteral("Pfeil runter"));
+  AddShortcut(Qt::Key_Return, alarm_set_, ShortcutKey::AlarmSet, QStringLiteral("Eingabe"));
+  AddShortcut(Qt::Key_Space, quittierung_, ShortcutKey::Quittierung, QStringLiteral("Leertaste"));
   // The digits count the mode keys from the top, as the user sees them.
   int digit = 1;
   for (const ModeRow& row : kModeRows) {
-    AddShortcut(
-        Qt::Key_0 + digit, &modes_->Key(row.mode),
-        [this, mode = row.mode] { device_.SpeedButton_Uhr_ModusClick(mode); },
-        QString::number(digit));
+    AddShortcut(Qt::Key_0 + digit, &modes_->Key(row.mode), ModeShortcut(row.mode),
+                QString::number(digit));
     ++digit;
   }
-  AddShortcut(Qt::Key_F1, &menu_panel_->Button(MenuButton::Help), Call(&Device::Bedienung1Click),
+  AddShortcut(Qt::Key_F1, &menu_panel_->Button(MenuButton::Help), ShortcutKey::Help,
               QStringLiteral("F1"));
 }
 
-void DeviceWindow::AddShortcut(int qt_key, QAbstractButton* button, std::function<void()> handler,
+void DeviceWindow::AddShortcut(int qt_key, QAbstractButton* button, ShortcutKey key,
                                const QString& key_name) {
   const QString description = QStringLiteral("Taste: ") + key_name;
   button->setAccessibleDescription(description);
   button->setToolTip(description);
-  shortcuts_.push_back({qt_key, button, std::move(handler)});
+  shortcuts_.push_back({qt_key, button, key});
 }
 
-// The key shows pressed while its handler runs and a moment after, as if a
-// finger had pressed it.
+// The key shows pressed while the device handles it and a moment after, as if
+// a finger had pressed it. Whether the press acts is the device's to say.
 void DeviceWindow::PressFromKeyboard(const Shortcut& shortcut) {
   QAbstractButton* button = shortcut.button;
-  if (!button->isEnabled()) {
-    return;
-  }
-  // A button of the closed menu panel works from the keyboard all the same.
-  if (!button->isVisibleTo(this)) {
-    Dispatch(shortcut.handler);
+  const auto press = [this, key = shortcut.key] { device_.OnShortcutKey(key); };
+  // A disabled key does not go down, and a button of the closed menu panel
+  // is not seen going down.
+  if (!button->isEnabled() || !button->isVisibleTo(this)) {
+    Dispatch(press);
     return;
   }
   button->setDown(true);
   button->repaint();
-  Dispatch(shortcut.handler);
+  Dispatch(press);
   QTimer::singleShot(kKeyboardPressMs, button, [button] { button->setDown(false); });
 }
 
@@ -364,6 +332,7 @@ void DeviceWindow::Render() {
   RenderKeys(face);
   RenderLabels(face);
   RenderShell(face);
+  RenderOpeners(face);
   RenderPosition(face);
   for (const std::function<void()>& render : form_renders_) {
     render();
@@ -443,6 +412,15 @@ void DeviceWindow::RenderShell(const DeviceFace& face) {
       exit_panel_->NoButton().setFocus(Qt::OtherFocusReason);
     }
   }
+}
+
+void DeviceWindow::RenderOpeners(const DeviceFace& face) {
+  for (const FormOpeners& opener : kFormOpeners) {
+    const bool enabled = face.OpenerEnabled(opener.form);
+    menu_panel_->Button(opener.button).setEnabled(enabled);
+    popup_->Item(opener.item).setEnabled(enabled);
+  }
+  strip_->SetInfoEnabled(face.OpenerEnabled(FormId::ProgramInfo));
 }
 
 // The face's position is applied only when the device changes it, so the

@@ -36,8 +36,8 @@ class DeviceWindow : public QWidget {
   void Render();
   // The one event path of every window: the handler, then one Render().
   void Dispatch(const std::function<void()>& handler);
-  // A window of the device exists: its menu entries open it from now on, and
-  // render brings it in line with the core after every event.
+  // A window of the device exists: render brings it in line with the core
+  // after every event. Whether its menu entries open it is the device's to say.
   void AddForm(FormId id, std::function<void()> render);
 
   // Events from outside the window, forwarded and rendered.
@@ -87,14 +87,13 @@ class DeviceWindow : public QWidget {
   struct Shortcut {
     int qt_key;
     QAbstractButton* button;
-    std::function<void()> handler;
+    ShortcutKey key;
   };
 
   // A device handler as a slot that dispatches it.
   std::function<void()> Call(void (Device::*handler)());
   void Bind(QAbstractButton* button, std::function<void()> handler);
-  void AddShortcut(int qt_key, QAbstractButton* button, std::function<void()> handler,
-                   const QString& key_name);
+  void AddShortcut(int qt_key, QAbstractButton* button, ShortcutKey key, const QString& key_name);
   void PressFromKeyboard(const Shortcut& shortcut);
 
   void BuildChannelLeds();
@@ -113,6 +112,8 @@ class DeviceWindow : public QWidget {
   void RenderKeys(const DeviceFace& face);
   void RenderLabels(const DeviceFace& face);
   void RenderShell(const DeviceFace& face);
+  // The menu entries and " i", enabled where their window exists.
+  void RenderOpeners(const DeviceFace& face);
   void RenderPosition(const DeviceFace& face);
 
   Device& device_;

@@ -125,6 +125,40 @@ TEST_F(AlarmTextEditor, AStoredTextTooLongStaysUntilItsFieldIsLeft) {
   EXPECT_EQ(v.memory_settings.texts[7], "Abendmedikamen");
 }
 
+// Focus that goes with the window comes back to the field with it.
+TEST_F(AlarmTextEditor, OnlyFocusMovedWithinTheShownWindowLeavesTheField) {
+  struct Case {
+    const char* what;
+    FieldFocusLoss how;
+    bool window_closed;
+    bool left;
+  };
+  const Case cases[] = {
+      {"to another control", FieldFocusLoss::Moved, false, true},
+      {"another window activated", FieldFocusLoss::WindowDeactivated, false, false},
+      {"a popup opened", FieldFocusLoss::PopupOpened, false, false},
+      {"after the window was closed", FieldFocusLoss::Moved, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();
+    const std::string stored = form().WorkingTexts[5];
+    form().Edit1Enter(5);
+    form().Edit1Change(5, "Vitamin D");
+    if (c.window_closed) {
+      d().OnFormClosed(FormId::AlarmTexts);
+    }
+    form().FieldFocusLost(5, c.how);
+    EXPECT_EQ(form().TextsChanged, c.left);
+    EXPECT_EQ(form().WorkingTexts[5], c.left ? "Vitamin D     " : stored);
+    if (!c.window_closed) {
+      form().FieldFocusLost(5, FieldFocusLoss::Moved);
+      EXPECT_EQ(form().WorkingTexts[5], "Vitamin D     ") << "the field is still the one left";
+    }
+    form().Button_AbbruchClick();
+  }
+}
+
 class AlarmTextOk : public AlarmTextEditor {};
 
 TEST_F(AlarmTextOk, WritesAndSoundsOnlyWhenATextChanged) {

@@ -152,6 +152,29 @@ TEST_F(WindowShell, MenuPanelOpensOverClosedWindowsAndClosesWithThem) {
   EXPECT_FALSE(MenuOpen()) << "every paint hides it";
 }
 
+// A window that is not built cannot be opened: its menu entries, or " i",
+// stay disabled.
+TEST(WindowOpeners, AreEnabledForTheBuiltWindowsOnly) {
+  struct Stub : DeviceForm {
+    void FormShow() override {}
+  };
+  for (int built = 0; built < kFormCount; ++built) {
+    SCOPED_TRACE(built);
+    VirtualDevice v{VirtualDevice::WithoutWindows{}};
+    Stub window;
+    v.device->AttachForm(static_cast<FormId>(built), window);
+    v.PowerOn();
+    for (int id = 0; id < kFormCount; ++id) {
+      EXPECT_EQ(v.device->Face().OpenerEnabled(static_cast<FormId>(id)), id == built) << id;
+    }
+  }
+  VirtualDevice all;
+  all.PowerOn();
+  for (int id = 0; id < kFormCount; ++id) {
+    EXPECT_TRUE(all.device->Face().OpenerEnabled(static_cast<FormId>(id))) << id;
+  }
+}
+
 TEST_F(WindowShell, InfoAndTaskbarHideTheMenuWindowsButNotEachOther) {
   v.PowerOn();
   d().Alarmtexteeditieren1Click();

@@ -283,12 +283,21 @@ bool FakeHost::MakeFolder(const std::string& path) {
 
 VirtualDevice::VirtualDevice(const CivilTime& pc_start, SettingsPort* external_settings,
                              AutostartPort* autostart_entries)
+    : VirtualDevice(pc_start, external_settings, autostart_entries, /*with_windows=*/true) {}
+
+VirtualDevice::VirtualDevice(WithoutWindows)
+    : VirtualDevice(kVirtualPcStart, nullptr, nullptr, /*with_windows=*/false) {}
+
+VirtualDevice::VirtualDevice(const CivilTime& pc_start, SettingsPort* external_settings,
+                             AutostartPort* autostart_entries, bool with_windows)
     : settings(external_settings != nullptr ? external_settings : &memory_settings) {
   clock.SetPcStart(pc_start);
   AutostartPort& entries = autostart_entries != nullptr ? *autostart_entries : autostart;
   device = std::make_unique<Device>(
       Ports{scheduler, clock, sound, *settings, entries, host, instance, window, notifications});
-  windows = std::make_unique<DeviceWindows>(*device);
+  if (with_windows) {
+    windows = std::make_unique<DeviceWindows>(*device);
+  }
   scheduler.SetHandler([this](TimerId id, std::int64_t due) { device->OnTimer(id, due); });
 }
 

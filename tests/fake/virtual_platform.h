@@ -281,13 +281,18 @@ class FakeInstance : public InstancePort {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> notified;
 };
 
+inline constexpr CivilTime kVirtualPcStart{2026, 12, 15, 10, 0, 30, 250};
+
 // The device on the virtual platform, with the PC clock starting at pc_start.
 class VirtualDevice {
  public:
   // settings and autostart_entries replace the recording fakes when given.
-  explicit VirtualDevice(const CivilTime& pc_start = CivilTime{2026, 12, 15, 10, 0, 30, 250},
+  explicit VirtualDevice(const CivilTime& pc_start = kVirtualPcStart,
                          SettingsPort* settings = nullptr,
                          AutostartPort* autostart_entries = nullptr);
+  // The device alone: none of its other windows is built.
+  struct WithoutWindows {};
+  explicit VirtualDevice(WithoutWindows);
 
   // Creation and the first paint, as when the window is first shown.
   void PowerOn();
@@ -310,8 +315,12 @@ class VirtualDevice {
   RecordingNotifications notifications{scheduler};
   SettingsPort* settings;
   std::unique_ptr<Device> device;
-  // The device's other windows, attached to it.
+  // The device's other windows, attached to it; none WithoutWindows.
   std::unique_ptr<DeviceWindows> windows;
+
+ private:
+  VirtualDevice(const CivilTime& pc_start, SettingsPort* settings, AutostartPort* autostart_entries,
+                bool with_windows);
 };
 
 }  // namespace tempolaris::testing

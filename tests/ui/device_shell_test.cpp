@@ -301,11 +301,21 @@ TEST_F(ShellTest, SpacePressesTheAcknowledgement) {
             settings.writes.end());
 }
 
+// No help window is built here, so "Hilfe" is disabled, and F1 with it; its
+// handler alone would show the help all the same.
 TEST_F(ShellTest, ADisabledKeyIgnoresItsShortcut) {
+  QPushButton& help = window.Menu().Button(MenuButton::Help);
+  Click(window.Strip().PopUpButton());  // in view, so a press would show
+  ASSERT_FALSE(help.isEnabled());
+  const int repaints = window_port.repaints;
+  Type(Qt::Key_F1);
+  EXPECT_FALSE(help.isDown());
+  EXPECT_FALSE(device.FormVisible(FormId::Help));
+  EXPECT_EQ(window_port.repaints, repaints) << "no repaint before a window shows";
+
   ASSERT_FALSE(window.AlarmSetKey().isEnabled());  // clock mode
   Type(Qt::Key_Return);
   EXPECT_FALSE(window.AlarmSetKey().isDown());
-  EXPECT_EQ(device.Editors().Modus, 1);
 }
 
 TEST_F(ShellTest, ClosingByTheDesktopAsksTheQuestionAndKeepsTheWindow) {
