@@ -16,23 +16,30 @@ class HelpAndInfo : public RunningDevice {
   bool Shown(FormId id) { return d().FormVisible(id); }
 };
 
-TEST_F(HelpAndInfo, MemoColoursFollowTheLcdBackgroundAtEachShowing) {
+// The file's value first, then each background as the start window chooses it.
+TEST(HelpMemo, ColoursFollowTheLcdBackgroundAtEachShowing) {
   const struct {
     std::uint8_t bkg;
+    bool chosen;
     Color text, background;
   } cases[] = {
-      {1, 0x000000, 0x274F00},  // green LCD: black on dark green
-      {2, 0xFFFFFF, 0xA83000},  // blue LCD: white on dark blue
-      {2, 0xFFFFFF, 0xA83000},  // and back from green
-      {7, 0xFFFFFF, 0xA83000},  // a value outside the table reads no colour beyond it
+      {7, false, 0xFFFFFF, 0xA83000},  // a value outside the table reads no colour beyond it
+      {1, true, 0x000000, 0x274F00},   // green LCD: black on dark green
+      {2, true, 0xFFFFFF, 0xA83000},   // blue LCD: white on dark blue, back from green
   };
+  VirtualDevice dev;
+  dev.memory_settings.params.BkgColor = cases[0].bkg;
+  dev.PowerOn();
+  HelpForm& help = dev.windows->help;
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.bkg));
-    d().Params.BkgColor = c.bkg;
-    d().Bedienung1Click();
-    EXPECT_EQ(help().Face().memo_text_color, c.text);
-    EXPECT_EQ(help().Face().memo_background_color, c.background);
-    help().Button1Click();
+    if (c.chosen) {
+      ChooseLcdBackground(dev, c.bkg);
+    }
+    dev.device->Bedienung1Click();
+    EXPECT_EQ(help.Face().memo_text_color, c.text);
+    EXPECT_EQ(help.Face().memo_background_color, c.background);
+    help.Button1Click();
   }
 }
 

@@ -78,7 +78,10 @@ TEST_F(HelpInfoTest, APageChosenByKeyboardStaysForTheNextShowing) {
 }
 
 TEST_F(HelpInfoTest, MemosTakeTheLcdColoursAndEscapeCloses) {
-  device.Params.BkgColor = 1;
+  // The green LCD, as the start window chooses it.
+  device.ParametereingabeClick();
+  forms.start_params.RadioButton_DBkg_gruenClick();
+  forms.start_params.Button_OKClick();
   device.Bedienung1Click();
   window.Render();
   // As drawn: the background of the page, and some text in black.
