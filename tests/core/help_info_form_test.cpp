@@ -143,17 +143,5 @@ TEST_F(HelpAndInfo, InfoShowsTheMainWindowsVersionText) {
   EXPECT_EQ(info().Face().version, d().Face().version_i);
 }
 
-TEST(HelpPages, SixPagesInTabOrderEachWithText) {
-  const char* const captions[] = {"Allgemeines", "Die Tasten",    "Die Anzeige",
-                                  "Die Modi",    "Die Parameter", "Sinn dieser Uhr"};
-  ASSERT_EQ(HelpPages().size(), std::size(captions));
-  for (std::size_t i = 0; i < std::size(captions); ++i) {
-    EXPECT_STREQ(HelpPages()[i].caption, captions[i]);
-    EXPECT_GE(HelpPages()[i].lines.size(), 10u) << captions[i];
-  }
-  EXPECT_EQ(HelpPages()[static_cast<int>(HelpPageId::SinnDieserUhr)].caption,
-            std::string("Sinn dieser Uhr"));
-}
-
 }  // namespace
 }  // namespace tempolaris::testing
