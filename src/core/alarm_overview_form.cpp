@@ -1,5 +1,7 @@
 #include "core/alarm_overview_form.h"
 
+#include "core/lcd_background.h"
+
 namespace tempolaris {
 namespace {
 
@@ -56,8 +58,7 @@ void AlarmOverviewForm::WriteHeaders() {
 
 void AlarmOverviewForm::FormShow() {
   Place();
-  face_.grid_background =
-      kLcdBkgColorsLit[device_.Params.BkgColor == kBkgColorGreen ? kBkgColorGreen : kBkgColorBlue];
+  face_.grid_background = kLcdBkgColorsLit[LcdBackground(device_.Params)];
   FillGrids();
   WriteCountHeaders();
   face_.cleared_count = kCountAtShowing;

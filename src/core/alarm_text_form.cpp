@@ -1,13 +1,12 @@
 #include "core/alarm_text_form.h"
 
 #include "core/form_placement.h"
+#include "core/lcd_background.h"
 
 namespace tempolaris {
 namespace {
 
 constexpr int kOffsetTop = 15;
-constexpr Color kTextOnGreen = 0x000000;
-constexpr Color kTextOnBlue = 0xFFFFFF;
 constexpr std::string_view kBlanks = " \t";
 constexpr char kUnstorableText[] =
     "Der Text wurde nicht übernommen: Er enthält Zeichen, die die Einstellungsdatei nicht "
@@ -45,12 +44,12 @@ void AlarmTextForm::FormShow() {
   focused_field_ = 0;
   ++face_.showings;
   WorkingTexts = device_.AlarmTexts;
-  const bool green = device_.Params.BkgColor == kBkgColorGreen;
   for (int n = 1; n <= kAlarmTextCount; ++n) {
     face_.fields[n] = WorkingTexts[n];
   }
-  face_.field_text_color = green ? kTextOnGreen : kTextOnBlue;
-  face_.field_background = kLcdBkgColors[green ? 1 : 2];
+  const FieldColors colors = FieldColorsOf(device_.Params);
+  face_.field_text_color = colors.text;
+  face_.field_background = colors.background;
   TextsChanged = false;
   Place();
 }

@@ -1,14 +1,9 @@
 #include "core/help_form.h"
 
 #include "core/form_placement.h"
+#include "core/lcd_background.h"
 
 namespace tempolaris {
-namespace {
-
-constexpr Color kMemoTextOnGreen = 0x000000;
-constexpr Color kMemoTextOnBlue = 0xFFFFFF;
-
-}  // namespace
 
 const std::array<HelpPage, kHelpPageCount>& HelpPages() {
   static const std::array<HelpPage, kHelpPageCount> kPages{{
@@ -141,10 +136,9 @@ HelpForm::HelpForm(Device& device) : device_(device) {
 void HelpForm::FormShow() {
   PlaceBesideMainWindow();
   ++face_.ok_focus_requests;
-  const bool green = device_.Params.BkgColor == kBkgColorGreen;
-  face_.memo_text_color = green ? kMemoTextOnGreen : kMemoTextOnBlue;
-  // A value outside the table reads as the blue LCD, as the device shows it.
-  face_.memo_background_color = kLcdBkgColors[green ? kBkgColorGreen : kBkgColorBlue];
+  const FieldColors colors = FieldColorsOf(device_.Params);
+  face_.memo_text_color = colors.text;
+  face_.memo_background_color = colors.background;
 }
 
 void HelpForm::FormPaint() {
