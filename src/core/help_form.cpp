@@ -1,6 +1,5 @@
 #include "core/help_form.h"
 
-#include "core/form_placement.h"
 #include "core/lcd_background.h"
 
 namespace tempolaris {
@@ -129,25 +128,15 @@ const std::array<HelpPage, kHelpPageCount>& HelpPages() {
   return kPages;
 }
 
-HelpForm::HelpForm(Device& device) : device_(device) {
-  PlaceBesideMainWindow();
-}
-
 void HelpForm::FormShow() {
-  PlaceBesideMainWindow();
-  ++face_.ok_focus_requests;
-  const FieldColors colors = FieldColorsOf(device_.Params);
+  BeginShowing();
+  const FieldColors colors = FieldColorsOf(host_.CurrentParams());
   face_.memo_text_color = colors.text;
   face_.memo_background_color = colors.background;
 }
 
-void HelpForm::FormPaint() {
-  PlaceBesideMainWindow();
-}
-
 void HelpForm::Button1Click() {
-  device_.HideMenuPanel();
-  device_.HideForm(FormId::Help);
+  Close();
 }
 
 void HelpForm::Zurueck1Click() {
@@ -156,11 +145,6 @@ void HelpForm::Zurueck1Click() {
 
 void HelpForm::PageControl1Change(HelpPageId page) {
   face_.active_page = page;
-}
-
-void HelpForm::PlaceBesideMainWindow() {
-  face_.left = device_.Face().window_left + kBesideMainWindowLeft;
-  face_.top = device_.Face().window_top + kBesideMainWindowTop;
 }
 
 }  // namespace tempolaris

@@ -121,10 +121,6 @@ void Device::AttachForm(FormId id, DeviceForm& form) {
   forms_[static_cast<int>(id)] = &form;
 }
 
-void Device::HideForm(FormId id) {
-  face_.form_visible[static_cast<int>(id)] = false;
-}
-
 void Device::PlaceVisibleForms() {
   for (int i = 0; i < kFormCount; ++i) {
     if (face_.form_visible[i] && forms_[i] != nullptr) {

@@ -104,11 +104,11 @@ TEST_F(AlarmOverview, LiesOverTheMainWindow) {
   StartWithAlarms(1);
   d().OnWindowMoved(240, 80);
   Open();
-  EXPECT_EQ(form().Face().left, 240);
-  EXPECT_EQ(form().Face().top, 80);
+  EXPECT_EQ(form().Frame().left, 240);
+  EXPECT_EQ(form().Frame().top, 80);
   d().OnWindowMoved(250, 90);
-  EXPECT_EQ(form().Face().left, 250);
-  EXPECT_EQ(form().Face().top, 90);
+  EXPECT_EQ(form().Frame().left, 250);
+  EXPECT_EQ(form().Frame().top, 90);
 }
 
 TEST_F(AlarmOverview, HandAndAutoSwitchTheCountColumnOnly) {

@@ -31,7 +31,7 @@ TEST_F(AlarmParamsTest, ShowingSetsTheControlsFromTheRecordAndTheKeyClickOption)
   alarm_params().CheckBox1Click(false);
   alarm_params().Button_AbbrechenClick();
   ASSERT_FALSE(d().ConfirmSoundOn);
-  const int showings = alarm_params().Face().showings;
+  const int showings = alarm_params().Frame().showings;
 
   OpenAlarmParams();
 
@@ -47,10 +47,10 @@ TEST_F(AlarmParamsTest, ShowingSetsTheControlsFromTheRecordAndTheKeyClickOption)
   EXPECT_EQ(f.clock_text_color, kLcdTextColors[1]);
   EXPECT_EQ(f.clock_background, kLcdBkgColorsLit[1]);
   EXPECT_EQ(f.clock_text, "10:00:30");
-  EXPECT_EQ(alarm_params().Face().left, d().Face().window_left + 18);
-  EXPECT_EQ(alarm_params().Face().top, d().Face().window_top + 16);
+  EXPECT_EQ(alarm_params().Frame().left, d().Face().window_left + 18);
+  EXPECT_EQ(alarm_params().Frame().top, d().Face().window_top + 16);
   EXPECT_TRUE(d().Timer(TimerId::AlarmParamsClock).Enabled());
-  EXPECT_EQ(alarm_params().Face().showings, showings + 1);
+  EXPECT_EQ(alarm_params().Frame().showings, showings + 1);
   EXPECT_EQ(alarm_params().WorkingParams.Audio_K3, 7);
 }
 
@@ -61,8 +61,8 @@ TEST_F(AlarmParamsTest, TheReadOutFollowsTheDeviceClockAndTheWindowFollowsTheMai
   EXPECT_EQ(alarm_params().Face().clock_text, "10:00:41");
 
   d().OnWindowMoved(300, 250);
-  EXPECT_EQ(alarm_params().Face().left, 318);
-  EXPECT_EQ(alarm_params().Face().top, 266);
+  EXPECT_EQ(alarm_params().Frame().left, 318);
+  EXPECT_EQ(alarm_params().Frame().top, 266);
 }
 
 // Values of the file the window cannot show appear as their defaults, and the

@@ -42,12 +42,12 @@ TEST_F(AlarmTextEditor, ShowingCopiesTheTextsAndPlacesTheWindowBesideTheDevice) 
   for (int n = 1; n <= kAlarmTextCount; ++n) {
     EXPECT_EQ(form().Face().fields[n], d().AlarmTexts[n]) << n;
   }
-  EXPECT_EQ(form().Face().left, d().Face().window_left + 18);
-  EXPECT_EQ(form().Face().top, d().Face().window_top + 15);
+  EXPECT_EQ(form().Frame().left, d().Face().window_left + 18);
+  EXPECT_EQ(form().Frame().top, d().Face().window_top + 15);
 
   d().OnWindowMoved(300, 40);
-  EXPECT_EQ(form().Face().left, 318) << "it follows the main window";
-  EXPECT_EQ(form().Face().top, 55);
+  EXPECT_EQ(form().Frame().left, 318) << "it follows the main window";
+  EXPECT_EQ(form().Frame().top, 55);
 }
 
 TEST_F(AlarmTextEditor, FieldColoursFollowTheLcdBackground) {

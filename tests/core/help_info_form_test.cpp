@@ -45,12 +45,12 @@ TEST(HelpMemo, ColoursFollowTheLcdBackgroundAtEachShowing) {
 
 TEST_F(HelpAndInfo, EachShowingFocusesOk) {
   d().Bedienung1Click();
-  EXPECT_EQ(help().Face().ok_focus_requests, 1);
+  EXPECT_EQ(help().Frame().showings, 1);
   d().Bedienung1Click();
-  EXPECT_EQ(help().Face().ok_focus_requests, 1) << "an open window is not shown again";
+  EXPECT_EQ(help().Frame().showings, 1) << "an open window is not shown again";
   help().Zurueck1Click();
   d().Bedienung1Click();
-  EXPECT_EQ(help().Face().ok_focus_requests, 2);
+  EXPECT_EQ(help().Frame().showings, 2);
 }
 
 TEST_F(HelpAndInfo, TheChosenPageStaysAcrossShowings) {
@@ -120,21 +120,21 @@ TEST_F(HelpAndInfo, BothSitInsideTheMainWindowsCornerAndFollowIt) {
   d().Panel_ProgrammInfoClick();
   d().Bedienung1Click();
   ASSERT_TRUE(Shown(FormId::Help) && Shown(FormId::ProgramInfo));
-  EXPECT_EQ(help().Face().left, 218);
-  EXPECT_EQ(help().Face().top, 116);
+  EXPECT_EQ(help().Frame().left, 218);
+  EXPECT_EQ(help().Frame().top, 116);
 
   d().OnWindowMoved(-40, 700);
-  EXPECT_EQ(help().Face().left, -22);
-  EXPECT_EQ(help().Face().top, 716);
-  EXPECT_EQ(info().Face().left, -22);
-  EXPECT_EQ(info().Face().top, 716);
+  EXPECT_EQ(help().Frame().left, -22);
+  EXPECT_EQ(help().Frame().top, 716);
+  EXPECT_EQ(info().Frame().left, -22);
+  EXPECT_EQ(info().Frame().top, 716);
 
   // A hidden window takes its place when it is shown next.
   help().Button1Click();
   d().OnWindowMoved(10, 20);
   d().Bedienung1Click();
-  EXPECT_EQ(help().Face().left, 28);
-  EXPECT_EQ(help().Face().top, 36);
+  EXPECT_EQ(help().Frame().left, 28);
+  EXPECT_EQ(help().Frame().top, 36);
 }
 
 TEST_F(HelpAndInfo, InfoShowsTheMainWindowsVersionText) {

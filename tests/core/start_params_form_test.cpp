@@ -84,8 +84,8 @@ TEST_F(StartParamsTest, ShowingSetsTheBoxesTheClocksTheStartTimeAndThePlace) {
   EXPECT_EQ(f.last_start_text, "15.12.2026 10:00:30");
   EXPECT_EQ(f.device_clock_text, "10:00:45");
   EXPECT_EQ(f.pc_clock_text, "11:00:45");
-  EXPECT_EQ(start_params().Face().left, d().Face().window_left + 17);
-  EXPECT_EQ(start_params().Face().top, d().Face().window_top + 16);
+  EXPECT_EQ(start_params().Frame().left, d().Face().window_left + 17);
+  EXPECT_EQ(start_params().Frame().top, d().Face().window_top + 16);
   EXPECT_TRUE(d().Timer(TimerId::StartParamsClock).Enabled());
 
   RunUntil(At(10, 0, 47));
