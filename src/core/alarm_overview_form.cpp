@@ -1,5 +1,7 @@
 #include "core/alarm_overview_form.h"
 
+#include "core/lcd_background.h"
+
 namespace tempolaris {
 namespace {
 
@@ -34,16 +36,10 @@ std::string RightAligned(std::uint32_t value, int width) {
 
 }  // namespace
 
-AlarmOverviewForm::AlarmOverviewForm(Device& device) : device_(device) {
-  Place();
+AlarmOverviewForm::AlarmOverviewForm(FormHost& host) : FormFrame(host, FormId::AlarmOverview) {
   WriteHeaders();
   face_.chosen = AckCountKind::Hand;
   face_.confirm_panel_visible = false;
-}
-
-void AlarmOverviewForm::Place() {
-  face_.left = device_.Face().window_left;
-  face_.top = device_.Face().window_top;
 }
 
 void AlarmOverviewForm::WriteHeaders() {
@@ -55,22 +51,15 @@ void AlarmOverviewForm::WriteHeaders() {
 }
 
 void AlarmOverviewForm::FormShow() {
-  Place();
-  face_.grid_background =
-      kLcdBkgColorsLit[device_.settings_.Params.BkgColor == kBkgColorGreen ? kBkgColorGreen
-                                                                           : kBkgColorBlue];
+  BeginShowing();
+  face_.grid_background = kLcdBkgColorsLit[LcdBackground(host_.CurrentParams())];
   FillGrids();
   WriteCountHeaders();
   face_.cleared_count = kCountAtShowing;
-  ++face_.showings;
-}
-
-void AlarmOverviewForm::FormPaint() {
-  Place();
 }
 
 void AlarmOverviewForm::HiddenByDevice() {
-  device_.HideMenuPanel();
+  host_.HideMenuPanel();
 }
 
 // The set records in table order: the first twelve on the left, numbered 01
@@ -84,7 +73,7 @@ void AlarmOverviewForm::FillGrids() {
   }
   int listed = 0;
   for (int slot = 1; slot <= kAlarmSlots && listed < kOverviewGrids * kAlarmRows; ++slot) {
-    const TAlarmRecord& r = device_.alarms_.AlarmTable[slot];
+    const TAlarmRecord& r = host_.CurrentAlarmTable()[slot];
     if (r.IsSet == 0) {
       continue;
     }
@@ -99,7 +88,7 @@ void AlarmOverviewForm::FillGrids() {
     cells[kTimeColumn] = "  " + TwoDigits(r.Hour) + ":" + TwoDigits(r.Minute);
     // An index outside the texts reads as no text rather than past the table.
     const bool has_text = r.TextIndex != 0 && r.TextIndex <= kAlarmTextCount;
-    cells[kTextColumn] = has_text ? " " + device_.alarms_.AlarmTexts[r.TextIndex] : "";
+    cells[kTextColumn] = has_text ? " " + host_.CurrentAlarmTexts()[r.TextIndex] : "";
     cells[kCountColumn] = CountCell(r);
   }
 }
@@ -121,7 +110,7 @@ void AlarmOverviewForm::RefreshCountColumn() {
   for (int g = 0; g < kOverviewGrids; ++g) {
     for (int row = 1; row < kOverviewGridRows; ++row) {
       if (const int slot = listed_[g][row]; slot != 0) {
-        face_.grids[g][row][kCountColumn] = CountCell(device_.alarms_.AlarmTable[slot]);
+        face_.grids[g][row][kCountColumn] = CountCell(host_.CurrentAlarmTable()[slot]);
       }
     }
   }
@@ -143,21 +132,17 @@ void AlarmOverviewForm::Button_ResetClick() {
 
 // The total is kept wider than a count: 24 full counters exceed 16 bits.
 void AlarmOverviewForm::Button_QuDeleteClick() {
-  const AlarmTableArray before = device_.alarms_.AlarmTable;
+  AlarmTableArray edited = host_.CurrentAlarmTable();
   std::uint32_t total = 0;
   for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-    TAlarmRecord& r = device_.alarms_.AlarmTable[slot];
+    TAlarmRecord& r = edited[slot];
     std::uint16_t& count = face_.chosen == AckCountKind::Auto ? r.AutoAckCount : r.HandAckCount;
     total += count;
     count = 0;
   }
   // A refused write keeps the counts the file still holds, so nothing is lost
   // and "Löschen" can be tried again.
-  if (!device_.StoreAckCounters()) {
-    for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-      device_.alarms_.AlarmTable[slot].HandAckCount = before[slot].HandAckCount;
-      device_.alarms_.AlarmTable[slot].AutoAckCount = before[slot].AutoAckCount;
-    }
+  if (!host_.StoreAckCounters(edited)) {
     return;
   }
   RefreshCountColumn();
@@ -169,8 +154,7 @@ void AlarmOverviewForm::Button_NoDeleteClick() {
 }
 
 void AlarmOverviewForm::Button_OKClick() {
-  device_.HideMenuPanel();
-  device_.HideForm(FormId::AlarmOverview);
+  Close();
 }
 
 void AlarmOverviewForm::Button_AbbrechenClick() {
@@ -179,7 +163,7 @@ void AlarmOverviewForm::Button_AbbrechenClick() {
 
 // The popup's way out leaves the menu panel to the main window's next paint.
 void AlarmOverviewForm::Zurueck1Click() {
-  device_.HideForm(FormId::AlarmOverview);
+  HideAlone();
 }
 
 }  // namespace tempolaris

@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/device.h"
-#include "core/device_form.h"
+#include "core/form_frame.h"
 
 namespace tempolaris {
 
@@ -23,25 +22,20 @@ enum class AckCountKind { Hand, Auto };
 using OverviewGrid = std::array<std::array<std::string, kOverviewGridColumns>, kOverviewGridRows>;
 
 struct AlarmOverviewFace {
-  int left = 0;
-  int top = 0;
   std::array<OverviewGrid, kOverviewGrids> grids{};
   Color grid_background = kLcdBkgColorsLit[2];
   AckCountKind chosen = AckCountKind::Hand;
   bool confirm_panel_visible = false;
   // Label_Cnt: the number of cleared acknowledgements.
   std::string cleared_count;
-  // Counts the showings; each one gives "Abbr" the keyboard focus.
-  std::uint32_t showings = 0;
 };
 
-class AlarmOverviewForm : public DeviceForm {
+class AlarmOverviewForm : public FormFrame {
  public:
   // Creation: the header rows, "Hand" chosen, the confirmation hidden.
-  explicit AlarmOverviewForm(Device& device);
+  explicit AlarmOverviewForm(FormHost& host);
 
   void FormShow() override;
-  void FormPaint() override;
   // Sent to the taskbar while open: closed as "Abbr" closes it.
   void HiddenByDevice() override;
 
@@ -57,14 +51,12 @@ class AlarmOverviewForm : public DeviceForm {
   const AlarmOverviewFace& Face() const { return face_; }
 
  private:
-  void Place();
   void WriteHeaders();
   void WriteCountHeaders();
   void FillGrids();
   void RefreshCountColumn();
   std::string CountCell(const TAlarmRecord& r) const;
 
-  Device& device_;
   AlarmOverviewFace face_;
   // The slot listed in each row of each grid at the last showing; 0 for none.
   std::array<std::array<int, kOverviewGridRows>, kOverviewGrids> listed_{};

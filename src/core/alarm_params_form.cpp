@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/form_placement.h"
 #include "core/working_params.h"
 
 namespace tempolaris {
@@ -43,29 +42,22 @@ bool IsGong(int n) {
 
 }  // namespace
 
-AlarmParamsForm::AlarmParamsForm(Device& device) : device_(device) {
+AlarmParamsForm::AlarmParamsForm(FormHost& host) : FormFrame(host, FormId::AlarmParams) {
   FormCreate();
 }
 
 void AlarmParamsForm::FormCreate() {
-  FormPaint();
-  device_.DisableTimer(TimerId::AlarmParamsClock);
-}
-
-void AlarmParamsForm::FormPaint() {
-  face_.left = device_.Face().window_left + kBesideMainWindowLeft;
-  face_.top = device_.Face().window_top + kBesideMainWindowTop;
+  host_.DisableTimer(TimerId::AlarmParamsClock);
 }
 
 void AlarmParamsForm::FormShow() {
-  FormPaint();
-  device_.EnableTimer(TimerId::AlarmParamsClock);
-  ++face_.showings;
-  WorkingParams = device_.settings_.Params;
-  face_.clock_text_color = ReadoutTextColor(device_.settings_.Params);
-  face_.clock_background = ReadoutBackground(device_.settings_.Params);
+  BeginShowing();
+  host_.EnableTimer(TimerId::AlarmParamsClock);
+  const TParameterRecord& p = host_.CurrentParams();
+  WorkingParams = p;
+  face_.clock_text_color = ReadoutTextColor(p);
+  face_.clock_background = ReadoutBackground(p);
 
-  const TParameterRecord& p = device_.settings_.Params;
   face_.auto_quit = IsTag(kAutoQuitTags, p.AnzAutoQuit) ? p.AnzAutoQuit : kDefaultAutoQuit;
   face_.min_incr = IsTag(kMinIncrTags, p.Min_Incr) ? p.Min_Incr : kDefaultMinIncr;
   for (int channel = 1; channel <= kChannelCount; ++channel) {
@@ -78,15 +70,16 @@ void AlarmParamsForm::FormShow() {
   RepairShownParams();
   shown_ = WorkingParams;
 
-  device_.sounds_.ConfirmSoundOn = face_.key_click;
+  host_.SetConfirmSoundEnabled(face_.key_click);
   ShowDeviceTime();
 }
 
-// A value out of range shows as its default and is stored as it. The working
-// copy takes the repair too: otherwise OK would find it differing and write
-// back the value the window did not show.
+// A value out of range shows as its default, and the device runs on the
+// default from now on. The working copy takes the repair too: otherwise OK
+// would find it differing and write back the value the window did not show.
 void AlarmParamsForm::RepairShownParams() {
-  for (TParameterRecord* r : {&device_.settings_.Params, &WorkingParams}) {
+  TParameterRecord repaired = host_.CurrentParams();
+  for (TParameterRecord* r : {&repaired, &WorkingParams}) {
     if (!IsTag(kMinIncrTags, r->Min_Incr)) {
       r->Min_Incr = kDefaultMinIncr;
     }
@@ -100,6 +93,7 @@ void AlarmParamsForm::RepairShownParams() {
       r->Stundengong = kDefaultGong;
     }
   }
+  host_.TakeRepairedParams(repaired);
 }
 
 void AlarmParamsForm::Timer1Timer() {
@@ -107,7 +101,7 @@ void AlarmParamsForm::Timer1Timer() {
 }
 
 void AlarmParamsForm::ShowDeviceTime() {
-  face_.clock_text = FormatTimeOfDay(DecodeCivilTime(device_.clock_.DeviceTime));
+  face_.clock_text = FormatTimeOfDay(host_.DeviceNow());
 }
 
 void AlarmParamsForm::CheckBox_K1_AlarmClick(int tag, bool checked) {
@@ -167,52 +161,48 @@ void AlarmParamsForm::RadioButton_Gong1Click(int tag) {
 void AlarmParamsForm::CheckBox1Click(bool checked) {
   face_.key_click = checked;
   WorkingParams.KeyClickOn = checked ? 1 : 0;
-  device_.sounds_.ConfirmSoundOn = checked;
+  host_.SetConfirmSoundEnabled(checked);
 }
 
 void AlarmParamsForm::Panel_Test1Click(int tag) {
-  if (!IsAlarmSound(tag)) {
-    return;
-  }
-  device_.StartSecondsTickHold();
-  if (device_.SoundReady()) {
-    device_.PlaySoundCuttingOff(device_.sounds_.AlarmSoundNames[tag]);
+  if (IsAlarmSound(tag)) {
+    PlayTestSound(host_.AlarmSoundName(tag));
   }
 }
 
 void AlarmParamsForm::Panel_Gong1Click(int tag) {
-  if (!IsGong(tag)) {
-    return;
+  if (IsGong(tag)) {
+    PlayTestSound(host_.GongSoundName(tag));
   }
-  device_.StartSecondsTickHold();
-  if (device_.SoundReady()) {
-    device_.PlaySoundCuttingOff(device_.sounds_.GongSoundNames[tag]);
+}
+
+void AlarmParamsForm::PlayTestSound(const std::string& name) {
+  host_.StartSecondsTickHold();
+  if (host_.SoundReady()) {
+    host_.PlaySoundCuttingOff(name);
   }
 }
 
 void AlarmParamsForm::Button_OKClick() {
-  device_.DisableTimer(TimerId::AlarmParamsClock);
-  if (ParamsDiffer(device_.settings_.Params, WorkingParams, kEditedFields)) {
-    const TParameterRecord before = device_.settings_.Params;
-    WriteBackChangedFields(device_.settings_.Params, WorkingParams, shown_, kEditedFields);
-    if (!device_.StoreParameterRecord()) {
-      // The device runs on what the file holds, so "Abbr" after this discards
-      // the edits rather than leaving them for the next save.
-      device_.settings_.Params = before;
+  host_.DisableTimer(TimerId::AlarmParamsClock);
+  if (ParamsDiffer(host_.CurrentParams(), WorkingParams, kEditedFields)) {
+    TParameterRecord edited = host_.CurrentParams();
+    WriteBackChangedFields(edited, WorkingParams, shown_, kEditedFields);
+    // A refused write leaves the device on what the file holds, so "Abbr"
+    // after this discards the edits rather than leaving them for the next save.
+    if (!host_.StoreParameterRecord(edited)) {
       return;  // the message is shown; the window stays open
     }
   }
-  if (device_.SoundReady()) {
-    device_.PlaySoundCuttingOff(kConfirmSound);
+  if (host_.SoundReady()) {
+    host_.PlaySoundCuttingOff(kConfirmSound);
   }
-  device_.HideMenuPanel();
-  device_.HideForm(FormId::AlarmParams);
+  Close();
 }
 
 void AlarmParamsForm::Button_AbbrechenClick() {
-  device_.HideMenuPanel();
-  device_.DisableTimer(TimerId::AlarmParamsClock);
-  device_.HideForm(FormId::AlarmParams);
+  host_.DisableTimer(TimerId::AlarmParamsClock);
+  Close();
 }
 
 }  // namespace tempolaris

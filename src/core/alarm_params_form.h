@@ -7,8 +7,7 @@
 #include <array>
 #include <string>
 
-#include "core/device.h"
-#include "core/device_form.h"
+#include "core/form_frame.h"
 
 namespace tempolaris {
 
@@ -17,8 +16,6 @@ constexpr std::array<std::uint8_t, 3> kAutoQuitTags{12, 24, 36};
 constexpr std::array<std::uint8_t, 3> kMinIncrTags{1, 5, 15};
 
 struct AlarmParamsFace {
-  int left = 0;
-  int top = 0;
   // CheckBox_K1_Alarm .. CheckBox_K4_Alarm by channel 1..4; element 0 unused.
   std::array<bool, kChannelCount + 1> channel_alarm{};
   // The Tag of the selected button of each group.
@@ -31,16 +28,13 @@ struct AlarmParamsFace {
   std::string clock_text = "00:00:00";
   Color clock_text_color = kLcdTextColors[4];
   Color clock_background = kLcdBkgColorsLit[2];
-  // Counts the showings; each one gives the focus to "Abbr".
-  int showings = 0;
 };
 
-class AlarmParamsForm : public DeviceForm {
+class AlarmParamsForm : public FormFrame {
  public:
-  explicit AlarmParamsForm(Device& device);
+  explicit AlarmParamsForm(FormHost& host);
 
   void FormCreate();
-  void FormPaint() override;
   void FormShow() override;
   void Timer1Timer() override;
 
@@ -68,8 +62,8 @@ class AlarmParamsForm : public DeviceForm {
   void ChooseChannelSound(int channel, int tag);
   void RepairShownParams();
   void ShowDeviceTime();
+  void PlayTestSound(const std::string& name);
 
-  Device& device_;
   AlarmParamsFace face_;
   // The record as the window showed it, so OK hands back only what changed here.
   TParameterRecord shown_ = kDefaultParameters;

@@ -1,13 +1,10 @@
 #include "core/alarm_text_form.h"
 
-#include "core/form_placement.h"
+#include "core/lcd_background.h"
 
 namespace tempolaris {
 namespace {
 
-constexpr int kOffsetTop = 15;
-constexpr Color kTextOnGreen = 0x000000;
-constexpr Color kTextOnBlue = 0xFFFFFF;
 constexpr std::string_view kBlanks = " \t";
 constexpr char kUnstorableText[] =
     "Der Text wurde nicht übernommen: Er enthält Zeichen, die die Einstellungsdatei nicht "
@@ -42,30 +39,20 @@ bool SameText(std::string_view a, std::string_view b) {
 }  // namespace
 
 void AlarmTextForm::FormShow() {
+  BeginShowing();
   focused_field_ = 0;
-  ++face_.showings;
-  WorkingTexts = device_.alarms_.AlarmTexts;
-  const bool green = device_.settings_.Params.BkgColor == kBkgColorGreen;
+  WorkingTexts = host_.CurrentAlarmTexts();
   for (int n = 1; n <= kAlarmTextCount; ++n) {
     face_.fields[n] = WorkingTexts[n];
   }
-  face_.field_text_color = green ? kTextOnGreen : kTextOnBlue;
-  face_.field_background = kLcdBkgColors[green ? 1 : 2];
+  const FieldColors colors = FieldColorsOf(host_.CurrentParams());
+  face_.field_text_color = colors.text;
+  face_.field_background = colors.background;
   TextsChanged = false;
-  Place();
-}
-
-void AlarmTextForm::FormPaint() {
-  Place();
 }
 
 void AlarmTextForm::HiddenByDevice() {
   focused_field_ = 0;
-}
-
-void AlarmTextForm::Place() {
-  face_.left = device_.Face().window_left + kBesideMainWindowLeft;
-  face_.top = device_.Face().window_top + kOffsetTop;
 }
 
 void AlarmTextForm::Edit1Enter(int n) {
@@ -83,7 +70,7 @@ void AlarmTextForm::Edit1Change(int n, std::string_view text) {
 // A paste is refused whole, so the user is told why nothing came.
 void AlarmTextForm::Edit1Refused(int n) {
   if (IsField(n)) {
-    device_.ShowMessage(kUnstorableText);
+    host_.ShowMessage(kUnstorableText);
   }
 }
 
@@ -103,7 +90,7 @@ void AlarmTextForm::Edit1Exit(int n) {
 // Focus that goes with the window comes back with it: the field was not left.
 // Nor is a field of a window already closed, whose editing ended with it.
 void AlarmTextForm::FieldFocusLost(int n, FieldFocusLoss how) {
-  if (how == FieldFocusLoss::Moved && device_.FormVisible(FormId::AlarmTexts)) {
+  if (how == FieldFocusLoss::Moved && host_.FormVisible(FormId::AlarmTexts)) {
     Edit1Exit(n);
   }
 }
@@ -113,38 +100,36 @@ void AlarmTextForm::Button_OKClick() {
   // counts as left.
   Edit1Exit(focused_field_);
   if (TextsChanged) {
-    // A refused write leaves the device's texts as the file holds them and the
-    // window open with its edits, so OK can be tried again.
-    const AlarmTextArray stored = device_.alarms_.AlarmTexts;
+    AlarmTextArray edited = host_.CurrentAlarmTexts();
     for (int n = 1; n <= kAlarmTextCount; ++n) {
-      if (WorkingTexts[n] != stored[n]) {
-        device_.alarms_.AlarmTexts[n] = StoredForm(WorkingTexts[n]);
+      if (WorkingTexts[n] != edited[n]) {
+        edited[n] = StoredForm(WorkingTexts[n]);
       }
     }
-    if (!device_.StoreAlarmTexts()) {
-      device_.alarms_.AlarmTexts = stored;
+    // A refused write leaves the device's texts as the file holds them and the
+    // window open with its edits, so OK can be tried again.
+    if (!host_.StoreAlarmTexts(edited)) {
       return;
     }
-    if (device_.sounds_.ConfirmSoundOn && device_.SoundReady()) {
-      device_.StartSecondsTickHold();
-      device_.PlaySoundCuttingOff(kConfirmSound);
+    if (host_.ConfirmSoundEnabled() && host_.SoundReady()) {
+      host_.StartSecondsTickHold();
+      host_.PlaySoundCuttingOff(kConfirmSound);
     }
   }
-  Close();
+  CloseEditor();
 }
 
 void AlarmTextForm::Button_AbbruchClick() {
-  Close();
+  CloseEditor();
 }
 
 void AlarmTextForm::Zurueck1Click() {
-  Close();
+  CloseEditor();
 }
 
-void AlarmTextForm::Close() {
+void AlarmTextForm::CloseEditor() {
   focused_field_ = 0;
-  device_.HideMenuPanel();
-  device_.HideForm(FormId::AlarmTexts);
+  Close();
 }
 
 }  // namespace tempolaris

@@ -8,21 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "core/device.h"
-#include "core/device_form.h"
+#include "core/form_frame.h"
 
 namespace tempolaris {
 
 // What the editor's window shows. Texts are Windows-1252.
 struct AlarmTextFace {
-  int left = 0;
-  int top = 0;
   // What field n shows, 1..24; element 0 unused.
   std::array<std::string, kAlarmTextCount + 1> fields{};
   Color field_text_color = 0xFFFFFF;
   Color field_background = kLcdBkgColors[2];
-  // Counts the showings; each one gives "Abbr" the keyboard focus.
-  std::uint32_t showings = 0;
 };
 
 // How the keyboard focus left a field.
@@ -32,12 +27,11 @@ enum class FieldFocusLoss {
   PopupOpened,        // a popup took the focus for a while
 };
 
-class AlarmTextForm : public DeviceForm {
+class AlarmTextForm : public FormFrame {
  public:
-  explicit AlarmTextForm(Device& device) : device_(device) {}
+  explicit AlarmTextForm(FormHost& host) : FormFrame(host, FormId::AlarmTexts) {}
 
   void FormShow() override;
-  void FormPaint() override;
   void HiddenByDevice() override;
 
   // Field n (its Tag, 1..24) gains the keyboard focus.
@@ -63,10 +57,8 @@ class AlarmTextForm : public DeviceForm {
 
  private:
   static bool IsField(int n) { return n >= 1 && n <= kAlarmTextCount; }
-  void Place();
-  void Close();
+  void CloseEditor();
 
-  Device& device_;
   AlarmTextFace face_;
   // The field holding the keyboard focus; 0 when none does.
   int focused_field_ = 0;

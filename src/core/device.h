@@ -19,6 +19,7 @@
 #include "core/device_settings.h"
 #include "core/device_sounds.h"
 #include "core/device_timer.h"
+#include "core/form_host.h"
 #include "core/front_panel.h"
 #include "core/last_run.h"
 #include "core/late_alarms.h"
@@ -36,7 +37,7 @@ constexpr int kInstanceLockTimeoutMs = 50;
 // The sender tag of the window itself: the mode in force is entered again.
 constexpr int kReenterMode = 0;
 
-class Device {
+class Device : public FormHost {
  public:
   explicit Device(Ports ports);
   Device(const Device&) = delete;
@@ -150,38 +151,36 @@ class Device {
   // The window of id is shown and hidden by the device from now on, and what
   // opens it is enabled.
   void AttachForm(FormId id, DeviceForm& form);
-  bool FormVisible(FormId id) const { return front_.face.form_visible[static_cast<int>(id)]; }
-  // A message window that does not block; the same text is not stacked.
-  void ShowMessage(const std::string& utf8) { ports_.window.ShowError(utf8); }
-  // A window closes by a button of its own.
-  void HideForm(FormId id);
-  void HideMenuPanel() { front_.face.menu_panel_visible = false; }
-  void EnableTimer(TimerId id) { TimerOf(id).Enable(); }
-  void DisableTimer(TimerId id) { TimerOf(id).Disable(); }
-  CivilTime PcNow() { return ports_.clock.PcNow(); }
-  // Asks the sound port whether a device is open, and remembers it.
-  bool SoundReady();
-  // Stops what plays, then starts the built-in sound name.
-  void PlaySoundCuttingOff(const std::string& name);
+  // What the windows read and ask for; see FormHost.
+  const TParameterRecord& CurrentParams() const override;
+  const AlarmTableArray& CurrentAlarmTable() const override;
+  const AlarmTextArray& CurrentAlarmTexts() const override;
+  CivilTime DeviceNow() const override;
+  CivilTime PcNow() override;
+  const CivilTime& ProgramStart() const override;
+  const std::string& AlarmSoundName(int n) const override;
+  const std::string& GongSoundName(int n) const override;
+  int MainWindowLeft() const override;
+  int MainWindowTop() const override;
+  const std::string& VersionText() const override;
+  bool FormVisible(FormId id) const override;
+  bool ConfirmSoundEnabled() const override;
+  void EnableTimer(TimerId id) override;
+  void DisableTimer(TimerId id) override;
+  void HideForm(FormId id) override;
+  void HideMenuPanel() override;
+  void SetConfirmSoundEnabled(bool on) override;
+  bool SoundReady() override;
+  void PlaySoundCuttingOff(const std::string& name) override;
   // The elapsed-clock instant a sound started now belongs to.
   std::int64_t SoundInstant();
-  // Pauses the seconds tick for 6 s, so a longer sound is heard alone.
-  void StartSecondsTickHold();
-  // Each writes to the settings file and shows the failure; true when written.
-  bool StoreParameterRecord();
-  bool StoreAlarmTexts();
-  // Writes the acknowledgement counters of every record without saving records
-  // an editor is still changing.
-  bool StoreAckCounters();
-  // Adds or removes the machine-wide start entry; false only when the entry
-  // could not be written (the failure is shown). A folder that cannot be
-  // opened is no failure.
-  bool SetRunEntry(const std::string& name, bool enable);
-  // The check mark of "Computerzeit übernehmen", set by a window.
-  void SetPcTimeSyncChecked(bool checked) { front_.face.pc_time_sync_checked = checked; }
-  // Chooses the LED colours of the LCD background in force; a lit mode LED
-  // stays lit in the new scheme's colour, every other one takes its off colour.
-  void RecolourModeLeds();
+  void StartSecondsTickHold() override;
+  void ShowMessage(const std::string& utf8) override;
+  void TakeRepairedParams(const TParameterRecord& repaired) override;
+  bool StoreParameterRecord(const TParameterRecord& edited) override;
+  bool StoreStartParams(const TParameterRecord& edited) override;
+  bool StoreAlarmTexts(const AlarmTextArray& edited) override;
+  bool StoreAckCounters(const AlarmTableArray& edited) override;
 
   // --- Window ---
   // The window was moved or minimised by the user or the window manager.
@@ -208,13 +207,16 @@ class Device {
   const DeviceSettings& Settings() const { return settings_; }
 
  private:
-  // TEMPORARY until the windows reach the device through their host.
-  friend class AlarmParamsForm;
-  friend class StartParamsForm;
-  friend class AlarmOverviewForm;
-  friend class AlarmTextForm;
-  friend class HelpForm;
-  friend class InfoForm;
+  // Adds or removes the machine-wide start entry; false only when the entry
+  // could not be written (the failure is shown). A folder that cannot be
+  // opened is no failure.
+  bool SetRunEntry(bool enable);
+  // The seconds tick, the gong, the following of the PC clock and the colours
+  // act at once on a stored start record; its other options at the next start.
+  void BringIntoLineWithStartParams();
+  // Chooses the LED colours of the LCD background in force; a lit mode LED
+  // stays lit in the new scheme's colour, every other one takes its off colour.
+  void RecolourModeLeds();
 
   DeviceTimer& TimerOf(TimerId id) { return timers_[static_cast<int>(id)]; }
   bool DisplayGateOpen() const;

@@ -1,14 +1,8 @@
 #include "core/help_form.h"
 
-#include "core/form_placement.h"
+#include "core/lcd_background.h"
 
 namespace tempolaris {
-namespace {
-
-constexpr Color kMemoTextOnGreen = 0x000000;
-constexpr Color kMemoTextOnBlue = 0xFFFFFF;
-
-}  // namespace
 
 const std::array<HelpPage, kHelpPageCount>& HelpPages() {
   static const std::array<HelpPage, kHelpPageCount> kPages{{
@@ -134,26 +128,15 @@ const std::array<HelpPage, kHelpPageCount>& HelpPages() {
   return kPages;
 }
 
-HelpForm::HelpForm(Device& device) : device_(device) {
-  PlaceBesideMainWindow();
-}
-
 void HelpForm::FormShow() {
-  PlaceBesideMainWindow();
-  ++face_.ok_focus_requests;
-  const bool green = device_.settings_.Params.BkgColor == kBkgColorGreen;
-  face_.memo_text_color = green ? kMemoTextOnGreen : kMemoTextOnBlue;
-  // A value outside the table reads as the blue LCD, as the device shows it.
-  face_.memo_background_color = kLcdBkgColors[green ? kBkgColorGreen : kBkgColorBlue];
-}
-
-void HelpForm::FormPaint() {
-  PlaceBesideMainWindow();
+  BeginShowing();
+  const FieldColors colors = FieldColorsOf(host_.CurrentParams());
+  face_.memo_text_color = colors.text;
+  face_.memo_background_color = colors.background;
 }
 
 void HelpForm::Button1Click() {
-  device_.HideMenuPanel();
-  device_.HideForm(FormId::Help);
+  Close();
 }
 
 void HelpForm::Zurueck1Click() {
@@ -162,11 +145,6 @@ void HelpForm::Zurueck1Click() {
 
 void HelpForm::PageControl1Change(HelpPageId page) {
   face_.active_page = page;
-}
-
-void HelpForm::PlaceBesideMainWindow() {
-  face_.left = device_.Face().window_left + kBesideMainWindowLeft;
-  face_.top = device_.Face().window_top + kBesideMainWindowTop;
 }
 
 }  // namespace tempolaris

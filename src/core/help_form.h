@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/device.h"
-#include "core/device_form.h"
+#include "core/form_frame.h"
 
 namespace tempolaris {
 
@@ -31,24 +30,19 @@ enum class HelpPageId : int {
 const std::array<HelpPage, kHelpPageCount>& HelpPages();
 
 struct HelpFace {
-  int left = 0;
-  int top = 0;
   HelpPageId active_page = HelpPageId::SinnDieserUhr;
   Color memo_text_color = 0xFFFFFF;
   Color memo_background_color = kLcdBkgColors[2];
-  // Counts the requests to give "OK" the keyboard focus.
-  int ok_focus_requests = 0;
 };
 
-class HelpForm : public DeviceForm {
+class HelpForm : public FormFrame {
  public:
   static constexpr int kWidth = 637;
   static constexpr int kHeight = 200;
 
-  explicit HelpForm(Device& device);
+  explicit HelpForm(FormHost& host) : FormFrame(host, FormId::Help) {}
 
   void FormShow() override;
-  void FormPaint() override;
 
   // "OK" and the popup's "Zurück".
   void Button1Click();
@@ -59,9 +53,6 @@ class HelpForm : public DeviceForm {
   const HelpFace& Face() const { return face_; }
 
  private:
-  void PlaceBesideMainWindow();
-
-  Device& device_;
   HelpFace face_;
 };
 

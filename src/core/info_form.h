@@ -5,18 +5,15 @@
 
 #include <string>
 
-#include "core/device.h"
-#include "core/device_form.h"
+#include "core/form_frame.h"
 
 namespace tempolaris {
 
 struct InfoFace {
-  int left = 0;
-  int top = 0;
   std::string version;  // UTF-8, the main window's version label
 };
 
-class InfoForm : public DeviceForm {
+class InfoForm : public FormFrame {
  public:
   static constexpr int kWidth = 638;
   static constexpr int kHeight = 198;
@@ -24,19 +21,15 @@ class InfoForm : public DeviceForm {
   static constexpr const char* kFreeware = "Freeware";
   static constexpr const char* kContact = "Tempolaris-Projekt";
 
-  explicit InfoForm(Device& device);
+  explicit InfoForm(FormHost& host) : FormFrame(host, FormId::ProgramInfo) {}
 
   void FormShow() override;
-  void FormPaint() override;
 
   void Button_OKClick();
 
   const InfoFace& Face() const { return face_; }
 
  private:
-  void PlaceBesideMainWindow();
-
-  Device& device_;
   InfoFace face_;
 };
 

@@ -31,25 +31,18 @@ std::string FormatDateAndTime(const CivilTime& t) {
 
 }  // namespace
 
-StartParamsForm::StartParamsForm(Device& device) : device_(device) {
+StartParamsForm::StartParamsForm(FormHost& host) : FormFrame(host, FormId::StartParams) {
   FormCreate();
 }
 
 void StartParamsForm::FormCreate() {
-  FormPaint();
-  device_.DisableTimer(TimerId::StartParamsClock);
-}
-
-void StartParamsForm::FormPaint() {
-  face_.left = device_.Face().window_left + kStartParamsOffsetLeft;
-  face_.top = device_.Face().window_top + kStartParamsOffsetTop;
+  host_.DisableTimer(TimerId::StartParamsClock);
 }
 
 void StartParamsForm::FormShow() {
-  FormPaint();
-  device_.EnableTimer(TimerId::StartParamsClock);
-  ++face_.showings;
-  WorkingParams = device_.settings_.Params;
+  BeginShowing();
+  host_.EnableTimer(TimerId::StartParamsClock);
+  WorkingParams = host_.CurrentParams();
   shown_ = WorkingParams;
   const TParameterRecord& p = WorkingParams;
 
@@ -71,7 +64,7 @@ void StartParamsForm::FormShow() {
   face_.second_tick_taskbar = p.StartOpt4 != 0;
   face_.gong = p.Stundengong != 0;
   face_.autostart = p.Autostart != 0;
-  face_.last_start_text = FormatDateAndTime(device_.clock_.StartTime);
+  face_.last_start_text = FormatDateAndTime(host_.ProgramStart());
   ShowClocks();
 }
 
@@ -85,8 +78,8 @@ void StartParamsForm::Timer1Timer() {
 }
 
 void StartParamsForm::ShowClocks() {
-  face_.pc_clock_text = FormatTimeOfDay(device_.PcNow());
-  face_.device_clock_text = FormatTimeOfDay(DecodeCivilTime(device_.clock_.DeviceTime));
+  face_.pc_clock_text = FormatTimeOfDay(host_.PcNow());
+  face_.device_clock_text = FormatTimeOfDay(host_.DeviceNow());
 }
 
 void StartParamsForm::RadioButton_D_gelbClick() {
@@ -177,54 +170,32 @@ void StartParamsForm::RadioButton_Start_UhrClick() {
 }
 
 void StartParamsForm::Button_OKClick() {
-  device_.DisableTimer(TimerId::StartParamsClock);
-  if (device_.sounds_.ConfirmSoundOn && device_.SoundReady()) {
-    device_.StartSecondsTickHold();
-    device_.PlaySoundCuttingOff(kConfirmSound);
+  host_.DisableTimer(TimerId::StartParamsClock);
+  if (host_.ConfirmSoundEnabled() && host_.SoundReady()) {
+    host_.StartSecondsTickHold();
+    host_.PlaySoundCuttingOff(kConfirmSound);
   }
-  if (ParamsDiffer(device_.settings_.Params, WorkingParams, kEditedFields)) {
-    const TParameterRecord before = device_.settings_.Params;
-    const bool autostart_changed = WorkingParams.Autostart != before.Autostart;
-    if (autostart_changed &&
-        !device_.SetRunEntry(device_.settings_.AutostartEntryName, WorkingParams.Autostart != 0)) {
-      return;  // nothing stored; the message is shown and the window stays open
+  if (ParamsDiffer(host_.CurrentParams(), WorkingParams, kEditedFields)) {
+    TParameterRecord edited = host_.CurrentParams();
+    WriteBackChangedFields(edited, WorkingParams, shown_, kEditedFields);
+    // A refused start entry or write leaves the device on what the file holds
+    // and its old colours, so "Abbr" after this discards the edits rather than
+    // leaving them for the next save.
+    if (!host_.StoreStartParams(edited)) {
+      return;  // the message is shown; the window stays open
     }
-    WriteBackChangedFields(device_.settings_.Params, WorkingParams, shown_, kEditedFields);
-    if (!device_.StoreParameterRecord()) {
-      // The device runs on what the file holds, so "Abbr" after this discards
-      // the edits rather than leaving them for the next save.
-      device_.settings_.Params = before;
-      if (autostart_changed) {
-        device_.SetRunEntry(device_.settings_.AutostartEntryName, before.Autostart != 0);
-      }
-      return;  // the device keeps its old colours; the window stays open
-    }
-    BringDeviceIntoLine();
   }
-  device_.HideMenuPanel();
-  device_.HideForm(FormId::StartParams);
-}
-
-// The seconds tick, the gong, the following of the PC clock and the colours
-// act at once; the other options at the next start.
-void StartParamsForm::BringDeviceIntoLine() {
-  const TParameterRecord& p = device_.settings_.Params;
-  device_.sounds_.SecondTickOn = device_.sounds_.SecondTickSaved = p.StartOpt3 != 0;
-  device_.sounds_.HourGongOn = p.Stundengong != 0;
-  device_.SetPcTimeSyncChecked(p.StartOpt1 != 0);
-  device_.ApplyLcdColors();
-  device_.RecolourModeLeds();
+  Close();
 }
 
 void StartParamsForm::Button_AbbrechenClick() {
-  device_.HideMenuPanel();
-  device_.DisableTimer(TimerId::StartParamsClock);
-  device_.HideForm(FormId::StartParams);
+  host_.DisableTimer(TimerId::StartParamsClock);
+  Close();
 }
 
 // "Zurück" only hides the window: its clock runs on and the menu panel stays.
 void StartParamsForm::Zurueck1Click() {
-  device_.HideForm(FormId::StartParams);
+  HideAlone();
 }
 
 }  // namespace tempolaris

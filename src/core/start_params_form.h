@@ -6,22 +6,15 @@
 
 #include <string>
 
-#include "core/device.h"
-#include "core/device_form.h"
+#include "core/form_frame.h"
 
 namespace tempolaris {
-
-// Where the window stands beside the main window.
-constexpr int kStartParamsOffsetLeft = 17;
-constexpr int kStartParamsOffsetTop = 16;
 
 // Label_22's colour: silver while alarm mode can be chosen, grey while not.
 constexpr Color kLabelSilver = 0xC0C0C0;
 constexpr Color kLabelGrey = 0x808080;
 
 struct StartParamsFace {
-  int left = 0;
-  int top = 0;
   // The selected text colour 1..5 and background 1..2.
   int text_color = 2;
   int bkg_color = 1;
@@ -40,16 +33,13 @@ struct StartParamsFace {
   std::string pc_clock_text = "00:00:00";
   // When this run of the program started, "DD.MM.YYYY HH:MM:SS".
   std::string last_start_text;
-  // Counts the showings; each one gives the focus to "Abbr".
-  int showings = 0;
 };
 
-class StartParamsForm : public DeviceForm {
+class StartParamsForm : public FormFrame {
  public:
-  explicit StartParamsForm(Device& device);
+  explicit StartParamsForm(FormHost& host);
 
   void FormCreate();
-  void FormPaint() override;
   void FormShow() override;
   void Timer1Timer() override;
 
@@ -81,9 +71,7 @@ class StartParamsForm : public DeviceForm {
   void ChooseBkgColor(std::uint8_t index);
   void ShowStartModeOffer(bool offered);
   void ShowClocks();
-  void BringDeviceIntoLine();
 
-  Device& device_;
   StartParamsFace face_;
   // The record as the window showed it, so OK hands back only what changed here.
   TParameterRecord shown_ = kDefaultParameters;

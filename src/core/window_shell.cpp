@@ -122,10 +122,6 @@ void Device::AttachForm(FormId id, DeviceForm& form) {
   front_.face.form_opener_enabled[static_cast<int>(id)] = true;
 }
 
-void Device::HideForm(FormId id) {
-  front_.face.form_visible[static_cast<int>(id)] = false;
-}
-
 void Device::PlaceVisibleForms() {
   for (int i = 0; i < kFormCount; ++i) {
     if (front_.face.form_visible[i] && shell_.forms[i] != nullptr) {

@@ -1,14 +1,13 @@
 #include "core/working_params.h"
 
+#include "core/lcd_background.h"
 #include "core/lcd_rows.h"
 
 namespace tempolaris {
 namespace {
 
 constexpr std::uint8_t kDefaultTextColor = 4;
-constexpr std::uint8_t kDefaultBkgColor = 2;
 constexpr std::size_t kLastTextColor = 5;
-constexpr std::size_t kLastBkgColor = 2;
 
 }  // namespace
 
@@ -37,8 +36,7 @@ Color ReadoutTextColor(const TParameterRecord& params) {
 }
 
 Color ReadoutBackground(const TParameterRecord& params) {
-  const std::size_t i = params.BkgColor;
-  return kLcdBkgColorsLit[i >= 1 && i <= kLastBkgColor ? i : kDefaultBkgColor];
+  return kLcdBkgColorsLit[LcdBackground(params)];
 }
 
 std::string FormatTimeOfDay(const CivilTime& t) {

@@ -86,11 +86,10 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QPoint& at) {
 
 }  // namespace
 
-AlarmOverviewWindow::AlarmOverviewWindow(DeviceWindow& main, Device& device,
+AlarmOverviewWindow::AlarmOverviewWindow(DeviceWindow& main, const FormHost& host,
                                          AlarmOverviewForm& form)
-    : FormWindow(main, FormId::AlarmOverview, QStringLiteral("Alarmübersicht"), kWindowSize,
+    : FormWindow(main, host, FormId::AlarmOverview, QStringLiteral("Alarmübersicht"), kWindowSize,
                  ToQColor(kSlate)),
-      device_(device),
       form_(form) {
   // The device takes no input while the overview is open; its error
   // messages, windows of their own, stay usable.
@@ -113,6 +112,7 @@ AlarmOverviewWindow::AlarmOverviewWindow(DeviceWindow& main, Device& device,
   setTabOrder(abbr_, ok_);
   setTabOrder(ok_, delete_);
   setTabOrder(delete_, no_delete_);
+  FocusAtEachShowing(abbr_);
 }
 
 QTableWidget* AlarmOverviewWindow::BuildGrid(int index) {
@@ -271,12 +271,7 @@ void AlarmOverviewWindow::Render() {
       question_->raise();
     }
   }
-  const bool visible = device_.FormVisible(FormId::AlarmOverview);
-  RenderFrame(visible, face.left, face.top);
-  if (visible && face.showings != applied_showings_) {
-    applied_showings_ = face.showings;
-    abbr_->setFocus(Qt::OtherFocusReason);
-  }
+  RenderFrame(form_.Frame());
 }
 
 void AlarmOverviewWindow::RenderGrid(int index, const AlarmOverviewFace& face) {

@@ -16,7 +16,7 @@ namespace tempolaris::ui {
 
 class AlarmOverviewWindow : public FormWindow {
  public:
-  AlarmOverviewWindow(DeviceWindow& main, Device& device, AlarmOverviewForm& form);
+  AlarmOverviewWindow(DeviceWindow& main, const FormHost& host, AlarmOverviewForm& form);
 
   void Render();
 
@@ -43,7 +43,6 @@ class AlarmOverviewWindow : public FormWindow {
                          std::function<void()> handler);
   void RenderGrid(int index, const AlarmOverviewFace& face);
 
-  Device& device_;
   AlarmOverviewForm& form_;
   std::array<QTableWidget*, kOverviewGrids> grids_{};
   QRadioButton* hand_ = nullptr;
@@ -57,7 +56,6 @@ class AlarmOverviewWindow : public FormWindow {
   QLabel* cleared_count_ = nullptr;
   QPushButton* delete_ = nullptr;
   QPushButton* no_delete_ = nullptr;
-  std::uint32_t applied_showings_ = 0;
 };
 
 }  // namespace tempolaris::ui

@@ -43,11 +43,10 @@ constexpr SoundRowHandler kSoundRowHandlers[kChannelCount] = {
 
 }  // namespace
 
-AlarmParamsWindow::AlarmParamsWindow(DeviceWindow& main, const Device& device,
+AlarmParamsWindow::AlarmParamsWindow(DeviceWindow& main, const FormHost& host,
                                      AlarmParamsForm& form)
-    : FormWindow(main, FormId::AlarmParams, QStringLiteral("Alarmparameter "), kWindowSize,
+    : FormWindow(main, host, FormId::AlarmParams, QStringLiteral("Alarmparameter "), kWindowSize,
                  kBackground, kOpacity),
-      device_(device),
       form_(form) {
   AddLabel(this, QStringLiteral("Alarmparameter"), QRect(10, 4, 200, 20), true, kTitlePx);
   AddProductName(QRect(430, 4, 196, 18), Qt::Horizontal);
@@ -55,6 +54,7 @@ AlarmParamsWindow::AlarmParamsWindow(DeviceWindow& main, const Device& device,
   BuildParameterB();
   BuildButtons();
   SetKeys([this] { form_.Button_OKClick(); }, [this] { form_.Button_AbbrechenClick(); });
+  FocusAtEachShowing(cancel_);
 }
 
 void AlarmParamsWindow::BuildParameterA() {
@@ -183,13 +183,7 @@ void AlarmParamsWindow::Render() {
   SetChecked(*key_click_, f.key_click);
   SetReadoutText(*clock_, QString::fromStdString(f.clock_text));
   SetReadoutColors(*clock_, ToQColor(f.clock_text_color), ToQColor(f.clock_background));
-
-  const bool visible = device_.FormVisible(FormId::AlarmParams);
-  RenderFrame(visible, f.left, f.top);
-  if (visible && f.showings != applied_showings_) {
-    applied_showings_ = f.showings;
-    cancel_->setFocus();
-  }
+  RenderFrame(form_.Frame());
 }
 
 }  // namespace tempolaris::ui

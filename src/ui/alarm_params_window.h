@@ -16,7 +16,7 @@ namespace tempolaris::ui {
 
 class AlarmParamsWindow : public FormWindow {
  public:
-  AlarmParamsWindow(DeviceWindow& main, const Device& device, AlarmParamsForm& form);
+  AlarmParamsWindow(DeviceWindow& main, const FormHost& host, AlarmParamsForm& form);
 
   void Render();
 
@@ -38,7 +38,6 @@ class AlarmParamsWindow : public FormWindow {
   void BuildParameterB();
   void BuildButtons();
 
-  const Device& device_;
   AlarmParamsForm& form_;
   std::array<QCheckBox*, kChannelCount> channel_boxes_{};
   std::array<QRadioButton*, kAutoQuitTags.size()> auto_quit_{};
@@ -51,7 +50,6 @@ class AlarmParamsWindow : public FormWindow {
   QLineEdit* clock_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* ok_ = nullptr;
-  int applied_showings_ = 0;
 };
 
 }  // namespace tempolaris::ui

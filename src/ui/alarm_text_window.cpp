@@ -77,10 +77,9 @@ QString FromDevice(const std::string& cp1252) {
 
 }  // namespace
 
-AlarmTextWindow::AlarmTextWindow(DeviceWindow& main, Device& device, AlarmTextForm& form)
-    : FormWindow(main, FormId::AlarmTexts, QStringLiteral("Alarmtexte editieren"), kWindowSize,
-                 ToQColor(kSlate)),
-      device_(device),
+AlarmTextWindow::AlarmTextWindow(DeviceWindow& main, const FormHost& host, AlarmTextForm& form)
+    : FormWindow(main, host, FormId::AlarmTexts, QStringLiteral("Alarmtexte editieren"),
+                 kWindowSize, ToQColor(kSlate)),
       form_(form) {
   auto* title = new QLabel(QStringLiteral("Alarmtexte editieren"), this);
   title->setFont(PixelFont("MS Sans Serif", 16, true));
@@ -93,6 +92,7 @@ AlarmTextWindow::AlarmTextWindow(DeviceWindow& main, Device& device, AlarmTextFo
   BuildButtons();
   SetKeys([this] { form_.Button_OKClick(); }, [this] { form_.Button_AbbruchClick(); });
   SetBackItem([this] { form_.Zurueck1Click(); });
+  FocusAtEachShowing(abbr_);
 }
 
 void AlarmTextWindow::BuildFields() {
@@ -205,12 +205,7 @@ void AlarmTextWindow::Render() {
     }
   }
   RenderFieldColours(face);
-  const bool visible = device_.FormVisible(FormId::AlarmTexts);
-  RenderFrame(visible, face.left, face.top);
-  if (visible && face.showings != applied_showings_) {
-    applied_showings_ = face.showings;
-    abbr_->setFocus(Qt::OtherFocusReason);
-  }
+  RenderFrame(form_.Frame());
   rendering_ = false;
 }
 

@@ -14,7 +14,7 @@ namespace tempolaris::ui {
 
 class AlarmTextWindow : public FormWindow {
  public:
-  AlarmTextWindow(DeviceWindow& main, Device& device, AlarmTextForm& form);
+  AlarmTextWindow(DeviceWindow& main, const FormHost& host, AlarmTextForm& form);
 
   void Render();
 
@@ -33,12 +33,10 @@ class AlarmTextWindow : public FormWindow {
   // The field n of a widget, 0 for none.
   int FieldNumber(const QObject* widget) const;
 
-  Device& device_;
   AlarmTextForm& form_;
   std::array<QLineEdit*, kAlarmTextCount> fields_{};
   QPushButton* abbr_ = nullptr;
   QPushButton* ok_ = nullptr;
-  std::uint32_t applied_showings_ = 0;
   Color applied_text_color_ = 0;
   Color applied_background_ = 0;
   bool colours_applied_ = false;

@@ -10,6 +10,7 @@
 
 #include "ui/bevels.h"
 #include "ui/device_fonts.h"
+#include "ui/device_window.h"
 
 namespace tempolaris::ui {
 namespace {
@@ -22,9 +23,13 @@ constexpr int kFrameDepth = 2;
 
 }  // namespace
 
-FormWindow::FormWindow(DeviceWindow& main, FormId /*id*/, const QString& title, QSize size,
-                       QColor background, double opacity)
-    : QWidget(&main, Qt::Window | Qt::FramelessWindowHint), main_(main), background_(background) {
+FormWindow::FormWindow(DeviceWindow& main, const FormHost& host, FormId id, const QString& title,
+                       QSize size, QColor background, double opacity)
+    : QWidget(&main, Qt::Window | Qt::FramelessWindowHint),
+      main_(main),
+      host_(host),
+      id_(id),
+      background_(background) {
   setWindowTitle(title);
   setAccessibleName(title);
   setFixedSize(size);
@@ -37,9 +42,10 @@ FormWindow::FormWindow(DeviceWindow& main, FormId /*id*/, const QString& title, 
   setAutoFillBackground(true);
 }
 
-void FormWindow::RenderFrame(bool visible, int left, int top) {
-  if (pos() != QPoint(left, top)) {
-    move(left, top);
+void FormWindow::RenderFrame(const FrameFace& frame) {
+  const bool visible = Shown();
+  if (pos() != QPoint(frame.left, frame.top)) {
+    move(frame.left, frame.top);
   }
   if (isVisible() != visible) {
     setVisible(visible);
@@ -48,6 +54,16 @@ void FormWindow::RenderFrame(bool visible, int left, int top) {
       activateWindow();
     }
   }
+  if (visible && frame.showings != applied_showings_) {
+    applied_showings_ = frame.showings;
+    if (focus_at_showing_ != nullptr) {
+      focus_at_showing_->setFocus(Qt::OtherFocusReason);
+    }
+  }
+}
+
+void FormWindow::Dispatch(const std::function<void()>& handler) {
+  main_.Dispatch(handler);
 }
 
 void FormWindow::SetKeys(std::function<void()> ok, std::function<void()> escape) {

@@ -1,8 +1,9 @@
-// The frame every other window of the device shares: borderless, placed by
-// the core beside the main window, dark slate with a frame, the product name
-// in red at its edge, Return for its OK (or the focused button) and Escape
-// for its way out. Every event goes through the device window's one event
-// path; the window itself decides nothing.
+// The frame every other window of the device shares: borderless, shown and
+// placed as the core says beside the main window, one control focused at each
+// new showing, dark slate with a frame, the product name in red at its edge,
+// Return for its OK (or the focused button) and Escape for its way out. Every
+// event goes through the device window's one event path; the window itself
+// decides nothing.
 #pragma once
 
 #include <QColor>
@@ -13,22 +14,27 @@
 #include <functional>
 
 #include "core/device_face.h"
-#include "ui/device_window.h"
+#include "core/form_frame.h"
+#include "core/form_host.h"
 
 namespace tempolaris::ui {
+
+class DeviceWindow;
 
 class FormWindow : public QWidget {
  public:
   // opacity applies where the window system composites.
-  FormWindow(DeviceWindow& main, FormId id, const QString& title, QSize size, QColor background,
-             double opacity = 1.0);
-
-  // Shown or hidden and placed as the core says.
-  void RenderFrame(bool visible, int left, int top);
+  FormWindow(DeviceWindow& main, const FormHost& host, FormId id, const QString& title, QSize size,
+             QColor background, double opacity = 1.0);
 
  protected:
+  // Shown or hidden and placed as the core says; a new showing gives the
+  // focus to the control chosen for it.
+  void RenderFrame(const FrameFace& frame);
+  void FocusAtEachShowing(QWidget* control) { focus_at_showing_ = control; }
+  bool Shown() const { return host_.FormVisible(id_); }
   // Runs a core handler through the one event path.
-  void Dispatch(const std::function<void()>& handler) { main_.Dispatch(handler); }
+  void Dispatch(const std::function<void()>& handler);
   // Return presses the focused button, else OK; Escape takes the way out.
   void SetKeys(std::function<void()> ok, std::function<void()> escape);
   // A context menu with the one item "Zurück".
@@ -41,9 +47,12 @@ class FormWindow : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
-  DeviceWindow& main_;
-
  private:
+  DeviceWindow& main_;
+  const FormHost& host_;
+  FormId id_;
+  QWidget* focus_at_showing_ = nullptr;
+  int applied_showings_ = 0;
   QColor background_;
   std::function<void()> ok_;
   std::function<void()> escape_;

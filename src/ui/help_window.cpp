@@ -27,10 +27,9 @@ constexpr char kFlatTabs[] =
 
 }  // namespace
 
-HelpWindow::HelpWindow(DeviceWindow& main, Device& device, HelpForm& form)
-    : FormWindow(main, FormId::Help, QStringLiteral("Hilfe"),
+HelpWindow::HelpWindow(DeviceWindow& main, const FormHost& host, HelpForm& form)
+    : FormWindow(main, host, FormId::Help, QStringLiteral("Hilfe"),
                  QSize(HelpForm::kWidth, HelpForm::kHeight), ToQColor(kShellPanelColor)),
-      device_(device),
       form_(form) {
   BuildPages();
   AddProductName(kProductNameRect, Qt::Vertical);
@@ -51,6 +50,7 @@ HelpWindow::HelpWindow(DeviceWindow& main, Device& device, HelpForm& form)
     previous = memo;
   }
   setTabOrder(previous, ok_);
+  FocusAtEachShowing(ok_);
 }
 
 void HelpWindow::BuildPages() {
@@ -118,11 +118,7 @@ void HelpWindow::Render() {
       memo->setPalette(p);
     }
   }
-  RenderFrame(device_.FormVisible(FormId::Help), face.left, face.top);
-  if (face.ok_focus_requests != focus_requests_seen_) {
-    focus_requests_seen_ = face.ok_focus_requests;
-    ok_->setFocus();
-  }
+  RenderFrame(form_.Frame());
 }
 
 }  // namespace tempolaris::ui

@@ -8,7 +8,6 @@
 #include <QTabWidget>
 #include <array>
 
-#include "core/device.h"
 #include "core/help_form.h"
 #include "ui/form_window.h"
 
@@ -16,7 +15,7 @@ namespace tempolaris::ui {
 
 class HelpWindow : public FormWindow {
  public:
-  HelpWindow(DeviceWindow& main, Device& device, HelpForm& form);
+  HelpWindow(DeviceWindow& main, const FormHost& host, HelpForm& form);
 
   void Render();
 
@@ -27,12 +26,10 @@ class HelpWindow : public FormWindow {
  private:
   void BuildPages();
 
-  Device& device_;
   HelpForm& form_;
   QTabWidget* pages_ = nullptr;
   std::array<QPlainTextEdit*, kHelpPageCount> memos_{};
   QPushButton* ok_ = nullptr;
-  int focus_requests_seen_ = 0;
 };
 
 }  // namespace tempolaris::ui

@@ -168,10 +168,9 @@ void PaintInfoDevice(QPainter& painter, const QRect& place) {
   painter.restore();
 }
 
-InfoWindow::InfoWindow(DeviceWindow& main, Device& device, InfoForm& form)
-    : FormWindow(main, FormId::ProgramInfo, QStringLiteral("Programminformation"),
+InfoWindow::InfoWindow(DeviceWindow& main, const FormHost& host, InfoForm& form)
+    : FormWindow(main, host, FormId::ProgramInfo, QStringLiteral("Programminformation"),
                  QSize(InfoForm::kWidth, InfoForm::kHeight), ToQColor(kShellPanelColor)),
-      device_(device),
       form_(form) {
   QLabel* title = AddLabel(QString::fromLatin1(InfoForm::kProductName), kTitlePos, kLargePx);
   // The title ends before the version text whatever face the font falls to.
@@ -213,7 +212,7 @@ void InfoWindow::Render() {
     version_->setText(version);
     version_->adjustSize();
   }
-  RenderFrame(device_.FormVisible(FormId::ProgramInfo), face.left, face.top);
+  RenderFrame(form_.Frame());
 }
 
 void InfoWindow::paintEvent(QPaintEvent* event) {

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/device.h"
 #include "core/info_form.h"
 #include "ui/form_window.h"
 
@@ -13,7 +12,7 @@ namespace tempolaris::ui {
 
 class InfoWindow : public FormWindow {
  public:
-  InfoWindow(DeviceWindow& main, Device& device, InfoForm& form);
+  InfoWindow(DeviceWindow& main, const FormHost& host, InfoForm& form);
 
   void Render();
 
@@ -26,7 +25,6 @@ class InfoWindow : public FormWindow {
  private:
   QLabel* AddLabel(const QString& text, QPoint pos, int pixel_size);
 
-  Device& device_;
   InfoForm& form_;
   QLabel* version_ = nullptr;
   QPushButton* ok_ = nullptr;

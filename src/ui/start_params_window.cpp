@@ -33,11 +33,10 @@ constexpr ColourChoice kBkgColours[] = {
 
 }  // namespace
 
-StartParamsWindow::StartParamsWindow(DeviceWindow& main, const Device& device,
+StartParamsWindow::StartParamsWindow(DeviceWindow& main, const FormHost& host,
                                      StartParamsForm& form)
-    : FormWindow(main, FormId::StartParams, QStringLiteral("Startparameter für Tempolaris"),
+    : FormWindow(main, host, FormId::StartParams, QStringLiteral("Startparameter für Tempolaris"),
                  kWindowSize, kBackground, kOpacity),
-      device_(device),
       form_(form) {
   AddLabel(this, QStringLiteral("Farben für LCD"), QRect(10, 8, 120, 14), true);
   AddLabel(this, QStringLiteral("Startparameter"), QRect(250, 4, 160, 20), true, kTitlePx);
@@ -50,6 +49,7 @@ StartParamsWindow::StartParamsWindow(DeviceWindow& main, const Device& device,
   BuildClocksAndButtons();
   SetKeys([this] { form_.Button_OKClick(); }, [this] { form_.Button_AbbrechenClick(); });
   SetBackItem([this] { form_.Zurueck1Click(); });
+  FocusAtEachShowing(cancel_);
 }
 
 void StartParamsWindow::BuildColours() {
@@ -162,13 +162,7 @@ void StartParamsWindow::Render() {
   SetReadoutText(*device_clock_, QString::fromStdString(f.device_clock_text));
   SetReadoutText(*pc_clock_, QString::fromStdString(f.pc_clock_text));
   last_start_->setText(QString::fromStdString(f.last_start_text));
-
-  const bool visible = device_.FormVisible(FormId::StartParams);
-  RenderFrame(visible, f.left, f.top);
-  if (visible && f.showings != applied_showings_) {
-    applied_showings_ = f.showings;
-    cancel_->setFocus();
-  }
+  RenderFrame(form_.Frame());
 }
 
 }  // namespace tempolaris::ui

@@ -17,7 +17,7 @@ namespace tempolaris::ui {
 
 class StartParamsWindow : public FormWindow {
  public:
-  StartParamsWindow(DeviceWindow& main, const Device& device, StartParamsForm& form);
+  StartParamsWindow(DeviceWindow& main, const FormHost& host, StartParamsForm& form);
 
   void Render();
 
@@ -47,7 +47,6 @@ class StartParamsWindow : public FormWindow {
   QRadioButton* AddQuestionRadio(QWidget* panel, int row, const QString& question,
                                  void (StartParamsForm::*handler)(), QLabel** label = nullptr);
 
-  const Device& device_;
   StartParamsForm& form_;
   std::array<QRadioButton*, 5> text_colors_{};
   std::array<QRadioButton*, 2> bkg_colors_{};
@@ -64,7 +63,6 @@ class StartParamsWindow : public FormWindow {
   QLabel* last_start_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* ok_ = nullptr;
-  int applied_showings_ = 0;
 };
 
 }  // namespace tempolaris::ui

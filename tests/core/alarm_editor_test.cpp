@@ -435,7 +435,8 @@ TEST_F(AlarmEntry, LeavingByAModeKeyKeepsTheDeviceClock) {
     dev.AdvanceBy(3 * 60000);
     k.Mode(key);
     EXPECT_EQ(dev.Row0(), "   10:03:30   15.12.2026") << key;
-    EXPECT_EQ(FormatRow0(0, DecodeCivilTime(dev.device->Clock().DeviceTime)), "   10:03:30   15.12.2026")
+    EXPECT_EQ(FormatRow0(0, DecodeCivilTime(dev.device->Clock().DeviceTime)),
+              "   10:03:30   15.12.2026")
         << key;
   }
 }

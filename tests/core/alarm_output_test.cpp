@@ -282,7 +282,8 @@ TEST_F(AlarmOutput, SequenceOfADeletedRecordEndsQuietly) {
   RunUntil(kStart + 3000);
   EXPECT_FALSE(d().Alarms().AlarmRinging);
   for (int i = 1; i <= kAlarmSlots; ++i) {
-    EXPECT_EQ(d().Alarms().AlarmTable[i].AutoAckCount + d().Alarms().AlarmTable[i].HandAckCount, 0) << i;
+    EXPECT_EQ(d().Alarms().AlarmTable[i].AutoAckCount + d().Alarms().AlarmTable[i].HandAckCount, 0)
+        << i;
   }
   EXPECT_FALSE(v.scheduler.Armed(TimerId::AlarmInterval));
   RunUntil(Step(30));

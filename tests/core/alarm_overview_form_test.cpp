@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "device_fixture.h"
 
 namespace tempolaris::testing {
@@ -21,6 +23,9 @@ class AlarmOverview : public RunningDevice {
       r.AutoAckCount = static_cast<std::uint16_t>(100 + i);
       v.memory_settings.table[i] = r;
     }
+    Start();
+  }
+  void Start() {
     v.PowerOn();
     RunUntil(2000);
   }
@@ -64,17 +69,18 @@ TEST_F(AlarmOverview, ListsTheSetAlarmsTwelveToAGrid) {
 }
 
 TEST_F(AlarmOverview, CellsOfAListedAlarm) {
-  StartWithAlarms(0);
-  d().Alarms().AlarmTable[1] = SetAlarm(9, 5, 3, 5);
-  d().Alarms().AlarmTable[1].HandAckCount = 3;
-  d().Alarms().AlarmTable[2] = SetAlarm(12, 30, 4, 0);  // no text
-  d().Alarms().AlarmTable[2].Active = 0;
-  d().Alarms().AlarmTable[2].HandAckCount = 65535;
+  std::map<int, TAlarmRecord>& table = v.memory_settings.table;
+  table[1] = SetAlarm(9, 5, 3, 5);
+  table[1].HandAckCount = 3;
+  table[2] = SetAlarm(12, 30, 4, 0);  // no text
+  table[2].Active = 0;
+  table[2].HandAckCount = 65535;
   // A slot freed by the delete key, between set ones, whatever its channel.
-  d().Alarms().AlarmTable[3] = kDeletedAlarmRecord;
-  d().Alarms().AlarmTable[3].Channel = 2;
-  d().Alarms().AlarmTable[4] = SetAlarm(23, 59, 1, 24);
-  d().Alarms().AlarmTexts[24] = "Sp\xE4t";  // a hand-edited text of other length
+  table[3] = kDeletedAlarmRecord;
+  table[3].Channel = 2;
+  table[4] = SetAlarm(23, 59, 1, 24);
+  v.memory_settings.texts[24] = "Sp\xE4t";  // a hand-edited text of other length
+  Start();
 
   Open();
   EXPECT_EQ(Cells(0, 1), (Row{"01", "  +", "   3", "  09:05", " Tablette 1", "        3"}));
@@ -87,7 +93,7 @@ TEST_F(AlarmOverview, CellsOfAListedAlarm) {
 TEST_F(AlarmOverview, GridsTakeTheLitLcdBackground) {
   StartWithAlarms(1);
   for (const auto& [bkg, color] : {std::pair<std::uint8_t, Color>{1, 0x77B380}, {2, 0xFF8080}}) {
-    d().Settings().Params.BkgColor = bkg;
+    ChooseLcdBackground(v, bkg);
     Open();
     EXPECT_EQ(form().Face().grid_background, color) << int{bkg};
     form().Button_AbbrechenClick();
@@ -98,11 +104,11 @@ TEST_F(AlarmOverview, LiesOverTheMainWindow) {
   StartWithAlarms(1);
   d().OnWindowMoved(240, 80);
   Open();
-  EXPECT_EQ(form().Face().left, 240);
-  EXPECT_EQ(form().Face().top, 80);
+  EXPECT_EQ(form().Frame().left, 240);
+  EXPECT_EQ(form().Frame().top, 80);
   d().OnWindowMoved(250, 90);
-  EXPECT_EQ(form().Face().left, 250);
-  EXPECT_EQ(form().Face().top, 90);
+  EXPECT_EQ(form().Frame().left, 250);
+  EXPECT_EQ(form().Frame().top, 90);
 }
 
 TEST_F(AlarmOverview, HandAndAutoSwitchTheCountColumnOnly) {
@@ -196,18 +202,25 @@ TEST_F(AlarmOverview, LoeschenClearsOneKindOfCountForAllAlarmsAndStoresAtOnce) {
 }
 
 TEST_F(AlarmOverview, TheClearedTotalIsShownInFullAboveSixteenBits) {
-  StartWithAlarms(0);
-  for (int slot : {1, 2, 3}) {
-    d().Alarms().AlarmTable[slot] = SetAlarm(8, slot);
-    d().Alarms().AlarmTable[slot].HandAckCount = 65535;
+  for (int slot : {1, 2, 3, 4}) {
+    v.memory_settings.table[slot] = SetAlarm(8, slot);
+    v.memory_settings.table[slot].HandAckCount = slot == 4 ? 7 : 65535;
   }
-  d().Alarms().AlarmTable[20] = kDeletedAlarmRecord;  // not listed, cleared all the same
-  d().Alarms().AlarmTable[20].HandAckCount = 7;
+  Start();
+  // The delete key keeps the counts of the record it frees: not listed, cleared
+  // all the same.
+  keys().Mode(kModeAlarmEntry);
+  keys().Choose(4);
+  ASSERT_EQ(d().Alarms().AlarmTable[d().Editors().EditIndex].Minute, 4);
+  keys().Delete();
+  keys().Mode(kModeClock);
   Open();
   form().Button_ResetClick();
   form().Button_QuDeleteClick();
   EXPECT_EQ(form().Face().cleared_count, "196612");
-  EXPECT_EQ(d().Alarms().AlarmTable[20].HandAckCount, 0);
+  for (int slot = 1; slot <= kAlarmSlots; ++slot) {
+    EXPECT_EQ(d().Alarms().AlarmTable[slot].HandAckCount, 0) << slot;
+  }
 }
 
 TEST_F(AlarmOverview, NoSetAlarmClearsNothingAndShowsZero) {
@@ -243,7 +256,12 @@ TEST_F(AlarmOverview, ARefusedWriteKeepsTheCountsAndTheWindow) {
 // still changing is not saved with them.
 TEST_F(AlarmOverview, ClearingSavesNoRecordThatAlarmEntryIsChanging) {
   StartWithAlarms(2);
-  d().Alarms().AlarmTable[1].Hour = 21;  // an edit not yet stored with OK
+  // An edit of the alarm at 06:00 not yet stored with OK: 07:00.
+  keys().Mode(kModeAlarmEntry);
+  keys().Choose();
+  keys().Right();
+  keys().Up();
+  ASSERT_EQ(d().Alarms().AlarmTable[1].Hour, 7);
   Open();
   form().Button_QuDeleteClick();
   EXPECT_EQ(v.memory_settings.table[1].Hour, 6);

@@ -26,7 +26,12 @@ TEST_F(AlarmParamsTest, ShowingSetsTheControlsFromTheRecordAndTheKeyClickOption)
   stored.TextColor = 1;
   stored.BkgColor = 1;
   StartInAlarmMode();
-  d().Sounds().ConfirmSoundOn = false;
+  // Key clicks switched off in the window, and the window left without storing.
+  OpenAlarmParams();
+  alarm_params().CheckBox1Click(false);
+  alarm_params().Button_AbbrechenClick();
+  ASSERT_FALSE(d().Sounds().ConfirmSoundOn);
+  const int showings = alarm_params().Frame().showings;
 
   OpenAlarmParams();
 
@@ -42,10 +47,10 @@ TEST_F(AlarmParamsTest, ShowingSetsTheControlsFromTheRecordAndTheKeyClickOption)
   EXPECT_EQ(f.clock_text_color, kLcdTextColors[1]);
   EXPECT_EQ(f.clock_background, kLcdBkgColorsLit[1]);
   EXPECT_EQ(f.clock_text, "10:00:30");
-  EXPECT_EQ(f.left, d().Face().window_left + 18);
-  EXPECT_EQ(f.top, d().Face().window_top + 16);
+  EXPECT_EQ(alarm_params().Frame().left, d().Face().window_left + 18);
+  EXPECT_EQ(alarm_params().Frame().top, d().Face().window_top + 16);
   EXPECT_TRUE(d().Timer(TimerId::AlarmParamsClock).Enabled());
-  EXPECT_EQ(f.showings, 1);
+  EXPECT_EQ(alarm_params().Frame().showings, showings + 1);
   EXPECT_EQ(alarm_params().WorkingParams.Audio_K3, 7);
 }
 
@@ -56,13 +61,14 @@ TEST_F(AlarmParamsTest, TheReadOutFollowsTheDeviceClockAndTheWindowFollowsTheMai
   EXPECT_EQ(alarm_params().Face().clock_text, "10:00:41");
 
   d().OnWindowMoved(300, 250);
-  EXPECT_EQ(alarm_params().Face().left, 318);
-  EXPECT_EQ(alarm_params().Face().top, 266);
+  EXPECT_EQ(alarm_params().Frame().left, 318);
+  EXPECT_EQ(alarm_params().Frame().top, 266);
 }
 
-// Values changed since start-up show as their defaults, and the record takes
-// the repair; a value the window cannot show is not written back on OK.
-TEST_F(AlarmParamsTest, OutOfRangeValuesShowAsDefaultsAndOkWithoutAClickKeepsTheRepair) {
+// Values of the file the window cannot show appear as their defaults, and the
+// record takes the repair; a value the window cannot show is not written back
+// on OK.
+TEST(AlarmParamsOutOfRange, ShowAsDefaultsAndOkWithoutAClickKeepsTheRepair) {
   struct Case {
     const char* what;
     std::function<void(TParameterRecord&)> spoil;
@@ -72,8 +78,9 @@ TEST_F(AlarmParamsTest, OutOfRangeValuesShowAsDefaultsAndOkWithoutAClickKeepsThe
     std::uint8_t expected_stored;
   };
   const Case cases[] = {
+      // Repaired at start already, to the start's own default.
       {"Min_Incr 7", [](TParameterRecord& p) { p.Min_Incr = 7; },
-       [](const AlarmParamsFace& f) { return f.min_incr; }, 1, &TParameterRecord::Min_Incr, 1},
+       [](const AlarmParamsFace& f) { return f.min_incr; }, 5, &TParameterRecord::Min_Incr, 5},
       {"Audio_K3 0", [](TParameterRecord& p) { p.Audio_K3 = 0; },
        [](const AlarmParamsFace& f) { return f.channel_sound[3]; }, 3, &TParameterRecord::Audio_K3,
        3},
@@ -88,19 +95,21 @@ TEST_F(AlarmParamsTest, OutOfRangeValuesShowAsDefaultsAndOkWithoutAClickKeepsThe
        [](const AlarmParamsFace& f) { return f.auto_quit; }, 24, &TParameterRecord::AnzAutoQuit,
        20},
   };
-  StartInAlarmMode();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    c.spoil(d().Settings().Params);
-    OpenAlarmParams();
-    EXPECT_EQ(c.shown(alarm_params().Face()), c.expected_shown);
-    EXPECT_EQ(d().Settings().Params.*c.field, c.expected_stored);
+    VirtualDevice dev;
+    c.spoil(dev.memory_settings.params);
+    dev.PowerOn();
+    AlarmParamsForm& w = dev.windows->alarm_params;
+    dev.device->Alarmparameter1Click();
+    EXPECT_EQ(c.shown(w.Face()), c.expected_shown);
+    EXPECT_EQ(dev.device->Settings().Params.*c.field, c.expected_stored);
 
-    v.memory_settings.writes.clear();
-    alarm_params().Button_OKClick();
-    EXPECT_EQ(d().Settings().Params.*c.field, c.expected_stored);
-    EXPECT_EQ(ParameterWrites(), 0u) << "the working copy holds what the window shows";
-    d().Settings().Params = kDefaultParameters;
+    dev.memory_settings.writes.clear();
+    w.Button_OKClick();
+    EXPECT_EQ(dev.device->Settings().Params.*c.field, c.expected_stored);
+    EXPECT_TRUE(dev.memory_settings.writes.empty())
+        << "the working copy holds what the window shows";
   }
 }
 
@@ -146,12 +155,14 @@ TEST_F(AlarmParamsTest, ClicksChangeOnlyTheWorkingCopy) {
 }
 
 TEST_F(AlarmParamsTest, OkStoresTheChangeSoundsWithoutHoldAndClosesWindowAndMenuPanel) {
+  v.memory_settings.params.StartOpt3 = 1;
   StartInAlarmMode();
+  ASSERT_FALSE(d().Sounds().ConfirmSoundOn);
+  RunUntil(At(10, 0, 40));  // past the hold of the gong of the first tick in minute 0
   OpenFromMenuPanel(&Device::Alarmparameter1Click);
   alarm_params().RadioButton_MinutenIncr01Click(15);
   alarm_params().RadioButton_K3_1Click(7);
   ForgetSounds();
-  d().Sounds().ConfirmSoundOn = false;
 
   alarm_params().Button_OKClick();
 
@@ -161,10 +172,11 @@ TEST_F(AlarmParamsTest, OkStoresTheChangeSoundsWithoutHoldAndClosesWindowAndMenu
   EXPECT_EQ(d().Settings().Params.Min_Incr, 15);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"stop", "RBtn_OK"}))
       << "the key-click option is not asked here";
-  EXPECT_FALSE(d().Sounds().GongPlaying);
   EXPECT_FALSE(Shown(FormId::AlarmParams));
   EXPECT_FALSE(d().Face().menu_panel_visible);
   EXPECT_FALSE(d().Timer(TimerId::AlarmParamsClock).Enabled());
+  RunUntil(At(10, 0, 43));
+  EXPECT_EQ(TicksHeard(v, At(10, 0, 40), At(10, 0, 43)), 3) << "no hold of the seconds tick";
 }
 
 TEST_F(AlarmParamsTest, OkWithoutAChangeWritesNothingAndSoundsOnlyWithADevice) {
@@ -240,6 +252,7 @@ TEST_F(AlarmParamsTest, KeyClicksActAtOnceAbbrKeepsThemAndTheNextShowingTakesThe
   EXPECT_FALSE(alarm_params().Face().key_click);
 }
 
+// Each test is heard alone: the seconds tick is silent for the 6 s after it.
 TEST_F(AlarmParamsTest, TestPanelsPlayTheirSoundAndHoldTheSecondsTick) {
   struct Case {
     const char* what;
@@ -252,28 +265,37 @@ TEST_F(AlarmParamsTest, TestPanelsPlayTheirSoundAndHoldTheSecondsTick) {
       {"gong 2", [](AlarmParamsForm& f) { f.Panel_Gong1Click(2); }, {"stop", "GONG2"}},
       {"gong 4", [](AlarmParamsForm& f) { f.Panel_Gong1Click(4); }, {"stop", "GONG4"}},
   };
+  v.memory_settings.params.StartOpt3 = 1;
   StartInAlarmMode();
   OpenAlarmParams();
+  std::int64_t click = At(10, 0, 40) + 500;  // past the hold of the gong of the first tick
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    RunUntil(click);
     ForgetSounds();
-    d().Sounds().GongPlaying = false;
     c.click(alarm_params());
     EXPECT_EQ(Sounds(), c.sounds);
-    EXPECT_TRUE(d().Sounds().GongPlaying);
-    EXPECT_TRUE(SameRecord(alarm_params().WorkingParams, d().Settings().Params)) << "a test changes no field";
+    EXPECT_TRUE(SameRecord(alarm_params().WorkingParams, d().Settings().Params))
+        << "a test changes no field";
+    RunUntil(click + 7000);
+    EXPECT_EQ(TicksHeard(v, click, click + 6000), 0);
+    EXPECT_EQ(TicksHeard(v, click + 6000, click + 7000), 1) << "the tick again after the hold";
+    click += 10000;
   }
 }
 
 TEST_F(AlarmParamsTest, TestPanelsOfOtherTagsDoNothing) {
+  v.memory_settings.params.StartOpt3 = 1;
   StartInAlarmMode();
+  RunUntil(At(10, 0, 40));  // past the hold of the gong of the first tick in minute 0
   OpenAlarmParams();
   ForgetSounds();
   alarm_params().Panel_Test1Click(9);
   alarm_params().Panel_Gong1Click(0);
   alarm_params().Panel_Gong1Click(5);
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_FALSE(d().Sounds().GongPlaying);
+  RunUntil(At(10, 0, 43));
+  EXPECT_EQ(TicksHeard(v, At(10, 0, 40), At(10, 0, 43)), 3) << "no hold of the seconds tick";
 }
 
 TEST_F(AlarmParamsTest, ATestWithoutASoundDeviceIsSilentButPausesTheSecondsTickForSixSeconds) {

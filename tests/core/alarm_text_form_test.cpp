@@ -7,11 +7,14 @@ namespace {
 
 constexpr char kBlank14[] = "              ";
 
+// Each test seeds the settings it needs, then starts the device.
 class AlarmTextEditor : public RunningDevice {
  protected:
   void SetUp() override {
     v.memory_settings.params.KeyClickOn = 1;  // the key-click option in force
     v.memory_settings.table[1] = SetAlarm(11, 0, 1, 5);
+  }
+  void Start() {
     StartInAlarmMode();
     RunUntil(2000);
   }
@@ -31,6 +34,7 @@ class AlarmTextEditor : public RunningDevice {
 };
 
 TEST_F(AlarmTextEditor, ShowingCopiesTheTextsAndPlacesTheWindowBesideTheDevice) {
+  Start();
   Open();
   ASSERT_TRUE(Shown());
   EXPECT_EQ(form().WorkingTexts, d().Alarms().AlarmTexts);
@@ -38,12 +42,12 @@ TEST_F(AlarmTextEditor, ShowingCopiesTheTextsAndPlacesTheWindowBesideTheDevice) 
   for (int n = 1; n <= kAlarmTextCount; ++n) {
     EXPECT_EQ(form().Face().fields[n], d().Alarms().AlarmTexts[n]) << n;
   }
-  EXPECT_EQ(form().Face().left, d().Face().window_left + 18);
-  EXPECT_EQ(form().Face().top, d().Face().window_top + 15);
+  EXPECT_EQ(form().Frame().left, d().Face().window_left + 18);
+  EXPECT_EQ(form().Frame().top, d().Face().window_top + 15);
 
   d().OnWindowMoved(300, 40);
-  EXPECT_EQ(form().Face().left, 318) << "it follows the main window";
-  EXPECT_EQ(form().Face().top, 55);
+  EXPECT_EQ(form().Frame().left, 318) << "it follows the main window";
+  EXPECT_EQ(form().Frame().top, 55);
 }
 
 TEST_F(AlarmTextEditor, FieldColoursFollowTheLcdBackground) {
@@ -52,8 +56,9 @@ TEST_F(AlarmTextEditor, FieldColoursFollowTheLcdBackground) {
     Color text;
     Color background;
   };
+  Start();
   for (const Case& c : {Case{1, 0x000000, 0x274F00}, Case{2, 0xFFFFFF, 0xA83000}}) {
-    d().Settings().Params.BkgColor = c.bkg;
+    ChooseLcdBackground(v, c.bkg);
     Open();
     EXPECT_EQ(form().Face().field_text_color, c.text) << int{c.bkg};
     EXPECT_EQ(form().Face().field_background, c.background) << int{c.bkg};
@@ -91,21 +96,28 @@ TEST_F(AlarmTextEditor, LeavingAFieldFitsItsTextToFourteenCharacters) {
        "ck am T",
        true},
   };
-  for (const Case& c : cases) {
-    d().Alarms().AlarmTexts[5] = c.stored;
+  // Case i edits field i + 1, whose text the file holds.
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    v.memory_settings.texts[i + 1] = cases[i].stored;
+  }
+  Start();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const int n = static_cast<int>(i) + 1;
     Open();
-    Type(5, c.typed);
-    EXPECT_EQ(form().WorkingTexts[5], c.working) << c.what;
+    Type(n, c.typed);
+    EXPECT_EQ(form().WorkingTexts[n], c.working) << c.what;
     EXPECT_EQ(form().TextsChanged, c.changed) << c.what;
-    EXPECT_EQ(form().Face().fields[5], c.typed) << c.what << ": the field shows what was typed";
-    EXPECT_EQ(d().Alarms().AlarmTexts[5], c.stored) << c.what << ": only OK stores";
+    EXPECT_EQ(form().Face().fields[n], c.typed) << c.what << ": the field shows what was typed";
+    EXPECT_EQ(d().Alarms().AlarmTexts[n], c.stored) << c.what << ": only OK stores";
     form().Button_AbbruchClick();
   }
 }
 
 TEST_F(AlarmTextEditor, AStoredTextTooLongStaysUntilItsFieldIsLeft) {
   const std::string hand_edited = "Abendmedikamente nehmen";
-  d().Alarms().AlarmTexts[7] = hand_edited;
+  v.memory_settings.texts[7] = hand_edited;
+  Start();
   Open();
   form().Edit1Enter(6);
   form().Edit1Exit(6);
@@ -139,6 +151,7 @@ TEST_F(AlarmTextEditor, OnlyFocusMovedWithinTheShownWindowLeavesTheField) {
       {"a popup opened", FieldFocusLoss::PopupOpened, false, false},
       {"after the window was closed", FieldFocusLoss::Moved, true, false},
   };
+  Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Open();
@@ -179,9 +192,10 @@ TEST_F(AlarmTextOk, WritesAndSoundsOnlyWhenATextChanged) {
   for (const Case& c : cases) {
     VirtualDevice dev;
     dev.memory_settings.params.KeyClickOn = c.confirm_sound ? 1 : 0;
+    dev.memory_settings.params.StartOpt3 = 1;
     dev.sound.available = c.sound_device;
     dev.PowerOn();
-    dev.AdvanceBy(7000);
+    dev.AdvanceBy(7000);  // to the end of the hold of the gong of the first tick
     dev.sound.events.clear();
     AlarmTextForm& f = dev.windows->alarm_texts;
     dev.device->Panel_PopUpClick();
@@ -192,6 +206,7 @@ TEST_F(AlarmTextOk, WritesAndSoundsOnlyWhenATextChanged) {
     }
     f.Edit1Exit(5);
     f.Button_OKClick();
+    dev.sound.available = true;
 
     EXPECT_FALSE(dev.device->FormVisible(FormId::AlarmTexts)) << c.what;
     EXPECT_FALSE(dev.device->Face().menu_panel_visible) << c.what;
@@ -208,13 +223,15 @@ TEST_F(AlarmTextOk, WritesAndSoundsOnlyWhenATextChanged) {
         c.sounds ? std::vector<SoundEvent>{{7000, "stop"}, {7000, "RBtn_OK"}}
                  : std::vector<SoundEvent>{};
     EXPECT_EQ(dev.sound.events, sound) << c.what;
-    EXPECT_EQ(dev.device->Sounds().GongPlaying, c.sounds) << c.what << ": the seconds tick holds";
-    EXPECT_EQ(dev.scheduler.Armed(TimerId::Timer3), c.sounds) << c.what;
+    dev.AdvanceBy(6000);
+    EXPECT_EQ(TicksHeard(dev, 7000, 13000), c.sounds ? 0 : 6)
+        << c.what << ": the seconds tick holds only with the sound";
   }
 }
 
 // Return presses OK while the field still has the focus: its text counts.
 TEST_F(AlarmTextOk, TakesTheTextOfTheFieldStillBeingTyped) {
+  Start();
   Open();
   form().Edit1Enter(12);
   form().Edit1Change(12, "Augentropfen");
@@ -237,6 +254,7 @@ TEST_F(AlarmTextOk, KeepsTheTextWithoutTheBlanksAroundIt) {
       {"   Blutdruck messen", "Blutdruck m"},
       {"", ""},
   };
+  Start();
   for (const Case& c : cases) {
     Open();
     Type(5, c.typed);
@@ -252,6 +270,7 @@ TEST_F(AlarmTextOk, KeepsTheTextWithoutTheBlanksAroundIt) {
 }
 
 TEST_F(AlarmTextOk, TheNewTextReachesRowOneOnlyWhenItIsNextWritten) {
+  Start();
   const std::string row1 = v.Row1();
   ASSERT_NE(row1.find("Tablette 1"), std::string::npos) << row1;
   Open();
@@ -263,6 +282,8 @@ TEST_F(AlarmTextOk, TheNewTextReachesRowOneOnlyWhenItIsNextWritten) {
 }
 
 TEST_F(AlarmTextOk, ARefusedWriteKeepsTheWindowAndItsEditsAndTheStoredTexts) {
+  v.memory_settings.params.StartOpt3 = 1;
+  Start();
   Open();
   Type(3, "Kaffeepause");
   RunUntil(8000);  // no hold of the start left
@@ -277,7 +298,8 @@ TEST_F(AlarmTextOk, ARefusedWriteKeepsTheWindowAndItsEditsAndTheStoredTexts) {
   EXPECT_EQ(d().Alarms().AlarmTexts[3], "Kaffee") << "the device keeps what the file holds";
   EXPECT_EQ(form().WorkingTexts[3], "Kaffeepause   ");
   EXPECT_TRUE(v.sound.events.empty()) << "nothing confirms a failed write";
-  EXPECT_FALSE(d().Sounds().GongPlaying);
+  RunUntil(14000);
+  EXPECT_EQ(TicksHeard(v, 8000, 14000), 6) << "no hold of the seconds tick";
 
   v.memory_settings.refuse_writes = false;
   form().Button_OKClick();
@@ -288,6 +310,7 @@ TEST_F(AlarmTextOk, ARefusedWriteKeepsTheWindowAndItsEditsAndTheStoredTexts) {
 
 TEST_F(AlarmTextEditor, AbbrAndZurueckDropTheEdits) {
   using Close = void (AlarmTextForm::*)();
+  Start();
   for (const Close close : {&AlarmTextForm::Button_AbbruchClick, &AlarmTextForm::Zurueck1Click}) {
     d().Panel_PopUpClick();
     Open();
@@ -303,7 +326,8 @@ TEST_F(AlarmTextEditor, AbbrAndZurueckDropTheEdits) {
                 v.memory_settings.writes.back() != "Alarm-Texte");
 
     Open();
-    EXPECT_EQ(form().Face().fields[1], d().Alarms().AlarmTexts[1]) << "shown again: the stored texts";
+    EXPECT_EQ(form().Face().fields[1], d().Alarms().AlarmTexts[1])
+        << "shown again: the stored texts";
     EXPECT_EQ(form().Face().fields[24], d().Alarms().AlarmTexts[24]);
     EXPECT_FALSE(form().TextsChanged);
     form().Button_AbbruchClick();
@@ -312,6 +336,7 @@ TEST_F(AlarmTextEditor, AbbrAndZurueckDropTheEdits) {
 }
 
 TEST_F(AlarmTextEditor, HiddenByTheDeviceSavesNothing) {
+  Start();
   Open();
   Type(2, "Spaziergang");
   d().Panel_PopUpClick();

@@ -220,7 +220,8 @@ TEST_F(ClockTick, EnteringAlarmModeLateInAMinuteLeavesTheNextMinutesAlarm) {
       const bool was_ringing = dev.device->Alarms().AlarmRinging;
       dev.AdvanceBy(kMsPerSecond);
       if (dev.device->Alarms().AlarmRinging && !was_ringing) {
-        rings.push_back(dev.device->Alarms().AlarmTable[dev.device->Alarms().RingingAlarm].TimeSort);
+        rings.push_back(
+            dev.device->Alarms().AlarmTable[dev.device->Alarms().RingingAlarm].TimeSort);
         dev.device->BitBtn_QuittierungClick();
       }
     }

@@ -29,7 +29,7 @@ struct Keys {
   void Up(int times = 1) { Repeat(times, &Device::BitBtn_Cursor_upClick); }
   void Down(int times = 1) { Repeat(times, &Device::BitBtn_Cursor_downClick); }
   void Ok() { d.Button_AlarmSetClick(); }
-  void Choose() { d.Button_AlarmChooseClick(); }
+  void Choose(int times = 1) { Repeat(times, &Device::Button_AlarmChooseClick); }
   void Delete() { d.Button_AlarmDeleteClick(); }
 
  private:
@@ -39,6 +39,25 @@ struct Keys {
     }
   }
 };
+
+// The LCD background chosen as a user chooses it: in the start-parameter window.
+inline void ChooseLcdBackground(VirtualDevice& v, std::uint8_t bkg) {
+  v.device->ParametereingabeClick();
+  StartParamsForm& w = v.windows->start_params;
+  if (bkg == kBkgColorGreen) {
+    w.RadioButton_DBkg_gruenClick();
+  } else {
+    w.RadioButton_DBkg_blauClick();
+  }
+  w.Button_OKClick();
+}
+
+// The seconds ticks a device played after from, up to and including to.
+inline long TicksHeard(const VirtualDevice& v, std::int64_t from, std::int64_t to) {
+  const std::vector<SoundEvent> ticks = v.sound.Plays("RSECTICK");
+  return std::count_if(ticks.begin(), ticks.end(),
+                       [&](const SoundEvent& e) { return e.at_ms > from && e.at_ms <= to; });
+}
 
 // A device that starts in alarm mode at 10:00:30 (virtual time 0); device
 // second s of that day falls at virtual (s - 36030) * 1000 ms.

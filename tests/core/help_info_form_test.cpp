@@ -16,34 +16,41 @@ class HelpAndInfo : public RunningDevice {
   bool Shown(FormId id) { return d().FormVisible(id); }
 };
 
-TEST_F(HelpAndInfo, MemoColoursFollowTheLcdBackgroundAtEachShowing) {
+// The file's value first, then each background as the start window chooses it.
+TEST(HelpMemo, ColoursFollowTheLcdBackgroundAtEachShowing) {
   const struct {
     std::uint8_t bkg;
+    bool chosen;
     Color text, background;
   } cases[] = {
-      {1, 0x000000, 0x274F00},  // green LCD: black on dark green
-      {2, 0xFFFFFF, 0xA83000},  // blue LCD: white on dark blue
-      {2, 0xFFFFFF, 0xA83000},  // and back from green
-      {7, 0xFFFFFF, 0xA83000},  // a value outside the table reads no colour beyond it
+      {7, false, 0xFFFFFF, 0xA83000},  // a value outside the table reads no colour beyond it
+      {1, true, 0x000000, 0x274F00},   // green LCD: black on dark green
+      {2, true, 0xFFFFFF, 0xA83000},   // blue LCD: white on dark blue, back from green
   };
+  VirtualDevice dev;
+  dev.memory_settings.params.BkgColor = cases[0].bkg;
+  dev.PowerOn();
+  HelpForm& help = dev.windows->help;
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.bkg));
-    d().Settings().Params.BkgColor = c.bkg;
-    d().Bedienung1Click();
-    EXPECT_EQ(help().Face().memo_text_color, c.text);
-    EXPECT_EQ(help().Face().memo_background_color, c.background);
-    help().Button1Click();
+    if (c.chosen) {
+      ChooseLcdBackground(dev, c.bkg);
+    }
+    dev.device->Bedienung1Click();
+    EXPECT_EQ(help.Face().memo_text_color, c.text);
+    EXPECT_EQ(help.Face().memo_background_color, c.background);
+    help.Button1Click();
   }
 }
 
 TEST_F(HelpAndInfo, EachShowingFocusesOk) {
   d().Bedienung1Click();
-  EXPECT_EQ(help().Face().ok_focus_requests, 1);
+  EXPECT_EQ(help().Frame().showings, 1);
   d().Bedienung1Click();
-  EXPECT_EQ(help().Face().ok_focus_requests, 1) << "an open window is not shown again";
+  EXPECT_EQ(help().Frame().showings, 1) << "an open window is not shown again";
   help().Zurueck1Click();
   d().Bedienung1Click();
-  EXPECT_EQ(help().Face().ok_focus_requests, 2);
+  EXPECT_EQ(help().Frame().showings, 2);
 }
 
 TEST_F(HelpAndInfo, TheChosenPageStaysAcrossShowings) {
@@ -113,39 +120,27 @@ TEST_F(HelpAndInfo, BothSitInsideTheMainWindowsCornerAndFollowIt) {
   d().Panel_ProgrammInfoClick();
   d().Bedienung1Click();
   ASSERT_TRUE(Shown(FormId::Help) && Shown(FormId::ProgramInfo));
-  EXPECT_EQ(help().Face().left, 218);
-  EXPECT_EQ(help().Face().top, 116);
+  EXPECT_EQ(help().Frame().left, 218);
+  EXPECT_EQ(help().Frame().top, 116);
 
   d().OnWindowMoved(-40, 700);
-  EXPECT_EQ(help().Face().left, -22);
-  EXPECT_EQ(help().Face().top, 716);
-  EXPECT_EQ(info().Face().left, -22);
-  EXPECT_EQ(info().Face().top, 716);
+  EXPECT_EQ(help().Frame().left, -22);
+  EXPECT_EQ(help().Frame().top, 716);
+  EXPECT_EQ(info().Frame().left, -22);
+  EXPECT_EQ(info().Frame().top, 716);
 
   // A hidden window takes its place when it is shown next.
   help().Button1Click();
   d().OnWindowMoved(10, 20);
   d().Bedienung1Click();
-  EXPECT_EQ(help().Face().left, 28);
-  EXPECT_EQ(help().Face().top, 36);
+  EXPECT_EQ(help().Frame().left, 28);
+  EXPECT_EQ(help().Frame().top, 36);
 }
 
 TEST_F(HelpAndInfo, InfoShowsTheMainWindowsVersionText) {
   d().Panel_ProgrammInfoClick();
   EXPECT_FALSE(info().Face().version.empty());
   EXPECT_EQ(info().Face().version, d().Face().version_i);
-}
-
-TEST(HelpPages, SixPagesInTabOrderEachWithText) {
-  const char* const captions[] = {"Allgemeines", "Die Tasten",    "Die Anzeige",
-                                  "Die Modi",    "Die Parameter", "Sinn dieser Uhr"};
-  ASSERT_EQ(HelpPages().size(), std::size(captions));
-  for (std::size_t i = 0; i < std::size(captions); ++i) {
-    EXPECT_STREQ(HelpPages()[i].caption, captions[i]);
-    EXPECT_GE(HelpPages()[i].lines.size(), 10u) << captions[i];
-  }
-  EXPECT_EQ(HelpPages()[static_cast<int>(HelpPageId::SinnDieserUhr)].caption,
-            std::string("Sinn dieser Uhr"));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ class LateAlarms : public RunningDevice {
   // The slot now holding the alarm at hour:minute.
   int Slot(int hour, int minute) {
     for (int i = 1; i <= kAlarmSlots; ++i) {
-      if (d().Alarms().AlarmTable[i].IsSet && d().Alarms().AlarmTable[i].TimeSort == hour * 60 + minute) {
+      if (d().Alarms().AlarmTable[i].IsSet &&
+          d().Alarms().AlarmTable[i].TimeSort == hour * 60 + minute) {
         return i;
       }
     }

@@ -13,33 +13,32 @@ namespace {
 
 using StartParamsTest = ParamsWindowsTest;
 
-TEST_F(StartParamsTest, ShowingSelectsTheColoursOfTheRecord) {
+TEST(StartParamsShowing, SelectsTheColoursOfTheRecord) {
   struct Case {
     std::uint8_t text;
     std::uint8_t bkg;
     int shown_text;
     int shown_bkg;
   };
+  // Colours outside the tables are repaired at start to the start's defaults.
   const Case cases[] = {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 1, 3, 1},
-                        {4, 2, 4, 2}, {5, 1, 5, 1}, {7, 3, 2, 1}};
-  StartInAlarmMode();
+                        {4, 2, 4, 2}, {5, 1, 5, 1}, {7, 3, 4, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int{c.text} << "/" << int{c.bkg});
-    d().Settings().Params.TextColor = c.text;
-    d().Settings().Params.BkgColor = c.bkg;
-    OpenStartParams();
-    const StartParamsFace& f = start_params().Face();
+    VirtualDevice dev;
+    dev.memory_settings.params.TextColor = c.text;
+    dev.memory_settings.params.BkgColor = c.bkg;
+    dev.PowerOn();
+    dev.device->ParametereingabeClick();
+    const StartParamsFace& f = dev.windows->start_params.Face();
     EXPECT_EQ(f.text_color, c.shown_text);
     EXPECT_EQ(f.bkg_color, c.shown_bkg);
-    if (c.text <= 5 && c.bkg <= 2) {
-      EXPECT_EQ(f.readout_text_color, kLcdTextColors[c.text]);
-      EXPECT_EQ(f.readout_background, kLcdBkgColorsLit[c.bkg]);
-    }
-    start_params().Button_AbbrechenClick();
+    EXPECT_EQ(f.readout_text_color, kLcdTextColors[c.shown_text]);
+    EXPECT_EQ(f.readout_background, kLcdBkgColorsLit[c.shown_bkg]);
   }
 }
 
-TEST_F(StartParamsTest, ShowingSetsTheStartOptionsAndTheStartModeOffer) {
+TEST(StartParamsShowing, SetsTheStartOptionsAndTheStartModeOffer) {
   struct Case {
     std::uint8_t opt1, opt2;
     bool sync, al, uhr, al_enabled;
@@ -49,20 +48,21 @@ TEST_F(StartParamsTest, ShowingSetsTheStartOptionsAndTheStartModeOffer) {
                         {1, 0, true, false, true, true},
                         {1, 1, true, true, false, true},
                         {0, 1, false, false, true, false}};
-  StartInAlarmMode();
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int{c.opt1} << "/" << int{c.opt2});
-    d().Settings().Params.StartOpt1 = c.opt1;
-    d().Settings().Params.StartOpt2 = c.opt2;
-    OpenStartParams();
-    const StartParamsFace& f = start_params().Face();
+    VirtualDevice dev;
+    dev.memory_settings.params.StartOpt1 = c.opt1;
+    dev.memory_settings.params.StartOpt2 = c.opt2;
+    dev.PowerOn();
+    dev.device->ParametereingabeClick();
+    const StartParamsForm& w = dev.windows->start_params;
+    const StartParamsFace& f = w.Face();
     EXPECT_EQ(f.pc_time_sync, c.sync);
     EXPECT_EQ(f.start_al, c.al);
     EXPECT_EQ(f.start_uhr, c.uhr);
     EXPECT_EQ(f.start_al_enabled, c.al_enabled);
     EXPECT_EQ(f.start_al_label_color, c.al_enabled ? kLabelSilver : kLabelGrey);
-    EXPECT_EQ(start_params().WorkingParams.StartOpt2, c.opt2) << "stays as stored";
-    start_params().Button_AbbrechenClick();
+    EXPECT_EQ(w.WorkingParams.StartOpt2, c.opt2) << "stays as stored";
   }
 }
 
@@ -84,8 +84,8 @@ TEST_F(StartParamsTest, ShowingSetsTheBoxesTheClocksTheStartTimeAndThePlace) {
   EXPECT_EQ(f.last_start_text, "15.12.2026 10:00:30");
   EXPECT_EQ(f.device_clock_text, "10:00:45");
   EXPECT_EQ(f.pc_clock_text, "11:00:45");
-  EXPECT_EQ(f.left, d().Face().window_left + 17);
-  EXPECT_EQ(f.top, d().Face().window_top + 16);
+  EXPECT_EQ(start_params().Frame().left, d().Face().window_left + 17);
+  EXPECT_EQ(start_params().Frame().top, d().Face().window_top + 16);
   EXPECT_TRUE(d().Timer(TimerId::StartParamsClock).Enabled());
 
   RunUntil(At(10, 0, 47));
@@ -163,34 +163,46 @@ TEST_F(StartParamsTest, ClicksChangeTheWorkingCopyAndTheColoursOnlyPreviewInTheR
   EXPECT_EQ(p.Stundengong, 1) << "the first gong sound";
 }
 
-TEST_F(StartParamsTest, OkWithoutAChangeWritesNothingAndSoundsOnlyWithKeyClicksAndADevice) {
+TEST(StartParamsOk, WithoutAChangeWritesNothingAndSoundsOnlyWithKeyClicksAndADevice) {
   struct Case {
     bool device_exists;
     bool key_clicks;
     bool sounds;
   };
   const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
-  StartInAlarmMode();
-  const DeviceFace before = d().Face();
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.device_exists << "/" << c.key_clicks);
-    v.sound.available = c.device_exists;
-    d().Sounds().ConfirmSoundOn = c.key_clicks;
-    d().Sounds().GongPlaying = false;
-    OpenFromMenuPanel(&Device::ParametereingabeClick);
-    ForgetSounds();
-    start_params().Button_OKClick();
-    EXPECT_EQ(ParameterWrites(), 0u);
-    const std::vector<std::string> expected =
-        c.sounds ? std::vector<std::string>{"stop", "RBtn_OK"} : std::vector<std::string>{};
-    EXPECT_EQ(Sounds(), expected);
-    EXPECT_EQ(d().Sounds().GongPlaying, c.sounds) << "the hold only with the sound";
-    EXPECT_FALSE(Shown(FormId::StartParams));
-    EXPECT_FALSE(d().Face().menu_panel_visible);
-    EXPECT_FALSE(d().Timer(TimerId::StartParamsClock).Enabled());
-    EXPECT_EQ(d().Face().lcd.background_color, before.lcd.background_color);
+    VirtualDevice dev;
+    dev.memory_settings.params.KeyClickOn = c.key_clicks ? 1 : 0;
+    dev.memory_settings.params.StartOpt1 = dev.memory_settings.params.StartOpt2 = 1;
+    dev.memory_settings.params.StartOpt3 = 1;
+    dev.PowerOn();
+    constexpr std::int64_t kOk = 10500;  // past the hold of the gong of the first tick
+    dev.AdvanceBy(kOk);
+    Device& device = *dev.device;
+    const DeviceFace before = device.Face();
+    device.Panel_PopUpClick();
+    device.ParametereingabeClick();
+    dev.sound.events.clear();
+    dev.memory_settings.writes.clear();
+    dev.sound.available = c.device_exists;
+    dev.windows->start_params.Button_OKClick();
+    dev.sound.available = true;
+
+    EXPECT_TRUE(dev.memory_settings.writes.empty());
+    const std::vector<SoundEvent> expected =
+        c.sounds ? std::vector<SoundEvent>{{kOk, "stop"}, {kOk, "RBtn_OK"}}
+                 : std::vector<SoundEvent>{};
+    EXPECT_EQ(dev.sound.events, expected);
+    EXPECT_FALSE(device.FormVisible(FormId::StartParams));
+    EXPECT_FALSE(device.Face().menu_panel_visible);
+    EXPECT_FALSE(device.Timer(TimerId::StartParamsClock).Enabled());
+    EXPECT_EQ(device.Face().lcd.background_color, before.lcd.background_color);
+    EXPECT_TRUE(dev.autostart.run_entry_calls.empty());
+    dev.AdvanceBy(6000);
+    EXPECT_EQ(TicksHeard(dev, kOk, kOk + 6000), c.sounds ? 0 : 6)
+        << "the seconds tick holds only with the sound";
   }
-  EXPECT_TRUE(v.autostart.run_entry_calls.empty());
 }
 
 TEST_F(StartParamsTest, OkRecoloursTheLcdAndTheModeLedsAndALitLedStaysLit) {
@@ -396,7 +408,8 @@ TEST(ParamsWindowsRefusedWrite, AbbrAfterItDiscardsTheEditEverywhere) {
     ok();
     ASSERT_EQ(dev.window.errors.size(), 1u);
     EXPECT_TRUE(device.FormVisible(c.alarm_window ? FormId::AlarmParams : FormId::StartParams));
-    EXPECT_TRUE(SameRecord(device.Settings().Params, before)) << "the device runs on what the file holds";
+    EXPECT_TRUE(SameRecord(device.Settings().Params, before))
+        << "the device runs on what the file holds";
     EXPECT_EQ(dev.autostart.run_entry_calls.size(), entry_edited ? 2u : 0u);
     if (entry_edited) {
       EXPECT_EQ(dev.autostart.run_entry_calls.back().second, before.Autostart != 0)
@@ -462,7 +475,9 @@ TEST_F(StartParamsTest, BothWindowsOpenTogetherLoseNoUpdateInEitherOrder) {
       start.Button_OKClick();
     }
 
-    for (const TParameterRecord* p : {&device.Settings().Params, &dev.memory_settings.params}) {
+    for (const TParameterRecord* p :
+         {&device.Settings().Params,
+          static_cast<const TParameterRecord*>(&dev.memory_settings.params)}) {
       EXPECT_EQ(p->Min_Incr, 15);
       EXPECT_EQ(p->Audio_K2, 6);
       EXPECT_EQ(p->TextColor, 1);

@@ -108,8 +108,11 @@ TEST_F(DeviceWithSettingsFile, DamagedFileStartsWithDefaultsAndKeepsItsBytes) {
 
 TEST_F(DeviceWithSettingsFile, SaveAndExitWritesAllGroupsAndStartsTheSameNextTime) {
   v.PowerOn();
-  v.device->Settings().Params.StartOpt1 = 1;
-  v.device->Settings().Params.StartOpt2 = 1;
+  // Following the PC clock and starting in alarm mode, chosen in "Startparameter".
+  v.device->ParametereingabeClick();
+  v.windows->start_params.CheckBox_PCTimeSyncClick(true);
+  v.windows->start_params.RadioButton_Start_AlClick();
+  v.windows->start_params.Button_OKClick();
   // 09:15 with the first text, entered by the keys; at 07:59 07:00 is proposed.
   Device& d = *v.device;
   d.SpeedButton_Uhr_ModusClick(kModeAlarmEntry);
@@ -183,8 +186,14 @@ TEST_F(DeviceWithSettingsFile, TheKeyClickOptionSurvivesARestartWhateverTheBackl
     VirtualDevice device(CivilTime{2026, 12, 15, 7, 59, 58, 0}, &first);
     device.host = v.host;
     device.PowerOn();
-    device.device->Settings().Params.KeyClickOn = c.key_click;
-    device.device->Settings().Params.BackLightOn = c.back_light;
+    device.device->Alarmparameter1Click();
+    device.windows->alarm_params.CheckBox1Click(c.key_click != 0);
+    device.windows->alarm_params.Button_OKClick();
+    if (c.back_light == 0) {
+      device.device->Button_BackLightClick();  // lit by default
+    }
+    ASSERT_EQ(device.device->Settings().Params.KeyClickOn, c.key_click);
+    ASSERT_EQ(device.device->Settings().Params.BackLightOn, c.back_light);
     device.device->SaveAndExit();
     ASSERT_TRUE(device.window.quit);
 

@@ -77,8 +77,46 @@ TEST_F(HelpInfoTest, APageChosenByKeyboardStaysForTheNextShowing) {
   EXPECT_EQ(after_tabs, &help.Memo(HelpPageId::Tasten));
 }
 
+// Each tab opens the page of its caption: the core hears that page, and the
+// text shown is that page's.
+TEST_F(HelpInfoTest, EachTabOpensThePageOfItsCaption) {
+  const struct {
+    const char* caption;
+    HelpPageId page;
+    const char* opening;
+  } tabs[] = {
+      {"Allgemeines", HelpPageId::Allgemeines, "Modus 1 ist der Uhrenbetrieb"},
+      {"Die Tasten", HelpPageId::Tasten, "Rechts liegen die vier Modustasten"},
+      {"Die Anzeige", HelpPageId::Anzeige, "Die Anzeige simuliert"},
+      {"Die Modi", HelpPageId::Modi, "Die Uhr hat vier Modi"},
+      {"Die Parameter", HelpPageId::Parameter, "       StartOpt1"},
+      {"Sinn dieser Uhr", HelpPageId::SinnDieserUhr, "Diese Uhr wurde entwickelt"},
+  };
+  device.Bedienung1Click();
+  window.Render();
+  QTabBar& bar = *help.Pages().tabBar();
+  ASSERT_EQ(bar.count(), static_cast<int>(std::size(tabs)));
+  for (const auto& tab : tabs) {
+    SCOPED_TRACE(tab.caption);
+    int index = 0;
+    while (index < bar.count() && bar.tabText(index) != QString::fromUtf8(tab.caption)) {
+      ++index;
+    }
+    ASSERT_LT(index, bar.count());
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(index).center());
+    EXPECT_EQ(forms.help.Face().active_page, tab.page);
+    const auto* memo = qobject_cast<QPlainTextEdit*>(help.Pages().currentWidget());
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->toPlainText().startsWith(QString::fromUtf8(tab.opening)))
+        << memo->toPlainText().left(40).toStdString();
+  }
+}
+
 TEST_F(HelpInfoTest, MemosTakeTheLcdColoursAndEscapeCloses) {
-  device.Settings().Params.BkgColor = 1;
+  // The green LCD, as the start window chooses it.
+  device.ParametereingabeClick();
+  forms.start_params.RadioButton_DBkg_gruenClick();
+  forms.start_params.Button_OKClick();
   device.Bedienung1Click();
   window.Render();
   // As drawn: the background of the page, and some text in black.
