@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AlarmTableArray table{};
   reread.ReadAlarmTable(table);
   for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-    Require(std::memcmp(&table[slot], &v.device->Alarms().AlarmTable[slot], sizeof table[slot]) == 0);
+    Require(std::memcmp(&table[slot], &v.device->Alarms().AlarmTable[slot], sizeof table[slot]) ==
+            0);
   }
   AlarmTextArray texts;
   reread.ReadAlarmTexts(texts);

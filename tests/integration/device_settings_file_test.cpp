@@ -77,7 +77,8 @@ TEST_F(DeviceWithSettingsFile, FileWrittenOnWindowsStartsTheDeviceAsSaved) {
   EXPECT_EQ(v.device->Face().lcd.background_color, kLcdBkgColors[1]);
   EXPECT_EQ(v.Row1(), "   08:00 Tablette 1") << "values are read without surrounding blanks";
   EXPECT_EQ(v.Row0(), "01 07:59:58   15.12.2026");
-  EXPECT_EQ(v.device->Alarms().AlarmTable[1].Triggered, 0) << "a saved Triggered no longer blocks it";
+  EXPECT_EQ(v.device->Alarms().AlarmTable[1].Triggered, 0)
+      << "a saved Triggered no longer blocks it";
 
   // It rings at 08:00:01 and acknowledges itself; the count lands in the file.
   v.AdvanceBy(3000 + 21600);
