@@ -252,6 +252,31 @@ TEST_F(AlarmOverview, ARefusedWriteKeepsTheCountsAndTheWindow) {
   EXPECT_EQ(v.memory_settings.table[2].HandAckCount, 0);
 }
 
+// The next save of a single record, the ringing alarm's own count, must not
+// write the cleared counts of the others that the file refused.
+TEST_F(AlarmOverview, ARefusedClearIsNotWrittenWithTheRingingAlarmsCount) {
+  for (int i = 1; i <= 2; ++i) {
+    TAlarmRecord r = SetAlarm(6, i * 10, 1, i);
+    r.HandAckCount = static_cast<std::uint16_t>(i);
+    v.memory_settings.table[i] = r;
+  }
+  v.memory_settings.table[3] = SetAlarm(10, 1, 2, 3);
+  StartInAlarmMode();
+  RunUntil(At(10, 1, 5));
+  ASSERT_TRUE(v.notifications.ringing_up);
+  keys().Mode(kModeClock);  // it rings on, and ends by itself in clock mode
+  Open();
+  v.memory_settings.refuse_writes = true;
+  form().Button_QuDeleteClick();
+  v.memory_settings.refuse_writes = false;
+  form().Button_OKClick();
+  RunUntil(At(10, 2, 0));
+  ASSERT_FALSE(v.notifications.ringing_up);
+  EXPECT_EQ(v.memory_settings.table[3].AutoAckCount, 1);
+  EXPECT_EQ(v.memory_settings.table[1].HandAckCount, 1) << "the count the file held";
+  EXPECT_EQ(v.memory_settings.table[2].HandAckCount, 2);
+}
+
 // The counts go into the table as stored: an alarm whose record alarm entry is
 // still changing is not saved with them.
 TEST_F(AlarmOverview, ClearingSavesNoRecordThatAlarmEntryIsChanging) {
