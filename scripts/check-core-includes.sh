@@ -8,10 +8,11 @@ if grep -rnE '#\s*include\s*[<"](Q[A-Za-z]|Qt|SDL)' "$top/src/core"; then
   exit 1
 fi
 # The device's other windows reach the device only through FormHost.
-windows=$(find "$top/src/core" "$top/src/ui" \( -name '*_form.*' -o -name 'form_frame.*' \
-  -o -name '*_window.*' \) ! -name 'device_window.*' ! -name 'form_window.cpp')
-if grep -nE '#\s*include\s*"(core/device|core/device_windows|ui/device_window)\.h"' $windows; then
-  echo "error: a window includes the device itself (listed above); use core/form_host.h" >&2
+windows=$(find "$top/src/core/windows" "$top/src/ui/windows" -type f \
+  ! -name 'device_windows.*')
+if grep -nE '#\s*include\s*"(core/device/device|core/windows/device_windows|ui/face/device_window)\.h"' \
+  $windows; then
+  echo "error: a window includes the device itself (listed above); use core/windows/form_host.h" >&2
   exit 1
 fi
 echo "core includes: clean"

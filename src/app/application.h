@@ -5,20 +5,20 @@
 
 #include <memory>
 
-#include "core/device.h"
-#include "core/device_windows.h"
+#include "core/device/device.h"
+#include "core/windows/device_windows.h"
 #include "persistence/autostart_entry.h"
 #include "persistence/host_env.h"
 #include "persistence/settings_file.h"
 #include "qt_platform/qt_platform.h"
 #include "sound/sdl_sound_player.h"
-#include "ui/alarm_overview_window.h"
-#include "ui/alarm_params_window.h"
-#include "ui/alarm_text_window.h"
-#include "ui/device_window.h"
-#include "ui/help_window.h"
-#include "ui/info_window.h"
-#include "ui/start_params_window.h"
+#include "ui/face/device_window.h"
+#include "ui/windows/alarm_overview_window.h"
+#include "ui/windows/alarm_params_window.h"
+#include "ui/windows/alarm_text_window.h"
+#include "ui/windows/help_window.h"
+#include "ui/windows/info_window.h"
+#include "ui/windows/start_params_window.h"
 
 namespace tempolaris::app {
 

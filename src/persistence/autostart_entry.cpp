@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-#include "core/config_folder.h"
+#include "core/device/config_folder.h"
 
 namespace tempolaris {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/ports.h"
+#include "core/device/ports.h"
 #include "persistence/file_store.h"
 
 namespace tempolaris {

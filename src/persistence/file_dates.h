@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/civil_time.h"
+#include "core/text/civil_time.h"
 
 namespace tempolaris {
 

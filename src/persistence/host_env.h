@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/ports.h"
+#include "core/device/ports.h"
 
 namespace tempolaris {
 

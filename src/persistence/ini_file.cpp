@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/cp1252_text.h"
+#include "core/text/cp1252_text.h"
 
 namespace tempolaris {
 namespace {

@@ -24,7 +24,7 @@
 #include <optional>
 #include <string>
 
-#include "core/ports.h"
+#include "core/device/ports.h"
 #include "persistence/file_store.h"
 #include "persistence/ini_file.h"
 

@@ -2,7 +2,7 @@
 // while the machine sleeps, so the device clock can catch up after suspend.
 #pragma once
 
-#include "core/ports.h"
+#include "core/device/ports.h"
 
 namespace tempolaris::platform {
 

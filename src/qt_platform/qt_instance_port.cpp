@@ -3,7 +3,7 @@
 #include <QFile>
 #include <iostream>
 
-#include "core/device.h"
+#include "core/device/device.h"
 #include "qt_platform/instance_message.h"
 
 namespace tempolaris::platform {

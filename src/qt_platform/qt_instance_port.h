@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/ports.h"
+#include "core/device/ports.h"
 #include "qt_platform/instance_lock.h"
 #include "qt_platform/instance_message_server.h"
 #include "qt_platform/local_socket.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <functional>
 
-#include "core/ports.h"
+#include "core/device/ports.h"
 
 namespace tempolaris::platform {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/ports.h"
+#include "core/device/ports.h"
 
 namespace tempolaris::platform {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 
-#include "core/ports.h"
+#include "core/device/ports.h"
 
 class QMessageBox;
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "core/ports.h"
+#include "core/device/ports.h"
 #include "sound/audio_conversion.h"
 #include "sound/audio_device.h"
 #include "sound/device_schedule.h"

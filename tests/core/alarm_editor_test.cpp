@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/lcd_rows.h"
+#include "core/face/lcd_rows.h"
 #include "device_fixture.h"
 
 namespace tempolaris::testing {

@@ -1,4 +1,4 @@
-#include "core/alarm_table.h"
+#include "core/alarms/alarm_table.h"
 
 #include <gtest/gtest.h>
 

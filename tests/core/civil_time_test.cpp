@@ -1,4 +1,4 @@
-#include "core/civil_time.h"
+#include "core/text/civil_time.h"
 
 #include <gtest/gtest.h>
 

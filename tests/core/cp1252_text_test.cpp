@@ -1,4 +1,4 @@
-#include "core/cp1252_text.h"
+#include "core/text/cp1252_text.h"
 
 #include <gtest/gtest.h>
 

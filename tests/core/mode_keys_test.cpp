@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/lcd_rows.h"
+#include "core/face/lcd_rows.h"
 #include "device_fixture.h"
 
 namespace tempolaris::testing {

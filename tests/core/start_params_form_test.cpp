@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "core/working_params.h"
+#include "core/windows/working_params.h"
 #include "params_fixture.h"
 
 namespace tempolaris::testing {

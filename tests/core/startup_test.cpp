@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/lcd_rows.h"
+#include "core/face/lcd_rows.h"
 #include "device_fixture.h"
 #include "fake/virtual_platform.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/device.h"
-#include "core/device_windows.h"
-#include "core/ports.h"
+#include "core/device/device.h"
+#include "core/device/ports.h"
+#include "core/windows/device_windows.h"
 
 namespace tempolaris::testing {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/lcd_rows.h"
+#include "core/face/lcd_rows.h"
 #include "fake/virtual_platform.h"
 #include "persistence/settings_file.h"
 #include "persistence/temp_folder.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "core/device.h"
+#include "core/device/device.h"
 #include "qt_platform/instance_message.h"
 #include "qt_platform/local_socket.h"
 #include "qt_platform/qt_instance_port.h"

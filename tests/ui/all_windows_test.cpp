@@ -13,14 +13,14 @@
 #include <QTest>
 #include <functional>
 
-#include "core/device_windows.h"
+#include "core/windows/device_windows.h"
 #include "device_window_fixture.h"
-#include "ui/alarm_overview_window.h"
-#include "ui/alarm_params_window.h"
-#include "ui/alarm_text_window.h"
-#include "ui/help_window.h"
-#include "ui/info_window.h"
-#include "ui/start_params_window.h"
+#include "ui/windows/alarm_overview_window.h"
+#include "ui/windows/alarm_params_window.h"
+#include "ui/windows/alarm_text_window.h"
+#include "ui/windows/help_window.h"
+#include "ui/windows/info_window.h"
+#include "ui/windows/start_params_window.h"
 
 namespace tempolaris::ui {
 namespace {

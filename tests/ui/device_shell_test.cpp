@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "device_window_fixture.h"
-#include "ui/qt_color.h"
+#include "ui/painting/qt_color.h"
 
 namespace tempolaris::ui {
 namespace {

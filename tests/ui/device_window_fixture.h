@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "fake/virtual_platform.h"
-#include "ui/device_window.h"
+#include "ui/face/device_window.h"
 
 namespace tempolaris::ui {
 

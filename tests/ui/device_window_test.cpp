@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "device_window_fixture.h"
-#include "ui/qt_color.h"
+#include "ui/painting/qt_color.h"
 
 namespace tempolaris::ui {
 namespace {

@@ -6,11 +6,11 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "core/device_windows.h"
+#include "core/windows/device_windows.h"
 #include "device_window_fixture.h"
-#include "ui/help_window.h"
-#include "ui/info_window.h"
-#include "ui/qt_color.h"
+#include "ui/painting/qt_color.h"
+#include "ui/windows/help_window.h"
+#include "ui/windows/info_window.h"
 
 namespace tempolaris::ui {
 namespace {

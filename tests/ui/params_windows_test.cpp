@@ -7,11 +7,11 @@
 #include <QTest>
 #include <algorithm>
 
-#include "core/device_windows.h"
+#include "core/windows/device_windows.h"
 #include "device_window_fixture.h"
-#include "ui/alarm_params_window.h"
-#include "ui/qt_color.h"
-#include "ui/start_params_window.h"
+#include "ui/painting/qt_color.h"
+#include "ui/windows/alarm_params_window.h"
+#include "ui/windows/start_params_window.h"
 
 namespace tempolaris::ui {
 namespace {

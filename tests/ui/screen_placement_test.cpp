@@ -1,4 +1,4 @@
-#include "ui/screen_placement.h"
+#include "ui/windows/screen_placement.h"
 
 #include <gtest/gtest.h>
 

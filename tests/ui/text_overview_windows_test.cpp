@@ -9,10 +9,10 @@
 #include <QMenu>
 #include <QTest>
 
-#include "core/device_windows.h"
+#include "core/windows/device_windows.h"
 #include "device_window_fixture.h"
-#include "ui/alarm_overview_window.h"
-#include "ui/alarm_text_window.h"
+#include "ui/windows/alarm_overview_window.h"
+#include "ui/windows/alarm_text_window.h"
 
 namespace tempolaris::ui {
 namespace {

@@ -1,0 +1,73 @@
+// The alarms: the table and its texts, which alarm is next and which rings,
+// the tone sequence and its acknowledgement, the alarms waiting behind the
+// ringing one, and the diary of what rang and what was reported on which
+// date. It stops at the records: when a tick starts an alarm and what the
+// front panel shows of it is the device's.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/alarms/alarm_diary.h"
+#include "core/alarms/alarm_table.h"
+#include "core/clock/last_run.h"
+#include "core/device/device_records.h"
+
+namespace tempolaris {
+
+constexpr int kNoAlarm = 0;
+
+class AlarmBook {
+ public:
+  AlarmBook() { AlarmTexts[0].clear(); }
+
+  // The table sorted; the ringing, the stored and the waiting alarms follow
+  // their records.
+  void Sort();
+  bool RangOn(std::uint8_t index, std::int64_t day) const {
+    return diary.RangOn(AlarmTable[index].TimeSort, day);
+  }
+  AlarmSlotSet RangOn(std::int64_t day) const;
+  bool Waiting(std::uint8_t index) const;
+  // The diary's dates of the records as table holds them.
+  AlarmDateArray DatesOf(const AlarmTableArray& table) const;
+  void TakeAlarmDates(const AlarmDateArray& dates);
+  // One more acknowledgement of r, by hand or by itself as the sequence ended.
+  void CountAcknowledgement(TAlarmRecord& r) const;
+  // The table was written: it is the stored one, each record in its slot.
+  void RememberStoredTable();
+
+  AlarmTableArray AlarmTable{};
+  AlarmTextArray AlarmTexts{};
+  std::uint8_t AlarmCount = 0;
+  std::uint8_t NextAlarm = 0;
+  std::uint8_t RingingAlarm = 0;
+  bool AlarmRinging = false;
+  std::int32_t TonesLeft = 24;
+  bool TonePhase = false;
+  bool AutoAcknowledging = false;
+
+  // The device minute (minutes since year 1) in which RingingAlarm started.
+  std::int64_t ringing_start_minute = -1;
+  // Alarms whose minute came while another one rang, or that ring late, in
+  // the order they fell due.
+  struct WaitingAlarm {
+    std::uint8_t slot;
+    std::int64_t day;
+  };
+  std::vector<WaitingAlarm> pending;
+  bool ringing_notice_shown = false;
+  AlarmDiary diary;
+  // When the run before this one last saved, as read at start.
+  std::optional<LastRun> last_run;
+  // Whether the moment last written said alarm mode.
+  bool recorded_alarm_mode = false;
+  // The alarm table as last written, so that a count can be saved without
+  // saving records that an editor is still changing; stored_slot[i] is where
+  // the record now in slot i stood then (0 for none).
+  AlarmTableArray stored_table{};
+  AlarmSlotMoves stored_slot{};
+};
+
+}  // namespace tempolaris

@@ -1,0 +1,115 @@
+// The four mode keys: one handler enters a mode, and a star marks the keys
+// the mouse has touched.
+#include <string>
+
+#include "core/device/device.h"
+#include "core/face/lcd_rows.h"
+
+namespace tempolaris {
+namespace {
+
+const std::string kHoverStar = "*";
+
+struct AlarmKeyEnabling {
+  bool choose;
+  bool remove;
+  bool set;
+};
+
+}  // namespace
+
+void Device::SpeedButton_Uhr_ModusClick(int tag) {
+  ++editors_.mode_entries;
+  editors_.PrevModus = editors_.Modus;
+  if (editors_.PrevModus == kModeAlarmEntry) {
+    LeaveAlarmEntry();
+  } else if (editors_.PrevModus == kModeSetClock) {
+    DropImpossibleParts();
+  }
+  if (tag > 0) {
+    editors_.Modus = static_cast<std::uint8_t>(tag);
+    front_.face.pressed_mode_key = tag;
+  }
+  EnableAlarmKeys();
+  AllChannelLedsOff();
+  ShowModeLed(editors_.Modus);
+  if (editors_.Modus == kModeClock) {
+    TimerOf(TimerId::Cursorblinker).Enable();
+    WriteRow1(-1);
+    sounds_.GongPlaying = false;
+    front_.Mode1BlinkPhase = false;
+  }
+  if (editors_.Modus == kModeAlarm) {
+    front_.face.cursor.visible = false;
+    sounds_.GongPlaying = false;
+    if (alarms_.AlarmCount == 0) {
+      front_.face.lcd.row1 = kNoAlarmRow;
+    }
+  }
+  if (editors_.PrevModus == kModeSetClock) {
+    LeaveClockSetting();
+  }
+  alarms_.AlarmCount = CountSetAlarms();
+  alarms_.NextAlarm = FindNextAlarm();
+  WriteRow1(alarms_.NextAlarm);
+  if (editors_.Modus == kModeClock || editors_.Modus == kModeAlarm) {
+    front_.face.cursor.visible = false;
+  } else {
+    TimerOf(TimerId::Cursorblinker).Enable();
+    front_.face.cursor.visible = true;
+    if (editors_.Modus == kModeSetClock) {
+      BeginClockSetting();
+    } else {
+      BeginAlarmEntry();
+    }
+  }
+  SyncWithPcTime();
+  RecordAlarmModeChange();
+}
+
+// "Auswahl", "Löschen" and "OK" serve only the editors; a mode that edits the
+// clock leaves the two alarm keys as they were.
+void Device::EnableAlarmKeys() {
+  switch (editors_.Modus) {
+    case kModeClock:
+    case kModeAlarm:
+      front_.face.alarm_choose_enabled = front_.face.alarm_delete_enabled =
+          front_.face.alarm_set_enabled = false;
+      break;
+    case kModeSetClock:
+      front_.face.alarm_set_enabled = true;
+      break;
+    case kModeAlarmEntry:
+      front_.face.alarm_choose_enabled = front_.face.alarm_delete_enabled =
+          front_.face.alarm_set_enabled = true;
+      break;
+    default:
+      break;
+  }
+}
+
+// With "Computerzeit übernehmen" the clock returns to the PC time; without it
+// the set time stays and row 0 shows what it showed before setting began.
+void Device::LeaveClockSetting() {
+  if (front_.face.pc_time_sync_checked) {
+    DecodePcTime();
+    WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
+              clock_.CurMin, clock_.CurSec);
+  } else {
+    front_.face.lcd.row0 = editors_.SavedRow0;
+  }
+}
+
+void Device::SpeedButton_Uhr_ModusMouseMove(int mode) {
+  if (mode >= 1 && mode <= kModeCount) {
+    front_.face.mode_key_captions[mode] = kHoverStar;
+  }
+}
+
+void Device::Panel2MouseMove() {
+  for (std::string& caption : front_.face.mode_key_captions) {
+    caption.clear();
+  }
+}
+
+}  // namespace tempolaris

@@ -1,0 +1,124 @@
+// What the device shows: everything the window draws is read from here, and
+// nothing else decides what the window shows.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/device/device_records.h"
+
+namespace tempolaris {
+
+// The windows besides the device itself, in the order they are created.
+enum class FormId : int {
+  AlarmTexts,     // Form2
+  StartParams,    // Form3
+  Help,           // Form4
+  AlarmOverview,  // Form5
+  ProgramInfo,    // Form6
+  AlarmParams,    // Form7
+  Count
+};
+constexpr int kFormCount = static_cast<int>(FormId::Count);
+
+struct LcdFace {
+  std::string row0;  // Windows-1252, one byte per column
+  std::string row1;
+  Color text_color = kLcdTextColors[4];
+  Color background_color = kLcdBkgColorsLit[2];
+};
+
+struct CursorBar {
+  bool visible = false;
+  int left = 54;
+  int top = 69;
+  int width = 14;
+  int height = 4;
+};
+
+// The colours of the side strip's exit button "x".
+struct StripButtonLook {
+  Color fill = kStripButtonInitialColor;
+  Color text = kStripCaptionBlack;
+  friend bool operator==(const StripButtonLook&, const StripButtonLook&) = default;
+};
+
+// Which control the device hands the keyboard focus to; None leaves it where it is.
+enum class FocusTarget { None, ExitNo };
+
+// The controls a key of the keyboard presses: front-panel keys, and the menu's
+// help entry (F1). The mode keys follow each other by mode number.
+enum class ShortcutKey {
+  Quittierung,
+  AlarmSet,
+  CursorLeft,
+  CursorRight,
+  CursorUp,
+  CursorDown,
+  Mode1,
+  Mode2,
+  Mode3,
+  Mode4,
+  Help,
+};
+
+// The shortcut of the key of mode 1..4.
+constexpr ShortcutKey ModeShortcut(int mode) {
+  return static_cast<ShortcutKey>(static_cast<int>(ShortcutKey::Mode1) + mode - 1);
+}
+
+struct DeviceFace {
+  // A mode LED is lit when it shows anything but the off colour of its scheme.
+  bool ModeLedLit(int mode) const { return mode_leds[mode] != mode_led_off_color; }
+  bool ChannelLedLit(int channel) const { return channel_leds[channel] != kChannelLedOffColor; }
+  // The menu entries and the " i" button that open window id.
+  bool OpenerEnabled(FormId id) const { return form_opener_enabled[static_cast<int>(id)]; }
+  // Whether the control that key presses is enabled; a disabled one ignores it.
+  bool ShortcutEnabled(ShortcutKey key) const;
+
+  LcdFace lcd;
+  CursorBar cursor;
+  // Mode LEDs by mode number 1..4; element 0 unused.
+  std::array<Color, kModeCount + 1> mode_leds{kModeLedDesignColor, kModeLedDesignColor,
+                                              kModeLedDesignColor, kModeLedDesignColor,
+                                              kModeLedDesignColor};
+  // Channel LEDs by channel 1..4; element 0 unused.
+  std::array<Color, kChannelCount + 1> channel_leds{kChannelLedOffColor, kChannelLedOffColor,
+                                                    kChannelLedOffColor, kChannelLedOffColor,
+                                                    kChannelLedOffColor};
+  std::string version_i;   // UTF-8
+  std::string version_ii;  // UTF-8
+  Color version_ii_color = kVersionIIColor;
+  Color mode_led_off_color = kModeLedOffColorGreen;
+  // The pressed mode key, 1..4; 0 none.
+  int pressed_mode_key = 1;
+  // Captions of the mode keys by mode 1..4: the hover star or nothing.
+  std::array<std::string, kModeCount + 1> mode_key_captions{};
+  bool alarm_choose_enabled = true;
+  bool alarm_delete_enabled = true;
+  bool alarm_set_enabled = true;
+  bool pc_time_sync_checked = false;  // "Computerzeit übernehmen"
+  bool menu_panel_visible = false;
+  bool exit_panel_visible = false;
+  StripButtonLook exit_button;
+  FocusTarget focus = FocusTarget::None;
+  std::array<bool, kFormCount> form_visible{};
+  // A window that is not built cannot be opened: what opens it stays disabled.
+  std::array<bool, kFormCount> form_opener_enabled{};
+  int window_left = 100;
+  int window_top = 100;
+  bool minimized = false;
+};
+
+inline bool DeviceFace::ShortcutEnabled(ShortcutKey key) const {
+  switch (key) {
+    case ShortcutKey::AlarmSet:
+      return alarm_set_enabled;
+    case ShortcutKey::Help:
+      return OpenerEnabled(FormId::Help);
+    default:
+      return true;  // the cursor, mode and acknowledgement keys are never disabled
+  }
+}
+
+}  // namespace tempolaris

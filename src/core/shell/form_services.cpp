@@ -1,0 +1,176 @@
+// What the device's other windows ask of the device: reads of its records,
+// and the stores that take their edits, write them and, when the file
+// refuses, leave the device as it was.
+#include "core/device/device.h"
+
+namespace tempolaris {
+
+const TParameterRecord& Device::CurrentParams() const {
+  return settings_.Params;
+}
+
+const AlarmTableArray& Device::CurrentAlarmTable() const {
+  return alarms_.AlarmTable;
+}
+
+const AlarmTextArray& Device::CurrentAlarmTexts() const {
+  return alarms_.AlarmTexts;
+}
+
+CivilTime Device::DeviceNow() const {
+  return DecodeCivilTime(clock_.DeviceTime);
+}
+
+CivilTime Device::PcNow() {
+  return ports_.clock.PcNow();
+}
+
+const CivilTime& Device::ProgramStart() const {
+  return clock_.StartTime;
+}
+
+const std::string& Device::AlarmSoundName(int n) const {
+  return sounds_.AlarmSoundNames.at(static_cast<std::size_t>(n));
+}
+
+const std::string& Device::GongSoundName(int n) const {
+  return sounds_.GongSoundNames.at(static_cast<std::size_t>(n));
+}
+
+int Device::MainWindowLeft() const {
+  return front_.face.window_left;
+}
+
+int Device::MainWindowTop() const {
+  return front_.face.window_top;
+}
+
+const std::string& Device::VersionText() const {
+  return front_.face.version_i;
+}
+
+bool Device::FormVisible(FormId id) const {
+  return front_.face.form_visible[static_cast<int>(id)];
+}
+
+bool Device::ConfirmSoundEnabled() const {
+  return sounds_.ConfirmSoundOn;
+}
+
+void Device::EnableTimer(TimerId id) {
+  TimerOf(id).Enable();
+}
+
+void Device::DisableTimer(TimerId id) {
+  TimerOf(id).Disable();
+}
+
+void Device::HideForm(FormId id) {
+  front_.face.form_visible[static_cast<int>(id)] = false;
+}
+
+void Device::HideMenuPanel() {
+  front_.face.menu_panel_visible = false;
+}
+
+void Device::SetConfirmSoundEnabled(bool on) {
+  sounds_.ConfirmSoundOn = on;
+}
+
+void Device::ShowMessage(const std::string& utf8) {
+  ports_.window.ShowError(utf8);
+}
+
+void Device::TakeRepairedParams(const TParameterRecord& repaired) {
+  settings_.Params = repaired;
+}
+
+bool Device::StoreParameterRecord(const TParameterRecord& edited) {
+  const TParameterRecord before = settings_.Params;
+  settings_.Params = edited;
+  const WriteResult result = ports_.settings.WriteParameterRecord(settings_.Params);
+  ReportWriteFailure(result);
+  if (!result.ok) {
+    settings_.Params = before;
+  }
+  return result.ok;
+}
+
+bool Device::StoreStartParams(const TParameterRecord& edited) {
+  const bool autostart_was_on = settings_.Params.Autostart != 0;
+  const bool autostart_changed = edited.Autostart != settings_.Params.Autostart;
+  if (autostart_changed && !SetRunEntry(edited.Autostart != 0)) {
+    return false;
+  }
+  if (!StoreParameterRecord(edited)) {
+    if (autostart_changed) {
+      SetRunEntry(autostart_was_on);
+    }
+    return false;
+  }
+  BringIntoLineWithStartParams();
+  return true;
+}
+
+void Device::BringIntoLineWithStartParams() {
+  sounds_.SecondTickOn = sounds_.SecondTickSaved = settings_.Params.StartOpt3 != 0;
+  sounds_.HourGongOn = settings_.Params.Stundengong != 0;
+  front_.face.pc_time_sync_checked = settings_.Params.StartOpt1 != 0;
+  ApplyLcdColors();
+  RecolourModeLeds();
+}
+
+bool Device::StoreAlarmTexts(const AlarmTextArray& edited) {
+  const AlarmTextArray before = alarms_.AlarmTexts;
+  alarms_.AlarmTexts = edited;
+  const WriteResult result = ports_.settings.WriteAlarmTexts(alarms_.AlarmTexts);
+  ReportWriteFailure(result);
+  if (!result.ok) {
+    alarms_.AlarmTexts = before;
+  }
+  return result.ok;
+}
+
+// The counters go into the table as last stored, each to the record it belongs
+// to, so a record that alarm entry is still changing is not saved with them.
+// A refused write takes them back from both tables, or the next save of a
+// single record would write them after all.
+bool Device::StoreAckCounters(const AlarmTableArray& edited) {
+  const AlarmTableArray before = alarms_.AlarmTable;
+  const AlarmTableArray stored_before = alarms_.stored_table;
+  for (int i = 1; i <= kAlarmSlots; ++i) {
+    alarms_.AlarmTable[i].HandAckCount = edited[i].HandAckCount;
+    alarms_.AlarmTable[i].AutoAckCount = edited[i].AutoAckCount;
+    const std::uint8_t slot = alarms_.stored_slot[i];
+    if (slot != 0) {
+      alarms_.stored_table[slot].HandAckCount = alarms_.AlarmTable[i].HandAckCount;
+      alarms_.stored_table[slot].AutoAckCount = alarms_.AlarmTable[i].AutoAckCount;
+    }
+  }
+  const WriteResult result =
+      ports_.settings.WriteAlarmTable(alarms_.stored_table, alarms_.DatesOf(alarms_.stored_table));
+  ReportWriteFailure(result);
+  if (!result.ok) {
+    for (int i = 1; i <= kAlarmSlots; ++i) {
+      alarms_.AlarmTable[i].HandAckCount = before[i].HandAckCount;
+      alarms_.AlarmTable[i].AutoAckCount = before[i].AutoAckCount;
+    }
+    alarms_.stored_table = stored_before;
+  }
+  return result.ok;
+}
+
+bool Device::SetRunEntry(bool enable) {
+  const RunEntryResult result = ports_.autostart.SetRunEntry(settings_.AutostartEntryName, enable);
+  if (!result.opened) {
+    return true;
+  }
+  ReportWriteFailure(result.write);
+  return result.write.ok;
+}
+
+void Device::RecolourModeLeds() {
+  front_.RecolourModeLeds(settings_.Params.BkgColor);
+}
+
+}  // namespace tempolaris

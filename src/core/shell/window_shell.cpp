@@ -1,0 +1,211 @@
+// The window around the device: the exit question, the menu panel, the side
+// strip, the other windows, the short wait that keeps it alive, and sending
+// it to the taskbar and back.
+#include "core/device/device.h"
+
+namespace tempolaris {
+namespace {
+
+// The windows that the menu opens; the information window is not among them.
+constexpr FormId kMenuForms[] = {FormId::AlarmTexts, FormId::StartParams, FormId::Help,
+                                 FormId::AlarmOverview, FormId::AlarmParams};
+
+}  // namespace
+
+void Device::WaitMs(std::uint16_t ms) {
+  shell_.DelayElapsed = false;
+  DeviceTimer& delay = TimerOf(TimerId::Delay1);
+  delay.SetInterval(ms);
+  delay.Enable();
+  // A nested wait restarts the one delay timer, so all waits end together.
+  while (!shell_.DelayElapsed && !ports_.window.QuitRequested()) {
+    ports_.window.WaitForNextEvent();
+  }
+  delay.Disable();
+}
+
+void Device::Panel_ExitClick() {
+  if (front_.face.exit_panel_visible) {
+    CloseExitQuestion();
+    return;
+  }
+  shell_.ExitPanelOpen = true;
+  StartSecondsTickHold();
+  front_.face.exit_panel_visible = true;
+  front_.face.focus = FocusTarget::ExitNo;
+}
+
+void Device::CloseExitQuestion() {
+  front_.face.exit_panel_visible = false;
+  shell_.ExitPanelOpen = false;
+  front_.face.focus = FocusTarget::None;
+}
+
+void Device::Button_Application_EndClick() {
+  SaveAndExit();
+}
+
+void Device::Button_Application_NoEndClick() {
+  shell_.ExitPanelOpen = false;
+  StartSecondsTickHold();
+  if (SoundReady()) {
+    PlaySoundCuttingOff(kConfirmSound);
+  }
+  CloseExitQuestion();
+}
+
+void Device::Panel_BackgrClick() {
+  if (shell_.ExitPanelOpen) {
+    CloseExitQuestion();
+  }
+  ports_.window.RepaintNow();
+  HideMenuForms();
+  sounds_.SecondTickOn = settings_.Params.StartOpt4 != 0;
+  shell_.TaskbarState = 2;
+  ports_.window.MinimizeToTaskbar();
+}
+
+void Device::HideMenuForms() {
+  for (const FormId form : kMenuForms) {
+    if (!FormVisible(form)) {
+      continue;
+    }
+    front_.face.form_visible[static_cast<int>(form)] = false;
+    if (DeviceForm* f = shell_.forms[static_cast<int>(form)]) {
+      f->HiddenByDevice();
+    }
+  }
+}
+
+void Device::Panel_PopUpClick() {
+  front_.face.menu_panel_visible = false;
+  if (shell_.ExitPanelOpen) {
+    return;
+  }
+  HideMenuForms();
+  front_.face.menu_panel_visible = true;
+}
+
+void Device::Panel_ProgrammInfoClick() {
+  if (shell_.ExitPanelOpen) {
+    return;
+  }
+  HideMenuForms();
+  RevealForm(FormId::ProgramInfo);
+}
+
+void Device::Panel_ExitMouseMove() {
+  front_.face.exit_button = StripButtonLook{kStripButtonHotColor, kStripCaptionHot};
+}
+
+void Device::Panel13MouseMove() {
+  front_.face.exit_button = StripButtonLook{kButtonFaceColor, kStripCaptionBlack};
+}
+
+void Device::ShowForm(FormId id) {
+  ports_.window.RepaintNow();
+  RevealForm(id);
+}
+
+void Device::RevealForm(FormId id) {
+  if (FormVisible(id)) {
+    return;  // an open window is not shown again: its edits stay
+  }
+  front_.face.form_visible[static_cast<int>(id)] = true;
+  if (DeviceForm* f = shell_.forms[static_cast<int>(id)]) {
+    f->FormShow();
+  }
+}
+
+void Device::AttachForm(FormId id, DeviceForm& form) {
+  shell_.forms[static_cast<int>(id)] = &form;
+  front_.face.form_opener_enabled[static_cast<int>(id)] = true;
+}
+
+void Device::PlaceVisibleForms() {
+  for (int i = 0; i < kFormCount; ++i) {
+    if (front_.face.form_visible[i] && shell_.forms[i] != nullptr) {
+      shell_.forms[i]->FormPaint();
+    }
+  }
+}
+
+void Device::Bedienung1Click() {
+  ShowForm(FormId::Help);
+}
+
+void Device::ParametereingabeClick() {
+  ShowForm(FormId::StartParams);
+}
+
+void Device::Alarmparameter1Click() {
+  ShowForm(FormId::AlarmParams);
+}
+
+void Device::Alarmtexteeditieren1Click() {
+  ShowForm(FormId::AlarmTexts);
+}
+
+void Device::Alarmbersicht1Click() {
+  ShowForm(FormId::AlarmOverview);
+}
+
+void Device::OnFormClosed(FormId id) {
+  front_.face.form_visible[static_cast<int>(id)] = false;
+  front_.face.menu_panel_visible = false;
+}
+
+void Device::OnEscapeKey() {
+  if (shell_.ExitPanelOpen) {
+    CloseExitQuestion();
+  } else {
+    front_.face.menu_panel_visible = false;
+  }
+}
+
+void Device::OnRestoredFromTaskbar() {
+  if (shell_.TaskbarState == 2) {
+    shell_.TaskbarState = 1;
+  }
+  ports_.window.BringToFront();
+}
+
+// The desktop's close asks the same question as "x", in plain view.
+void Device::OnCloseRequested() {
+  if (front_.face.minimized) {
+    ports_.window.RestoreFromTaskbar();
+  }
+  if (!shell_.ExitPanelOpen) {
+    Panel_ExitClick();
+  }
+}
+
+// A signal or the session's end cannot be answered with a question: one
+// save, then the end, whatever the save gave.
+void Device::OnTerminationRequested() {
+  if (shell_.exit_requested) {
+    return;
+  }
+  const WriteResult saved = SaveAll();
+  shell_.exit_requested = true;
+  if (!saved.ok) {
+    ports_.window.ReportFailureOnExit(saved.message);
+  }
+  WithdrawRingingNotice();
+  ports_.window.Quit();
+}
+
+// A minimise by the desktop sends the device to the taskbar as "-" does, so
+// that a due alarm brings it back.
+void Device::OnWindowMinimizedChanged(bool minimized) {
+  const bool restored = front_.face.minimized && !minimized;
+  const bool sent_away = !front_.face.minimized && minimized;
+  front_.face.minimized = minimized;
+  if (restored) {
+    OnRestoredFromTaskbar();
+  } else if (sent_away && shell_.TaskbarState != 2) {
+    Panel_BackgrClick();
+  }
+}
+
+}  // namespace tempolaris

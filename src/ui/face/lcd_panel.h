@@ -1,0 +1,37 @@
+// The LCD background with its two rows. It takes the mouse for itself, so a
+// drag on the LCD does not move the window.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+#include <functional>
+
+#include "ui/face/lcd_row.h"
+
+namespace tempolaris::ui {
+
+class LcdPanel : public QWidget {
+ public:
+  explicit LcdPanel(QWidget* parent);
+
+  LcdRow& Row(int index) { return index == 0 ? row0_ : row1_; }
+  const LcdRow& Row(int index) const { return index == 0 ? row0_ : row1_; }
+  void SetBackground(const QColor& color);
+  // A right click on either row, at this global position.
+  void SetOnMenuRequest(std::function<void(QPoint)> on_request) {
+    on_menu_request_ = std::move(on_request);
+  }
+  const QColor& Background() const { return background_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  LcdRow row0_;
+  LcdRow row1_;
+  QColor background_;
+  std::function<void(QPoint)> on_menu_request_;
+};
+
+}  // namespace tempolaris::ui

@@ -1,0 +1,22 @@
+#include "ui/face/menu_panel.h"
+
+#include "ui/face/device_layout.h"
+
+namespace tempolaris::ui {
+
+namespace {
+// Top to bottom, in the order of MenuButton. "Startparamenter" is the
+// device's own spelling.
+constexpr std::array<const char*, 6> kCaptions{
+    "Hilfe",       "Startparamenter", "Alarmparameter",
+    "Alarm-Texte", "Alarm-Übersicht", "PC-Zeit übernehmen",
+};
+}  // namespace
+
+MenuPanel::MenuPanel(QWidget* parent) : SlatePanel(QStringLiteral("Menü"), parent) {
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    buttons_[i] = AddButton(QString::fromUtf8(kCaptions[i]), kMenuButtonRects[i]);
+  }
+}
+
+}  // namespace tempolaris::ui

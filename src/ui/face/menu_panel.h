@@ -1,0 +1,24 @@
+// The menu panel that "M" opens: five buttons that open the other windows
+// and one that takes the PC time over.
+#pragma once
+
+#include <QPushButton>
+#include <array>
+
+#include "ui/face/slate_panel.h"
+
+namespace tempolaris::ui {
+
+enum class MenuButton { Help, StartParams, AlarmParams, AlarmTexts, AlarmOverview, PcTime };
+
+class MenuPanel : public SlatePanel {
+ public:
+  explicit MenuPanel(QWidget* parent);
+
+  QPushButton& Button(MenuButton which) { return *buttons_[static_cast<int>(which)]; }
+
+ private:
+  std::array<QPushButton*, 6> buttons_{};
+};
+
+}  // namespace tempolaris::ui
