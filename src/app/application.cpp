@@ -50,7 +50,7 @@ void Application::Wire() {
 
 template <typename Window, typename Form>
 void Application::AddLazyForm(FormId id, std::unique_ptr<Window>& window, Form& form) {
-  window_.AddForm(id, [this, id, &window, &form] {
+  window_.AddForm([this, id, &window, &form] {
     if (window == nullptr && device_.FormVisible(id)) {
       window = std::make_unique<Window>(window_, device_, form);
     }

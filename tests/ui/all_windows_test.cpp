@@ -28,12 +28,12 @@ namespace {
 class AllWindowsTest : public StartedDeviceWindowTest {
  protected:
   AllWindowsTest() {
-    window.AddForm(FormId::StartParams, [this] { start.Render(); });
-    window.AddForm(FormId::AlarmParams, [this] { alarm.Render(); });
-    window.AddForm(FormId::AlarmTexts, [this] { texts.Render(); });
-    window.AddForm(FormId::AlarmOverview, [this] { overview.Render(); });
-    window.AddForm(FormId::Help, [this] { help.Render(); });
-    window.AddForm(FormId::ProgramInfo, [this] { info.Render(); });
+    window.AddForm([this] { start.Render(); });
+    window.AddForm([this] { alarm.Render(); });
+    window.AddForm([this] { texts.Render(); });
+    window.AddForm([this] { overview.Render(); });
+    window.AddForm([this] { help.Render(); });
+    window.AddForm([this] { info.Render(); });
   }
   void TearDown() override {
     // A modal window left open would block the next test's window.

@@ -18,8 +18,8 @@ namespace {
 class HelpInfoTest : public DeviceWindowTest {
  protected:
   void SetUp() override {
-    window.AddForm(FormId::Help, [this] { help.Render(); });
-    window.AddForm(FormId::ProgramInfo, [this] { info.Render(); });
+    window.AddForm([this] { help.Render(); });
+    window.AddForm([this] { info.Render(); });
     Start();
     window.move(120, 80);
     QCoreApplication::processEvents();

@@ -19,8 +19,8 @@ namespace {
 class ParamsWindowsTest : public StartedDeviceWindowTest {
  protected:
   ParamsWindowsTest() {
-    window.AddForm(FormId::StartParams, [this] { start_window.Render(); });
-    window.AddForm(FormId::AlarmParams, [this] { alarm_window.Render(); });
+    window.AddForm([this] { start_window.Render(); });
+    window.AddForm([this] { alarm_window.Render(); });
   }
 
   void OpenFromMenuPanel(MenuButton which) {

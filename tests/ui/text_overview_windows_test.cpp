@@ -20,8 +20,8 @@ namespace {
 class FormWindowsTest : public DeviceWindowTest {
  protected:
   FormWindowsTest() {
-    window.AddForm(FormId::AlarmTexts, [this] { texts.Render(); });
-    window.AddForm(FormId::AlarmOverview, [this] { overview.Render(); });
+    window.AddForm([this] { texts.Render(); });
+    window.AddForm([this] { overview.Render(); });
   }
   void SetUp() override {
     TAlarmRecord r = kInitialAlarmRecord;

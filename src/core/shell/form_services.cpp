@@ -4,6 +4,22 @@
 #include "core/device/device.h"
 
 namespace tempolaris {
+namespace {
+
+// The device holds the edited value while the file is written, and the old
+// one again if the file refuses it.
+template <typename T, typename Write>
+WriteResult HoldAndWrite(T& held, const T& edited, Write write) {
+  const T before = held;
+  held = edited;
+  const WriteResult result = write(held);
+  if (!result.ok) {
+    held = before;
+  }
+  return result;
+}
+
+}  // namespace
 
 const TParameterRecord& Device::CurrentParams() const {
   return settings_.Params;
@@ -86,13 +102,10 @@ void Device::TakeRepairedParams(const TParameterRecord& repaired) {
 }
 
 bool Device::StoreParameterRecord(const TParameterRecord& edited) {
-  const TParameterRecord before = settings_.Params;
-  settings_.Params = edited;
-  const WriteResult result = ports_.settings.WriteParameterRecord(settings_.Params);
+  const WriteResult result = HoldAndWrite(settings_.Params, edited, [this](const auto& params) {
+    return ports_.settings.WriteParameterRecord(params);
+  });
   ReportWriteFailure(result);
-  if (!result.ok) {
-    settings_.Params = before;
-  }
   return result.ok;
 }
 
@@ -121,13 +134,10 @@ void Device::BringIntoLineWithStartParams() {
 }
 
 bool Device::StoreAlarmTexts(const AlarmTextArray& edited) {
-  const AlarmTextArray before = alarms_.AlarmTexts;
-  alarms_.AlarmTexts = edited;
-  const WriteResult result = ports_.settings.WriteAlarmTexts(alarms_.AlarmTexts);
+  const WriteResult result = HoldAndWrite(alarms_.AlarmTexts, edited, [this](const auto& texts) {
+    return ports_.settings.WriteAlarmTexts(texts);
+  });
   ReportWriteFailure(result);
-  if (!result.ok) {
-    alarms_.AlarmTexts = before;
-  }
   return result.ok;
 }
 

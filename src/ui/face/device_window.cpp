@@ -244,7 +244,7 @@ void DeviceWindow::BuildShell() {
   }
 }
 
-void DeviceWindow::AddForm(FormId /*id*/, std::function<void()> render) {
+void DeviceWindow::AddForm(std::function<void()> render) {
   form_renders_.push_back(std::move(render));
 }
 

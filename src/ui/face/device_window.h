@@ -39,7 +39,7 @@ class DeviceWindow : public MainWindow {
   void Dispatch(const std::function<void()>& handler) override;
   // A window of the device exists: render brings it in line with the core
   // after every event. Whether its menu entries open it is the device's to say.
-  void AddForm(FormId id, std::function<void()> render);
+  void AddForm(std::function<void()> render);
 
   // Events from outside the window, forwarded and rendered.
   void OnTimer(TimerId id, std::int64_t due_ms);
