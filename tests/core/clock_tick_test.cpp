@@ -239,6 +239,42 @@ TEST_F(ClockTick, FollowsThePcClockWhileCoupled) {
   EXPECT_EQ(v.Row0().substr(3, 8), "11:01:00") << "each minute starts on the PC time";
 }
 
+// The clock stands for the instant of its last tick. Taking the PC time
+// between ticks, or in a tick replayed late, must not make the next tick count
+// a second the PC time already holds: the clock would run a second ahead.
+struct PcTimeTaken {
+  const char* what;
+  void (*act)(VirtualDevice& v, std::int64_t minute_start);
+};
+
+class PcTimeBetweenTicks : public RunningDevice,
+                           public ::testing::WithParamInterface<PcTimeTaken> {};
+
+TEST_P(PcTimeBetweenTicks, KeepsTheSecondOfThePc) {
+  StartInAlarmMode();
+  GetParam().act(v, At(10, 1, 0));
+  for (const int second : {5, 6}) {
+    RunUntil(At(10, 1, second));
+    // The PC time at this tick is 10:01:0s.250.
+    EXPECT_EQ(v.Row0().substr(3, 8), "10:01:0" + std::to_string(second));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockTick, PcTimeBetweenTicks,
+    ::testing::Values(PcTimeTaken{"ModeKeyJustBeforeATick",
+                                  [](VirtualDevice& v, std::int64_t minute_start) {
+                                    v.AdvanceBy(minute_start - 100 - v.scheduler.Now());
+                                    v.device->SpeedButton_Uhr_ModusClick(kModeAlarm);
+                                  }},
+                      PcTimeTaken{"MinuteTickReplayedLateWithOneMoreAfterIt",
+                                  [](VirtualDevice& v, std::int64_t minute_start) {
+                                    v.AdvanceBy(minute_start - 2000 - v.scheduler.Now());
+                                    v.scheduler.Stall(2800);
+                                    v.AdvanceBy(0);
+                                  }}),
+    [](const ::testing::TestParamInfo<PcTimeTaken>& info) { return info.param.what; });
+
 TEST_F(ClockTick, ComputerzeitUebernehmenCouplesAndUncouples) {
   v.PowerOn();
   EXPECT_FALSE(d().Face().pc_time_sync_checked);

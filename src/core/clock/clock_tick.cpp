@@ -44,6 +44,7 @@ void Device::JumpDeviceClock(std::int64_t seconds) {
   ClockMove move{clock_.DeviceTime, clock_.DeviceTime + seconds * kMsPerSecond,
                  seconds * kMsPerSecond, 0};
   clock_.DeviceTime = move.to;
+  clock_.second_instant_ms = clock_.tick_anchor_ms;
   if (shell_.FirstPaint) {
     return;
   }
@@ -67,6 +68,7 @@ void Device::JumpDeviceClock(std::int64_t seconds) {
 
 void Device::Timer1Timer() {
   clock_.DeviceTime += kMsPerSecond;
+  clock_.second_instant_ms = clock_.tick_due_ms.value_or(clock_.tick_anchor_ms);
   // Before the first paint there is no mode yet: nothing to show or sound.
   if (shell_.FirstPaint) {
     return;
@@ -199,16 +201,22 @@ void Device::SyncWithPcTime() {
   }
 }
 
+// The PC time is read back to the instant the clock stands for, its last
+// tick: taken between ticks or in a tick replayed late, the reading would
+// already hold a second that the next tick counts again.
 std::int64_t Device::TakePcTime() {
-  // One reading, so the parts and the clock agree to the millisecond.
   const CivilTime now = ports_.clock.PcNow();
+  const std::int64_t since_tick =
+      std::max<std::int64_t>(0, ports_.clock.ElapsedMs() - clock_.second_instant_ms);
   const std::int32_t offset = ports_.clock.PcUtcOffsetSeconds();
   const std::int64_t zone_step =
       clock_.pc_offset_known ? (offset - clock_.pc_utc_offset_s) * kMsPerSecond : 0;
   clock_.pc_utc_offset_s = offset;
   clock_.pc_offset_known = true;
-  clock_.TakeDecodedParts(now);
-  EncodeCivilTime(now, clock_.DeviceTime);
+  DeviceTimeMs pc_ms = 0;
+  EncodeCivilTime(now, pc_ms);
+  clock_.DeviceTime = pc_ms - since_tick;
+  clock_.DecodeDeviceTime();
   return zone_step;
 }
 

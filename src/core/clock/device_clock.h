@@ -33,6 +33,9 @@ class DeviceClock {
 
   // Elapsed-clock instant that the device clock's last whole second belongs to.
   std::int64_t tick_anchor_ms = 0;
+  // The instant DeviceTime stands for: the tick that last counted a second.
+  // Behind tick_anchor_ms while the tick replays the seconds it missed.
+  std::int64_t second_instant_ms = 0;
   // The instant the timer tick being handled stands for; sounds it starts
   // belong there. Unset outside timer handlers: a key sounds when pressed.
   std::optional<std::int64_t> tick_due_ms;

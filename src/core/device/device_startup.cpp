@@ -113,6 +113,7 @@ void Device::FormCreate() {
   clock_.LastHour = kNoHourSeen;
   WriteRow1(-1);
   clock_.tick_anchor_ms = ports_.clock.ElapsedMs();
+  clock_.second_instant_ms = clock_.tick_anchor_ms;
   TimerOf(TimerId::Timer1).Enable();
   front_.ChannelBlinkColor = kChannelLedOffColor;
   front_.LedTestStep = 0;
