@@ -1,6 +1,7 @@
-// The simulated alarm-clock device: all its state and every handler. It knows
-// no toolkit and no files; it reaches the world only through Ports, and the
-// window only projects DeviceFace.
+// The simulated alarm-clock device: every handler, each composing the device's
+// parts (clock, alarm book, editors, front panel, shell, sounds, settings),
+// which hold its state privately. It knows no toolkit and no files; it reaches
+// the world only through Ports, and the window only projects DeviceFace.
 #pragma once
 
 #include <array>
@@ -242,8 +243,9 @@ class Device : public FormHost {
   void Timer1Timer();
   void JumpDeviceClock(std::int64_t seconds);
   bool FollowingPcClock() const;
-  // Sets the clock and its parts to the PC time; returns how far the PC's
-  // offset from UTC moved forward since it was last read.
+  // Sets the clock and its parts to the PC time at the clock's last tick;
+  // returns how far the PC's offset from UTC moved forward since it was last
+  // read.
   std::int64_t TakePcTime();
   bool AlarmStartConditionHolds(std::uint8_t index) const;
   void RememberAlarmDueNow();
