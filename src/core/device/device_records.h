@@ -176,5 +176,16 @@ constexpr Color kVersionIIHighlightColor = 0x000000;
 // BkgColor: the LCD's two backgrounds.
 constexpr std::uint8_t kBkgColorGreen = 1;
 constexpr std::uint8_t kBkgColorBlue = 2;
+constexpr std::uint8_t kDefaultBkgColor = kBkgColorBlue;
+constexpr bool IsBkgColor(int n) {
+  return n == kBkgColorGreen || n == kBkgColorBlue;
+}
+
+// TextColor: the LCD's text colours count 1..kLastTextColor.
+constexpr std::uint8_t kLastTextColor = 5;
+constexpr std::uint8_t kDefaultTextColor = 4;
+constexpr bool IsTextColor(int n) {
+  return n >= 1 && n <= kLastTextColor;
+}
 
 }  // namespace tempolaris

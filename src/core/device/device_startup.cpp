@@ -18,8 +18,6 @@ constexpr int kSavedWindowWidth = 685;
 constexpr int kSavedWindowHeight = 235;
 constexpr int kStateNormal = 0;
 constexpr int kStateMinimized = 1;
-constexpr std::uint8_t kDefaultTextColor = 4;
-constexpr std::uint8_t kDefaultBkgColor = 2;
 constexpr std::uint8_t kMinAutoQuit = 12;
 constexpr std::uint8_t kMaxAutoQuit = 36;
 constexpr std::uint8_t kDefaultMinIncr = 5;
@@ -148,10 +146,10 @@ void Device::ChooseDataFolder() {
 }
 
 void Device::RepairParameters() {
-  if (settings_.Params.TextColor < 1 || settings_.Params.TextColor > 5) {
+  if (!IsTextColor(settings_.Params.TextColor)) {
     settings_.Params.TextColor = kDefaultTextColor;
   }
-  if (settings_.Params.BkgColor < 1 || settings_.Params.BkgColor > 2) {
+  if (!IsBkgColor(settings_.Params.BkgColor)) {
     settings_.Params.BkgColor = kDefaultBkgColor;
   }
   if (settings_.Params.AnzAutoQuit < kMinAutoQuit || settings_.Params.AnzAutoQuit > kMaxAutoQuit) {

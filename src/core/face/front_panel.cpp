@@ -15,8 +15,8 @@ void FrontPanel::ShowModeLed(std::uint8_t mode) {
 
 void FrontPanel::ApplyLcdColors(const TParameterRecord& params) {
   const bool lit = params.BackLightOn != 0;
-  const int text = params.TextColor >= 1 && params.TextColor <= 5 ? params.TextColor : 4;
-  const int bkg = params.BkgColor >= 1 && params.BkgColor <= 2 ? params.BkgColor : 2;
+  const int text = IsTextColor(params.TextColor) ? params.TextColor : kDefaultTextColor;
+  const int bkg = IsBkgColor(params.BkgColor) ? params.BkgColor : kDefaultBkgColor;
   face.lcd.text_color = lit ? kLcdTextColors[text] : kLcdTextColorsDim[text];
   face.lcd.background_color = lit ? kLcdBkgColorsLit[bkg] : kLcdBkgColors[bkg];
 }

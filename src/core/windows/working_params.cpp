@@ -4,12 +4,6 @@
 #include "core/windows/lcd_background.h"
 
 namespace tempolaris {
-namespace {
-
-constexpr std::uint8_t kDefaultTextColor = 4;
-constexpr std::size_t kLastTextColor = 5;
-
-}  // namespace
 
 bool ParamsDiffer(const TParameterRecord& a, const TParameterRecord& b,
                   std::span<const ParamsField> fields) {
@@ -31,8 +25,7 @@ void WriteBackChangedFields(TParameterRecord& params, const TParameterRecord& wo
 }
 
 Color ReadoutTextColor(const TParameterRecord& params) {
-  const std::size_t i = params.TextColor;
-  return kLcdTextColors[i >= 1 && i <= kLastTextColor ? i : kDefaultTextColor];
+  return kLcdTextColors[IsTextColor(params.TextColor) ? params.TextColor : kDefaultTextColor];
 }
 
 Color ReadoutBackground(const TParameterRecord& params) {

@@ -9,9 +9,7 @@ namespace tempolaris::ui {
 namespace {
 
 constexpr QSize kWindowSize(637, 198);
-const QColor kBackground(64, 73, 85);
 constexpr double kOpacity = 227.0 / 255.0;
-constexpr int kTitlePx = 16;
 
 constexpr int kGroupLeft = 176;
 constexpr int kRadioSize = 16;
@@ -45,9 +43,9 @@ constexpr SoundRowHandler kSoundRowHandlers[kChannelCount] = {
 
 AlarmParamsWindow::AlarmParamsWindow(MainWindow& main, const FormHost& host, AlarmParamsForm& form)
     : FormWindow(main, host, FormId::AlarmParams, QStringLiteral("Alarmparameter "), kWindowSize,
-                 kBackground, kOpacity),
+                 kParamsSlate, kOpacity),
       form_(form) {
-  AddLabel(this, QStringLiteral("Alarmparameter"), QRect(10, 4, 200, 20), true, kTitlePx);
+  AddLabel(this, QStringLiteral("Alarmparameter"), QRect(10, 4, 200, 20), true, kParamsTitlePx);
   AddProductName(QRect(430, 4, 196, 18), Qt::Horizontal);
   BuildParameterA();
   BuildParameterB();

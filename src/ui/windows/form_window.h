@@ -20,6 +20,10 @@
 
 namespace tempolaris::ui {
 
+// The slate of the two parameter windows, and their titles' size.
+inline const QColor kParamsSlate(64, 73, 85);
+constexpr int kParamsTitlePx = 16;
+
 class FormWindow : public QWidget {
  public:
   // opacity applies where the window system composites.

@@ -7,9 +7,7 @@ namespace tempolaris::ui {
 namespace {
 
 constexpr QSize kWindowSize(637, 200);
-const QColor kBackground(64, 73, 85);
 constexpr double kOpacity = 220.0 / 255.0;
-constexpr int kTitlePx = 16;
 constexpr int kRadioSize = 16;
 constexpr int kColourRowPitch = 18;
 constexpr int kQuestionRowPitch = 23;
@@ -35,10 +33,10 @@ constexpr ColourChoice kBkgColours[] = {
 
 StartParamsWindow::StartParamsWindow(MainWindow& main, const FormHost& host, StartParamsForm& form)
     : FormWindow(main, host, FormId::StartParams, QStringLiteral("Startparameter für Tempolaris"),
-                 kWindowSize, kBackground, kOpacity),
+                 kWindowSize, kParamsSlate, kOpacity),
       form_(form) {
   AddLabel(this, QStringLiteral("Farben für LCD"), QRect(10, 8, 120, 14), true);
-  AddLabel(this, QStringLiteral("Startparameter"), QRect(250, 4, 160, 20), true, kTitlePx);
+  AddLabel(this, QStringLiteral("Startparameter"), QRect(250, 4, 160, 20), true, kParamsTitlePx);
   AddLabel(this, QStringLiteral("Letzter Start: "), QRect(416, 8, 76, 14));
   last_start_ = AddLabel(this, QString(), QRect(492, 8, 118, 14));
   last_start_->setAccessibleName(QStringLiteral("Letzter Start"));
