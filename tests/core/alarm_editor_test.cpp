@@ -410,18 +410,124 @@ TEST_F(AlarmEntry, StoredAlarmStaysFirstAfterAnAbandonedEntryAndADelete) {
   EXPECT_EQ(d().Alarms().AlarmTable[d().Alarms().RingingAlarm].Hour, 10);
 }
 
-TEST_F(AlarmEntry, ChangedStoredAlarmKeepsItsChangesInMemoryOnly) {
+// The hour of the stored alarm with text index text, in memory and in the file.
+int HourOf(const AlarmTableArray& table, int text) {
+  for (int i = 1; i <= kAlarmSlots; ++i) {
+    if (table[i].IsSet && table[i].TextIndex == text) {
+      return table[i].Hour;
+    }
+  }
+  return -1;
+}
+int SavedHourOf(const MemorySettings& settings, int text) {
+  for (const auto& [slot, r] : settings.table) {
+    if (r.IsSet && r.TextIndex == text) {
+      return r.Hour;
+    }
+  }
+  return -1;
+}
+
+// A stored alarm changed after "Auswahl" and left without "OK": whatever ends
+// alarm entry puts it back as stored, so it rings at its stored time and the
+// file never holds the change.
+TEST_F(AlarmEntry, AChangeLeftWithoutOkIsPutBackAsStored) {
+  struct Case {
+    const char* how;
+    void (*leave)(Keys&);
+  };
+  const Case cases[] = {
+      {"alarm key", [](Keys& k) { k.Mode(kModeAlarm); }},
+      {"clock key", [](Keys& k) { k.Mode(kModeClock); }},
+      {"setting key", [](Keys& k) { k.Mode(kModeSetClock); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    VirtualDevice dev;
+    dev.memory_settings.table[1] = SetAlarm(10, 30, 1, 5);
+    dev.memory_settings.table[2] = SetAlarm(13, 0, 1, 3);
+    dev.memory_settings.params.StartOpt1 = dev.memory_settings.params.StartOpt2 = 1;
+    dev.PowerOn();
+    Keys k{*dev.device};
+    k.Mode(kModeAlarmEntry);
+    k.Choose();
+    k.Right();
+    k.Up(2);
+    ASSERT_EQ(dev.Row1(), "K1 12:30 Tablette 1");
+    c.leave(k);
+    const AlarmBook& alarms = dev.device->Alarms();
+    EXPECT_EQ(HourOf(alarms.AlarmTable, 5), 10);
+    EXPECT_EQ(alarms.AlarmTable[alarms.NextAlarm].Hour, 10) << "the next alarm is the stored one";
+    k.Mode(kModeAlarm);
+    EXPECT_EQ(dev.Row1(), "   10:30 Tablette 1");
+    dev.AdvanceBy(At(10, 30, 1));
+    EXPECT_TRUE(alarms.AlarmRinging);
+    dev.device->OnTerminationRequested();
+    EXPECT_EQ(SavedHourOf(dev.memory_settings, 5), 10);
+    EXPECT_EQ(SavedHourOf(dev.memory_settings, 3), 13);
+  }
+}
+
+// After "Zeit belegt" the change stays while alarm entry lasts, so the entry
+// can go on; it neither rings nor is saved, and going back to alarm mode puts
+// it back.
+TEST_F(AlarmEntry, AChangeRefusedAsTakenStaysForTheEntryOnly) {
   v.memory_settings.table[1] = SetAlarm(10, 30, 1, 5);
+  v.memory_settings.table[2] = SetAlarm(13, 0, 1, 3);
   Enter();
   keys().Choose();
   keys().Right();
-  keys().Up();  // 11:30
-  keys().Mode(kModeAlarm);
-  EXPECT_EQ(d().Alarms().AlarmTable[1].Hour, 11);
-  EXPECT_EQ(d().Alarms().AlarmTable[1].TimeSort, 11 * 60 + 30);
-  EXPECT_EQ(v.Row1(), "   11:30 Tablette 1");
+  keys().Up(3);  // 13:30
+  keys().Right();
+  keys().Down(6);  // 13:00, taken
+  ASSERT_EQ(OkAndRow1DuringTheWait(), "K1 13:00 Zeit belegt");
+  ASSERT_EQ(d().Editors().Modus, kModeAlarmEntry);
+  keys().Choose();
+  EXPECT_EQ(v.Row1(), "K1 13:00 Tablette 1") << "kept while alarm entry lasts";
   EXPECT_EQ(AlarmTableWrites(), 0u);
-  EXPECT_EQ(v.memory_settings.table[1].Hour, 10);
+  d().OnTerminationRequested();
+  EXPECT_EQ(SavedHourOf(v.memory_settings, 5), 10) << "the end of the program saves what OK stored";
+}
+
+TEST_F(AlarmEntry, AChangeRefusedAsTakenIsPutBackByGoingBackToAlarmMode) {
+  v.memory_settings.table[1] = SetAlarm(10, 30, 1, 5);
+  v.memory_settings.table[2] = SetAlarm(13, 0, 1, 3);
+  Enter();
+  keys().Choose();
+  keys().Right();
+  keys().Up(3);  // 13:30
+  keys().Right();
+  keys().Down(6);  // 13:00, taken
+  ASSERT_EQ(OkAndRow1DuringTheWait(), "K1 13:00 Zeit belegt");
+  keys().Ok();  // no cursor key in the fresh entry: back to alarm mode
+  ASSERT_EQ(d().Editors().Modus, kModeAlarm);
+  EXPECT_EQ(HourOf(d().Alarms().AlarmTable, 5), 10);
+  RunUntil(At(10, 30, 1));
+  ASSERT_TRUE(d().Alarms().AlarmRinging);
+  EXPECT_EQ(d().Alarms().AlarmTable[d().Alarms().RingingAlarm].TextIndex, 5);
+  EXPECT_EQ(AlarmTableWrites(), 1u) << "only the dates of the alarm that rang";
+  EXPECT_EQ(SavedHourOf(v.memory_settings, 5), 10);
+}
+
+// "OK" on one record, or "Löschen", saves only what was confirmed: another
+// record changed without "OK" is saved as it was stored.
+TEST_F(AlarmEntry, OkOnOneRecordSavesNoUnconfirmedChangeOfAnother) {
+  v.memory_settings.table[1] = SetAlarm(10, 30, 1, 5);
+  v.memory_settings.table[2] = SetAlarm(13, 0, 1, 3);
+  Enter();
+  keys().Choose();
+  keys().Right();
+  keys().Up(2);  // 10:30 becomes 12:30, unconfirmed
+  keys().Choose();
+  ASSERT_EQ(v.Row1(), "K1 13:00 Kaffee");
+  keys().Up();  // 14:00
+  keys().Ok();
+  EXPECT_EQ(SavedHourOf(v.memory_settings, 3), 14);
+  EXPECT_EQ(SavedHourOf(v.memory_settings, 5), 10);
+  keys().Mode(kModeAlarm);
+  EXPECT_EQ(HourOf(d().Alarms().AlarmTable, 5), 10);
+  EXPECT_EQ(HourOf(d().Alarms().AlarmTable, 3), 14);
+  EXPECT_EQ(v.Row1(), "   10:30 Tablette 1");
 }
 
 // The parts decoded from the PC for the proposal are never written back as

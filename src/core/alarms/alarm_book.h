@@ -5,6 +5,7 @@
 // front panel shows of it is the device's.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -22,21 +23,43 @@ class AlarmBook {
  public:
   AlarmBook() { AlarmTexts[0].clear(); }
 
-  // The table sorted; the ringing, the stored and the waiting alarms follow
-  // their records.
+  // The table sorted; the ringing, the stored and the waiting alarms, their
+  // dates and what they were before an unconfirmed change follow their records.
   void Sort();
   bool RangOn(std::uint8_t index, std::int64_t day) const {
-    return diary.RangOn(AlarmTable[index].TimeSort, day);
+    return diary_.RangOn(index, AlarmTable[index].TimeSort, day);
   }
   AlarmSlotSet RangOn(std::int64_t day) const;
+  bool ReportedOn(std::uint8_t index, std::int64_t day) const {
+    return diary_.ReportedOn(index, AlarmTable[index].TimeSort, day);
+  }
+  void MarkRang(std::uint8_t index, std::int64_t day) {
+    diary_.Rang(index, AlarmTable[index].TimeSort, day);
+  }
+  void MarkReported(std::uint8_t index, std::int64_t day) {
+    diary_.Reported(index, AlarmTable[index].TimeSort, day);
+  }
   bool Waiting(std::uint8_t index) const;
-  // The diary's dates of the records as table holds them.
-  AlarmDateArray DatesOf(const AlarmTableArray& table) const;
+  // The dates of each record of ConfirmedTable(), in its slot.
+  AlarmDateArray Dates() const;
+  // The dates of each record of stored_table, in its slot there.
+  AlarmDateArray StoredDates() const;
   void TakeAlarmDates(const AlarmDateArray& dates);
   // One more acknowledgement of r, by hand or by itself as the sequence ended.
   void CountAcknowledgement(TAlarmRecord& r) const;
-  // The table was written: it is the stored one, each record in its slot.
+  // ConfirmedTable() was written: it is the stored one, each record in its slot.
   void RememberStoredTable();
+
+  // Alarm entry changes a stored record in place before "OK" confirms it.
+  // What the record was is kept until "OK" stores it, "Löschen" deletes it or
+  // the entry is left, so that nothing unconfirmed rings or is saved.
+  void KeepConfirmed(std::uint8_t index);
+  void Confirm(std::uint8_t index);
+  // The table with every unconfirmed change left out; each record in its slot.
+  AlarmTableArray ConfirmedTable() const;
+  // Puts every changed record back as confirmed and sorts the table; false
+  // when there was nothing to put back.
+  bool PutBackUnconfirmed();
 
   AlarmTableArray AlarmTable{};
   AlarmTextArray AlarmTexts{};
@@ -58,7 +81,6 @@ class AlarmBook {
   };
   std::vector<WaitingAlarm> pending;
   bool ringing_notice_shown = false;
-  AlarmDiary diary;
   // When the run before this one last saved, as read at start.
   std::optional<LastRun> last_run;
   // Whether the moment last written said alarm mode.
@@ -68,6 +90,10 @@ class AlarmBook {
   // the record now in slot i stood then (0 for none).
   AlarmTableArray stored_table{};
   AlarmSlotMoves stored_slot{};
+
+ private:
+  AlarmDiary diary_;
+  std::array<std::optional<TAlarmRecord>, kAlarmSlots + 1> confirmed_{};
 };
 
 }  // namespace tempolaris

@@ -182,7 +182,7 @@ void Device::EndSequenceOutsideAlarmMode(bool count) {
 
 void Device::SaveAlarmTable() {
   const WriteResult result =
-      ports_.settings.WriteAlarmTable(alarms_.AlarmTable, alarms_.DatesOf(alarms_.AlarmTable));
+      ports_.settings.WriteAlarmTable(alarms_.ConfirmedTable(), alarms_.Dates());
   if (result.ok) {
     alarms_.RememberStoredTable();
   }
@@ -202,8 +202,7 @@ void Device::SaveRingingSlotCounter() {
   stored.Triggered = r.Triggered;
   stored.HandAckCount = r.HandAckCount;
   stored.AutoAckCount = r.AutoAckCount;
-  ReportWriteFailure(
-      ports_.settings.WriteAlarmTable(alarms_.stored_table, alarms_.DatesOf(alarms_.stored_table)));
+  ReportWriteFailure(ports_.settings.WriteAlarmTable(alarms_.stored_table, alarms_.StoredDates()));
 }
 
 // --- LED test ---

@@ -111,20 +111,23 @@ void Device::Timer1Timer() {
   }
 }
 
-// The next alarm is not chosen while one rings; the one whose minute has come
-// is remembered so that it rings once the present one has ended.
+// The next alarm is not chosen while one rings; every other alarm whose
+// minute has come, another of the ringing one's minute too, is remembered so
+// that it rings once the present one has ended.
 void Device::RememberAlarmDueNow() {
-  if (editors_.Modus != kModeAlarm ||
+  if (editors_.Modus != kModeAlarm || alarms_.AlarmCount == 0 ||
       (clock_.CurSec != kFirstStartSecond && clock_.CurSec != kLastStartSecond)) {
     return;
   }
-  const std::uint8_t due = FindAlarmFrom(clock_.CurHour * 60 + clock_.CurMin);
-  if (due == 0 || due == alarms_.RingingAlarm || alarms_.AlarmCount == 0 || alarms_.Waiting(due)) {
-    return;
-  }
-  if (clock_.CurHour * 60 + clock_.CurMin == alarms_.AlarmTable[due].TimeSort &&
-      alarms_.AlarmTable[due].IsSet && !alarms_.RangOn(due, clock_.Today())) {
-    alarms_.pending.push_back({due, clock_.Today()});
+  const std::int32_t now_minute = clock_.CurHour * 60 + clock_.CurMin;
+  for (int i = 1; i <= std::min<int>(alarms_.AlarmCount, kAlarmSlots); ++i) {
+    const auto due = static_cast<std::uint8_t>(i);
+    const TAlarmRecord& r = alarms_.AlarmTable[due];
+    if (r.TimeSort == now_minute && r.IsSet && r.Active == 1 && !r.Triggered &&
+        due != alarms_.RingingAlarm && !alarms_.Waiting(due) &&
+        !alarms_.RangOn(due, clock_.Today())) {
+      alarms_.pending.push_back({due, clock_.Today()});
+    }
   }
 }
 
@@ -137,7 +140,7 @@ bool Device::AlarmStartConditionHolds(std::uint8_t index) const {
 }
 
 void Device::StartAlarm(std::uint8_t index, std::int64_t day) {
-  alarms_.diary.Rang(alarms_.AlarmTable[index].TimeSort, day);
+  alarms_.MarkRang(index, day);
   alarms_.AlarmTable[index].Triggered = 1;
   alarms_.TonesLeft = settings_.Params.AnzAutoQuit * 2;
   alarms_.RingingAlarm = index;

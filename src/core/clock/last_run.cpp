@@ -60,7 +60,7 @@ void Device::RecordAlarmModeChange() {
 // written: a record under edit is saved by its own key. The acknowledgement's
 // save reports a refused file.
 void Device::SaveAlarmDates() {
-  ports_.settings.WriteAlarmTable(alarms_.stored_table, alarms_.DatesOf(alarms_.stored_table));
+  ports_.settings.WriteAlarmTable(alarms_.stored_table, alarms_.StoredDates());
 }
 
 }  // namespace tempolaris

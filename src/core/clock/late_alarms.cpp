@@ -137,10 +137,10 @@ void Device::DropOverdueWaitingAlarms(const ClockMove& move, MissedAlarms& misse
 void Device::BookMissed(std::uint8_t slot, std::int64_t day, MissReason reason,
                         MissedAlarms& missed) {
   const TAlarmRecord& r = alarms_.AlarmTable[slot];
-  if (alarms_.diary.ReportedOn(r.TimeSort, day)) {
+  if (alarms_.ReportedOn(slot, day)) {
     return;
   }
-  alarms_.diary.Reported(r.TimeSort, day);
+  alarms_.MarkReported(slot, day);
   missed.Of(reason).push_back(NoticeLine{MinuteStart(r, day), TextOf(alarms_.AlarmTexts, r)});
 }
 

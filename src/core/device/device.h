@@ -291,6 +291,7 @@ class Device : public FormHost {
   std::uint8_t FirstFreeRecord() const;
   void LeaveAlarmEntry();
   void AbandonFreshEntry();
+  void PutBackUnconfirmedAlarms();
   void MoveAlarmCursor(int direction);
   void StepAlarmField(int step);
   void FinishAlarmEntry();

@@ -303,8 +303,7 @@ WriteResult Device::SaveAll() {
     result = ports_.settings.WriteParameterRecord(settings_.Params);
   }
   if (result.ok) {
-    result =
-        ports_.settings.WriteAlarmTable(alarms_.AlarmTable, alarms_.DatesOf(alarms_.AlarmTable));
+    result = ports_.settings.WriteAlarmTable(alarms_.ConfirmedTable(), alarms_.Dates());
   }
   return result;
 }

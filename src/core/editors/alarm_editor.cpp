@@ -109,6 +109,13 @@ void Device::AbandonFreshEntry() {
   }
 }
 
+// Alarm entry is over: what "OK" did not store neither rings nor is saved.
+void Device::PutBackUnconfirmedAlarms() {
+  if (alarms_.PutBackUnconfirmed()) {
+    alarms_.NextAlarm = FindNextAlarm();
+  }
+}
+
 void Device::MoveAlarmCursor(int direction) {
   if (direction > 0 && editors_.CursorCol == 0) {
     const std::string& row = front_.face.lcd.row1;
@@ -139,6 +146,7 @@ void Device::StepAlarmField(int step) {
     ports_.window.ShowError(kNoRecordError);
     return;
   }
+  alarms_.KeepConfirmed(editors_.EditIndex);
   TAlarmRecord& r = alarms_.AlarmTable[editors_.EditIndex];
   switch (editors_.SelectedField) {
     case EditField::Channel:
@@ -211,6 +219,7 @@ bool Device::StoreAlarm(TAlarmRecord& r) {
   if (r.Channel > kChannelCount) {
     r.Channel = 1;
   }
+  alarms_.Confirm(editors_.EditIndex);
   SortAlarmTable();
   alarms_.AlarmCount = CountSetAlarms();
   BlankRow0Count();
@@ -240,6 +249,7 @@ void Device::ReturnToAlarmMode() {
   editors_.Modus = kModeAlarm;
   // Alarm entry ends here without a mode key, so its proposal's parts go too.
   clock_.DecodeDeviceTime();
+  PutBackUnconfirmedAlarms();
   editors_.CursorKeyUsed = false;
   front_.face.mode_leds[kModeAlarm] = front_.ModeLedOnColor;
   front_.face.pressed_mode_key = kModeAlarm;
@@ -273,6 +283,7 @@ void Device::Button_AlarmDeleteClick() {
     ports_.window.ShowError(kNoRecordError);
     return;
   }
+  alarms_.Confirm(editors_.EditIndex);
   TAlarmRecord& r = alarms_.AlarmTable[editors_.EditIndex];
   r.TimeSort = kDeletedTimeSort;
   r.Active = 1;

@@ -30,6 +30,10 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
     editors_.Modus = static_cast<std::uint8_t>(tag);
     front_.face.pressed_mode_key = tag;
   }
+  // A fresh entry begun in alarm entry keeps what the last one changed.
+  if (editors_.PrevModus == kModeAlarmEntry && editors_.Modus != kModeAlarmEntry) {
+    PutBackUnconfirmedAlarms();
+  }
   EnableAlarmKeys();
   AllChannelLedsOff();
   ShowModeLed(editors_.Modus);

@@ -158,7 +158,7 @@ bool Device::StoreAckCounters(const AlarmTableArray& edited) {
     }
   }
   const WriteResult result =
-      ports_.settings.WriteAlarmTable(alarms_.stored_table, alarms_.DatesOf(alarms_.stored_table));
+      ports_.settings.WriteAlarmTable(alarms_.stored_table, alarms_.StoredDates());
   ReportWriteFailure(result);
   if (!result.ok) {
     for (int i = 1; i <= kAlarmSlots; ++i) {
