@@ -162,7 +162,7 @@ void WriteDate(IniDocument& doc, const std::string& section, const char* key,
 }
 
 void WriteLastRunKeys(IniDocument& doc, const LastRun& run) {
-  doc.WriteString(kLastStartSection, kLastRunKey, FormatFileDateTime(run.device_time));
+  doc.WriteString(kLastStartSection, kLastRunKey, FormatFileDateTime(run.pc_time));
   doc.WriteBool(kLastStartSection, kLastRunAlarmModeKey, run.alarm_mode);
 }
 
@@ -368,12 +368,12 @@ std::optional<LastRun> SettingsFile::ReadLastRun() {
   const IniDocument doc = Load();
   const std::optional<std::string> time = doc.Find(kLastStartSection, kLastRunKey);
   const std::optional<std::string> mode = doc.Find(kLastStartSection, kLastRunAlarmModeKey);
-  const std::optional<DeviceTimeMs> device_time = time ? ParseFileDateTime(*time) : std::nullopt;
+  const std::optional<DeviceTimeMs> pc_time = time ? ParseFileDateTime(*time) : std::nullopt;
   const std::optional<std::int32_t> alarm_mode = mode ? ParseIniInteger(*mode) : std::nullopt;
-  if (!device_time || !alarm_mode) {
+  if (!pc_time || !alarm_mode) {
     return std::nullopt;
   }
-  return LastRun{*device_time, *alarm_mode != 0};
+  return LastRun{*pc_time, *alarm_mode != 0};
 }
 
 WriteResult SettingsFile::WriteLastRun(const LastRun& run) {

@@ -172,6 +172,44 @@ TEST_F(BetweenRuns, APcClockSetBackAndForwardBetweenRunsReportsNothingTwice) {
   EXPECT_TRUE(set_right.notifications.shown.empty());
 }
 
+// The device clock set back by hand does not move the last moment: the next
+// start compares it with the PC time it takes, in the same clock.
+TEST_F(BetweenRuns, TheDeviceClockSetByHandDoesNotMoveTheLastMoment) {
+  struct Case {
+    const char* name;
+    CivilTime start;
+    std::string body;  // of the report, empty for none
+  };
+  const Case cases[] = {
+      {"restarted at once", December(15, 14, 1, 10), ""},
+      {"restarted the next day", December(16, 14, 0, 0), "10:30 Morgenpillen\n13:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Started after both alarms: neither has rung today.
+    VirtualDevice first(December(15, 14, 0, 10));
+    first.memory_settings = v.memory_settings;
+    first.memory_settings.params.StartOpt1 = first.memory_settings.params.StartOpt2 = 1;
+    first.PowerOn();
+    Keys k{*first.device};
+    k.Mode(kModeSetClock);
+    k.Down(3);
+    k.Ok();
+    ASSERT_EQ(first.Row0().substr(3, 5), "11:00") << "the device clock three hours back";
+    first.AdvanceBy(30 * 1000);
+    End(first);
+    VirtualDevice next(c.start, &first.memory_settings);
+    next.PowerOn();
+    if (c.body.empty()) {
+      EXPECT_TRUE(next.notifications.shown.empty());
+    } else {
+      ASSERT_EQ(next.notifications.shown.size(), 1u);
+      EXPECT_EQ(next.notifications.shown[0].summary, kSeveral);
+      EXPECT_EQ(next.notifications.shown[0].body, c.body);
+    }
+  }
+}
+
 struct KillCase {
   const char* name;
   std::int64_t killed;  // by RunningDevice::At

@@ -10,15 +10,17 @@
 namespace tempolaris {
 
 std::optional<LastRun> Device::ThisRun() {
-  if (shell_.FirstPaint || shell_.end_requested) {
+  DeviceTimeMs pc_now = 0;
+  if (shell_.FirstPaint || shell_.end_requested || !EncodeCivilTime(ports_.clock.PcNow(), pc_now)) {
     return std::nullopt;
   }
   alarms_.recorded_alarm_mode = editors_.Modus == kModeAlarm;
-  return LastRun{clock_.DeviceTime, alarms_.recorded_alarm_mode};
+  return LastRun{pc_now, alarms_.recorded_alarm_mode};
 }
 
 // The gap between the runs is a move of the clock that no tick saw: what it
-// passed over and did not ring is reported, unless an earlier start did.
+// passed over and did not ring is reported, unless an earlier start did. The
+// start has just taken the PC time, the clock the last moment was kept in.
 // An alarm of the start's own minute that the tick can still start is left
 // to it. A last moment later than the start (a clock set back) passes over
 // nothing.
@@ -27,7 +29,7 @@ bool Device::ReportAlarmsMissedWhileNotRunning() {
       editors_.Modus != kModeAlarm) {
     return false;
   }
-  const ClockMove gap{alarms_.last_run->device_time, clock_.DeviceTime, 0, 0};
+  const ClockMove gap{alarms_.last_run->pc_time, clock_.DeviceTime, 0, 0};
   MissedAlarms missed;
   for (const PassedAlarm& p : PassedAlarms(alarms_.AlarmTable, alarms_.AlarmCount, gap)) {
     const std::int64_t day = p.minute_start / kMsPerDay;

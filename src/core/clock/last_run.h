@@ -11,9 +11,10 @@
 
 namespace tempolaris {
 
-// A moment of a run, by the device's own clock.
+// A moment of a run, by the PC's local clock: the one the next start takes,
+// so the two compare like with like whatever the device clock was set to.
 struct LastRun {
-  DeviceTimeMs device_time = 0;
+  DeviceTimeMs pc_time = 0;
   bool alarm_mode = false;
 
   friend bool operator==(const LastRun&, const LastRun&) = default;
