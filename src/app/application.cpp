@@ -7,6 +7,28 @@
 #include "qt_platform/termination_signals.h"
 
 namespace tempolaris::app {
+namespace {
+
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128};
+
+// The installed theme's icon, else the program's own copy of it.
+QIcon ProgramIcon() {
+  QIcon own;
+  for (const int size : kIconSizes) {
+    own.addFile(QStringLiteral(":/icons/tempolaris-%1.png").arg(size), QSize(size, size));
+  }
+  return QIcon::fromTheme(QStringLiteral(TEMPOLARIS_APP_ID), own);
+}
+
+}  // namespace
+
+void Application::Identify() {
+  // Qt makes the window class of the application's name, which otherwise is
+  // the executable's, whatever it is called; the desktop entry names this one.
+  QCoreApplication::setApplicationName(QStringLiteral(TEMPOLARIS_WINDOW_CLASS));
+  // The app id on Wayland, and the entry notifications name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLARIS_APP_ID));
+}
 
 Application::Application()
     : autostart_(DefaultConfigDir(host_), QCoreApplication::applicationFilePath().toStdString(),
@@ -15,10 +37,7 @@ Application::Application()
                qt_.window, qt_.notifications}),
       window_(device_) {
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Tempolaris"));
-  // The taskbar shows the installed icon, also where the window is matched to
-  // its desktop entry by name rather than by window class.
-  QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLARIS_APP_ID));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TEMPOLARIS_APP_ID)));
+  QApplication::setWindowIcon(ProgramIcon());
   Wire();
 }
 
