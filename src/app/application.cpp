@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QIcon>
 #include <QTimer>
 
@@ -9,13 +10,12 @@
 namespace tempolaris::app {
 namespace {
 
-constexpr int kIconSizes[] = {16, 32, 48, 64, 128};
-
-// The installed theme's icon, else the program's own copy of it.
+// The installed theme's icon, else the program's own copy of it, in each size
+// the build rendered.
 QIcon ProgramIcon() {
   QIcon own;
-  for (const int size : kIconSizes) {
-    own.addFile(QStringLiteral(":/icons/tempolaris-%1.png").arg(size), QSize(size, size));
+  for (QDirIterator sizes(QStringLiteral(":/icons")); sizes.hasNext();) {
+    own.addFile(sizes.next());
   }
   return QIcon::fromTheme(QStringLiteral(TEMPOLARIS_APP_ID), own);
 }
@@ -26,7 +26,7 @@ void Application::Identify() {
   // Qt makes the window class of the application's name, which otherwise is
   // the executable's, whatever it is called; the desktop entry names this one.
   QCoreApplication::setApplicationName(QStringLiteral(TEMPOLARIS_WINDOW_CLASS));
-  // The app id on Wayland, and the entry notifications name.
+  // On Wayland the app id, by which the desktop links the window to its entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLARIS_APP_ID));
 }
 
