@@ -1,12 +1,34 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QIcon>
 #include <QTimer>
 
 #include "qt_platform/termination_signals.h"
 
 namespace tempolaris::app {
+namespace {
+
+// The installed theme's icon, else the program's own copy of it, in each size
+// the build rendered.
+QIcon ProgramIcon() {
+  QIcon own;
+  for (QDirIterator sizes(QStringLiteral(":/icons")); sizes.hasNext();) {
+    own.addFile(sizes.next());
+  }
+  return QIcon::fromTheme(QStringLiteral(TEMPOLARIS_APP_ID), own);
+}
+
+}  // namespace
+
+void Application::Identify() {
+  // Qt makes the window class of the application's name, which otherwise is
+  // the executable's, whatever it is called; the desktop entry names this one.
+  QCoreApplication::setApplicationName(QStringLiteral(TEMPOLARIS_WINDOW_CLASS));
+  // On Wayland the app id, by which the desktop links the window to its entry.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLARIS_APP_ID));
+}
 
 Application::Application()
     : autostart_(DefaultConfigDir(host_), QCoreApplication::applicationFilePath().toStdString(),
@@ -15,10 +37,7 @@ Application::Application()
                qt_.window, qt_.notifications}),
       window_(device_) {
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Tempolaris"));
-  // The taskbar shows the installed icon, also where the window is matched to
-  // its desktop entry by name rather than by window class.
-  QGuiApplication::setDesktopFileName(QStringLiteral(TEMPOLARIS_APP_ID));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TEMPOLARIS_APP_ID)));
+  QApplication::setWindowIcon(ProgramIcon());
   Wire();
 }
 

@@ -24,6 +24,9 @@ namespace tempolaris::app {
 
 class Application {
  public:
+  // The names the desktop knows the program by; before the QApplication, so
+  // that its first window already carries them.
+  static void Identify();
   // Needs the QApplication to exist already.
   Application();
   Application(const Application&) = delete;

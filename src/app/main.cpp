@@ -5,6 +5,7 @@
 
 int main(int argc, char* argv[]) {
   tempolaris::platform::PreferXWayland();
+  tempolaris::app::Application::Identify();
   QApplication qt(argc, argv);
   tempolaris::app::Application app;
   return app.Run();

@@ -240,6 +240,33 @@ TEST_F(AlarmTextOk, TakesTheTextOfTheFieldStillBeingTyped) {
   EXPECT_EQ(v.memory_settings.texts[12], "Augentropfen");
 }
 
+// A screen reader sets a field that does not hold the focus: no focus leaves
+// it later, so its change counts at once and OK stores it, fitted. A text
+// the file cannot hold is refused whole, with the message a paste gets.
+TEST_F(AlarmTextOk, AChangeOfAFieldWithoutTheFocusCountsAsItsEdit) {
+  struct Case {
+    std::string utf8;
+    const char* stored;  // nullptr: refused, the stored text stays
+  };
+  const Case cases[] = {
+      {"Nicht fokussiert", "Nicht fokussie"},     {"Gr\xC3\xBCner Tee", "Gr\xFCner Tee"},
+      {"\xF0\x9F\x98\x80\xE6\xBC\xA2Z", nullptr}, {"Zeile\nzwei", nullptr},
+      {std::string("A\0B", 3), nullptr},
+  };
+  Start();
+  for (const Case& c : cases) {
+    const std::string before = d().Alarms().AlarmTexts[15];
+    const std::size_t errors = v.window.errors.size();
+    Open();
+    form().Edit1Enter(14);
+    form().FieldTextChanged(15, c.utf8);
+    EXPECT_EQ(v.window.errors.size(), errors + (c.stored == nullptr ? 1 : 0)) << c.utf8;
+    form().Button_OKClick();
+    EXPECT_FALSE(Shown()) << c.utf8;
+    EXPECT_EQ(d().Alarms().AlarmTexts[15], c.stored == nullptr ? before : c.stored) << c.utf8;
+  }
+}
+
 // The file gives texts back without the blanks around them: the device keeps
 // that form from OK on, so the window and the LCD never show blanks that the
 // next start drops. Blanks inside a text stay.

@@ -65,5 +65,14 @@ TEST(Cp1252Text, TellsTextThatReachesTheFileUnchanged) {
   }
 }
 
+// A character that a hand-edited text brought along stays editable around it.
+TEST(Cp1252Text, PassesCharactersTheKeptTextHoldsAlready) {
+  EXPECT_TRUE(IsPrintableCp1252Besides("Tab\there", "Tab\t"));
+  EXPECT_FALSE(IsPrintableCp1252Besides("Tab\there", "Tab"));
+  EXPECT_FALSE(IsPrintableCp1252Besides("Pillen \xF0\x9F\x92\x8A", "Pillen ?"));
+  EXPECT_FALSE(IsPrintableCp1252Besides(std::string("A\0B", 3), "AB"));
+  EXPECT_TRUE(IsPrintableCp1252Besides("Fr\xC3\xBChst\xC3\xBC", ""));
+}
+
 }  // namespace
 }  // namespace tempolaris

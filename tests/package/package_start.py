@@ -30,9 +30,9 @@ def start_unpacked(session):
     session.accessibles()  # starts the accessibility bus, which the program looks for
     started = session.start_program()
     window = poll("the device window", session.device_window, timeout=20)
-    of_class = session.run(["xdotool", "search", "--onlyvisible", "--class", f"^{wm_class}$"],
-                           check=False).stdout.split()
-    check(window in of_class, f"the device window's class is not {wm_class}")
+    # The desktop matches the class as written; xdotool's search ignores case.
+    klass = re.findall(r'"([^"]*)"', session.run(["xprop", "-id", window, "WM_CLASS"]).stdout)
+    check(klass[-1:] == [wm_class], f"the device window's class is {klass}, not {wm_class}")
     icon = session.run(["xprop", "-id", window, "_NET_WM_ICON"], check=False).stdout
     # xprop draws an icon it finds as "Icon (48 x 48):" and the picture.
     check(re.search(r"Icon \(\d+ x \d+\)", icon) is not None,

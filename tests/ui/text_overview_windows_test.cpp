@@ -2,6 +2,8 @@
 // the core, and that typing, keys and clicks reach it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QClipboard>
@@ -34,6 +36,8 @@ class FormWindowsTest : public DeviceWindowTest {
     r.HandAckCount = 4;
     r.AutoAckCount = 9;
     settings.table[1] = r;
+    settings.texts[15] = "Blutdruck";
+    settings.texts[16] = settings.texts[17] = "Tablette";
     Start();
     // The main window's own activation is over before a test activates another.
     Activate(window);
@@ -250,6 +254,62 @@ TEST_F(FormWindowsTest, TextSetByAScreenReaderIsStored) {
   QTest::keyClick(&texts.Field(4), Qt::Key_Return);
   EXPECT_FALSE(texts.isVisible());
   EXPECT_EQ(settings.texts[4], "Tee");
+}
+
+// A screen reader edits any field, not only the one with the focus: each of
+// its edits counts as an edit of its own field, stored by OK, fitted to 14.
+TEST_F(FormWindowsTest, ScreenReaderEditsOfFieldsWithoutTheFocusAreStored) {
+  struct Case {
+    int field;
+    std::function<void(QAccessibleEditableTextInterface&, int length)> edit;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {15, [](auto& e, int n) { e.replaceText(0, n, QStringLiteral("Nicht fokussiert")); },
+       "Nicht fokussie"},
+      {16, [](auto& e, int) { e.insertText(0, QStringLiteral("Grüner Tee ")); },
+       "Gr\xFCner Tee Tab"},
+      {17, [](auto& e, int n) { e.deleteText(3, n); }, "Tab"},
+  };
+  Run([this] { device.Alarmtexteeditieren1Click(); });
+  Activate(texts);
+  texts.Field(14).setFocus(Qt::MouseFocusReason);
+  for (const Case& c : cases) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&texts.Field(c.field));
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->editableTextInterface(), nullptr);
+    c.edit(*iface->editableTextInterface(), static_cast<int>(texts.Field(c.field).text().size()));
+  }
+  ASSERT_TRUE(texts.Field(14).hasFocus());
+  texts.OkButton().click();
+  EXPECT_FALSE(texts.isVisible());
+  for (const Case& c : cases) {
+    EXPECT_EQ(settings.texts[c.field], c.stored) << c.field;
+    EXPECT_EQ(device.Alarms().AlarmTexts[c.field], c.stored) << c.field;
+  }
+  EXPECT_TRUE(window_port.errors.empty());
+}
+
+// A screen reader's text passes no validator: the core refuses it as it
+// refuses a paste, and says why, whichever field it went to.
+TEST_F(FormWindowsTest, UnstorableTextFromAScreenReaderIsRefusedAndSaysWhy) {
+  Run([this] { device.Alarmtexteeditieren1Click(); });
+  Activate(texts);
+  texts.Field(14).setFocus(Qt::MouseFocusReason);
+  for (const int n : {15, 14}) {
+    const QString before = texts.Field(n).text();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&texts.Field(n));
+    ASSERT_NE(iface, nullptr);
+    const QString hostile = QStringLiteral("😀漢") + QChar(0) + QStringLiteral("\nZ");
+    iface->editableTextInterface()->insertText(0, hostile);
+    EXPECT_EQ(texts.Field(n).text(), before) << n;
+    ASSERT_EQ(window_port.errors.size(), n == 15 ? 1u : 2u) << n;
+    EXPECT_NE(window_port.errors.back().find("Windows-1252"), std::string::npos);
+  }
+  texts.OkButton().click();
+  EXPECT_FALSE(texts.isVisible());
+  EXPECT_EQ(settings.texts[15], "Blutdruck") << "nothing of it stored, not even '?'";
+  EXPECT_EQ(device.Alarms().AlarmTexts[15], "Blutdruck");
 }
 
 TEST_F(FormWindowsTest, OverviewKeysWorkFromTheGrids) {

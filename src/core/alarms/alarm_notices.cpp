@@ -81,4 +81,9 @@ AlarmNotice RingingAlarmNotice(const NoticeLine& alarm) {
                      Cp1252ToUtf8(Trimmed(alarm.text))};
 }
 
+std::string RingingAlarmAnnouncement(const NoticeLine& alarm) {
+  const AlarmNotice notice = RingingAlarmNotice(alarm);
+  return notice.body.empty() ? notice.summary : notice.summary + " " + notice.body;
+}
+
 }  // namespace tempolaris

@@ -30,5 +30,7 @@ AlarmNotice SilentAlarmNotice(const NoticeLine& alarm);
 
 // The notice of an alarm that rings: its time, and its text below.
 AlarmNotice RingingAlarmNotice(const NoticeLine& alarm);
+// The same in one line, "Alarm 07:00 Morgenpillen", as a screen reader says it.
+std::string RingingAlarmAnnouncement(const NoticeLine& alarm);
 
 }  // namespace tempolaris

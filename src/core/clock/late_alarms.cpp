@@ -168,14 +168,17 @@ void Device::ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>
 // off, the notice still reaches the user, and acknowledges from there.
 void Device::ShowRingingNotice(std::uint8_t index, std::int64_t day) {
   const TAlarmRecord& r = alarms_.AlarmTable[index];
-  const AlarmNotice notice =
-      RingingAlarmNotice(NoticeLine{MinuteStart(r, day), TextOf(alarms_.AlarmTexts, r)});
+  const NoticeLine alarm{MinuteStart(r, day), TextOf(alarms_.AlarmTexts, r)};
+  const AlarmNotice notice = RingingAlarmNotice(alarm);
   ports_.notifications.ShowRinging(notice.summary, notice.body);
+  front_.face.ringing.announcement = RingingAlarmAnnouncement(alarm);
+  ++front_.face.ringing.starts;
   ports_.window.RequestAttention();
   alarms_.ringing_notice_shown = true;
 }
 
 void Device::WithdrawRingingNotice() {
+  front_.face.ringing.announcement.clear();
   if (alarms_.ringing_notice_shown) {
     ports_.notifications.WithdrawRinging();
     ports_.window.ClearAttention();

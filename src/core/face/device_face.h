@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "core/device/device_records.h"
@@ -41,6 +42,17 @@ struct StripButtonLook {
   Color fill = kStripButtonInitialColor;
   Color text = kStripCaptionBlack;
   friend bool operator==(const StripButtonLook&, const StripButtonLook&) = default;
+};
+
+// What a screen reader is told of the alarm that rings, whatever shows the
+// desktop's notifications, if anything does.
+struct RingingAlarmFace {
+  // Its time and text as the ringing notification gives them, UTF-8; empty
+  // while no alarm rings.
+  std::string announcement;
+  // Counts the alarms started, so that one ringing right after another with
+  // the same words is told as well.
+  std::uint32_t starts = 0;
 };
 
 // Which control the device hands the keyboard focus to; None leaves it where it is.
@@ -102,6 +114,7 @@ struct DeviceFace {
   bool exit_panel_visible = false;
   StripButtonLook exit_button;
   FocusTarget focus = FocusTarget::None;
+  RingingAlarmFace ringing;
   std::array<bool, kFormCount> form_visible{};
   // A window that is not built cannot be opened: what opens it stays disabled.
   std::array<bool, kFormCount> form_opener_enabled{};

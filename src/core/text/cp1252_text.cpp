@@ -132,6 +132,23 @@ bool IsPrintableCp1252(std::string_view utf8) {
   return true;
 }
 
+bool IsPrintableCp1252Besides(std::string_view utf8, std::string_view kept) {
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t cp = 0;
+    if (!NextCodePoint(utf8, pos, cp)) {
+      return false;
+    }
+    unsigned char byte = 0;
+    const bool printable = !IsControl(cp) && Cp1252ByteOf(cp, byte);
+    if (!printable &&
+        !(Cp1252ByteOf(cp, byte) && kept.find(static_cast<char>(byte)) != std::string_view::npos)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t pos = 0;
   while (pos < bytes.size()) {

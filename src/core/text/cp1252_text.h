@@ -21,4 +21,8 @@ char32_t Cp1252ToCodePoint(unsigned char c);
 // printable one of Windows-1252, so it reaches the settings file unchanged.
 bool IsPrintableCp1252(std::string_view utf8);
 
+// As IsPrintableCp1252, but a character that the Windows-1252 text `kept`
+// holds already passes too: a hand-edited text stays editable around it.
+bool IsPrintableCp1252Besides(std::string_view utf8, std::string_view kept);
+
 }  // namespace tempolaris

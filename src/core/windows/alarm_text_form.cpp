@@ -1,5 +1,6 @@
 #include "core/windows/alarm_text_form.h"
 
+#include "core/text/cp1252_text.h"
 #include "core/windows/lcd_background.h"
 
 namespace tempolaris {
@@ -74,12 +75,35 @@ void AlarmTextForm::Edit1Refused(int n) {
   }
 }
 
-// The field keeps showing what was typed; only the working copy is fitted.
+bool AlarmTextForm::FieldAccepts(int n, std::string_view utf8) const {
+  return IsField(n) && IsPrintableCp1252Besides(utf8, face_.fields[n]);
+}
+
+// The face keeps the field's text when refused, so the window puts it back.
+void AlarmTextForm::FieldTextChanged(int n, std::string_view utf8) {
+  if (!IsField(n)) {
+    return;
+  }
+  if (!FieldAccepts(n, utf8)) {
+    Edit1Refused(n);
+    return;
+  }
+  Edit1Change(n, Utf8ToCp1252(utf8));
+  if (n != focused_field_) {
+    TakeField(n);
+  }
+}
+
 void AlarmTextForm::Edit1Exit(int n) {
   if (!IsField(n) || n != focused_field_) {
     return;
   }
   focused_field_ = 0;
+  TakeField(n);
+}
+
+// The field keeps showing what was typed; only the working copy is fitted.
+void AlarmTextForm::TakeField(int n) {
   const std::string t = FittedText(face_.fields[n]);
   if (!SameText(t, WorkingTexts[n])) {
     WorkingTexts[n] = t;

@@ -40,6 +40,14 @@ class AlarmTextForm : public FormFrame {
   void Edit1Change(int n, std::string_view text);
   // An edit of field n was refused: it held a character the file cannot hold.
   void Edit1Refused(int n);
+  // Whether field n may take this UTF-8 text: each character one the file can
+  // hold, or one the field holds already.
+  bool FieldAccepts(int n, std::string_view utf8) const;
+  // The window's field n changed to this UTF-8 text, whatever changed it:
+  // typing, a paste, or a screen reader. A text the field may not take is
+  // refused as a paste is; a field that does not hold the focus is not left
+  // later, so its change counts at once.
+  void FieldTextChanged(int n, std::string_view utf8);
   // The keyboard focus leaves field n.
   void Edit1Exit(int n);
   // The window saw the focus leave field n; only some losses leave the field.
@@ -58,6 +66,8 @@ class AlarmTextForm : public FormFrame {
  private:
   static bool IsField(int n) { return n >= 1 && n <= kAlarmTextCount; }
   void CloseEditor();
+  // Takes what field n shows into the working copy, fitted.
+  void TakeField(int n);
 
   AlarmTextFace face_;
   // The field holding the keyboard focus; 0 when none does.

@@ -100,6 +100,8 @@ DeviceWindow::DeviceWindow(Device& device, QWidget* parent)
   BuildShell();
   WireModePanel();
   BuildShortcuts();
+  // Where the face shows the ringing alarm, for screen readers that look there.
+  ringing_alert_ = std::make_unique<RingingAlert>(*this, lcd_->geometry());
 
   // The window's exposure, not each repaint, counts as a paint of the device.
   create();
@@ -334,6 +336,7 @@ void DeviceWindow::Render() {
   RenderShell(face);
   RenderOpeners(face);
   RenderPosition(face);
+  ringing_alert_->Render(face.ringing);
   for (const std::function<void()>& render : form_renders_) {
     render();
   }
@@ -575,6 +578,10 @@ void DeviceWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {
     Dispatch([this] { device_.OnWindowMinimizedChanged(isMinimized()); });
+  } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    // After the activation has been announced: a window that comes forward
+    // to ring is announced itself, and readers drop what they were saying.
+    QTimer::singleShot(0, this, [this] { ringing_alert_->TellAgain(); });
   }
 }
 

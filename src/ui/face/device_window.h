@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "ui/face/menu_panel.h"
 #include "ui/face/mode_panel.h"
 #include "ui/face/popup_menu.h"
+#include "ui/face/ringing_alert.h"
 #include "ui/face/side_strip.h"
 #include "ui/windows/main_window.h"
 
@@ -68,6 +70,7 @@ class DeviceWindow : public MainWindow {
   PopupMenu& Popup() { return *popup_; }
   const QLabel& VersionI() const { return *version_i_; }
   const QLabel& VersionII() const { return *version_ii_; }
+  const RingingAlert& Ringing() const { return *ringing_alert_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,6 +137,7 @@ class DeviceWindow : public MainWindow {
   MenuPanel* menu_panel_ = nullptr;
   ExitPanel* exit_panel_ = nullptr;
   PopupMenu* popup_ = nullptr;
+  std::unique_ptr<RingingAlert> ringing_alert_;
   std::vector<Shortcut> shortcuts_;
   std::vector<std::function<void()>> form_renders_;
 

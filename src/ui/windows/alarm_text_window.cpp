@@ -42,32 +42,25 @@ class TextPanel : public QWidget {
   }
 };
 
-// Refuses, as it is typed, a character the settings file could not hold. One
-// that a hand-edited file brought along stays editable around it.
-class Cp1252Validator : public QValidator {
+// Refuses, as it is typed or pasted, a text the field may not take, so the
+// caret stays where it was; the core says which texts those are.
+class FieldValidator : public QValidator {
  public:
-  // before: the field's text as the editor last took it, before this edit;
-  // refused: told of each refused edit, after the edit is over.
-  Cp1252Validator(QObject* parent, std::function<QString()> before, std::function<void()> refused)
-      : QValidator(parent), before_(std::move(before)), refused_(std::move(refused)) {}
+  // accepts: whether the field may take a text; refused: told of each refused
+  // edit, after the edit is over.
+  FieldValidator(QObject* parent, std::function<bool(const QString&)> accepts,
+                 std::function<void()> refused)
+      : QValidator(parent), accepts_(std::move(accepts)), refused_(std::move(refused)) {}
   State validate(QString& input, int& /*pos*/) const override {
-    if (IsPrintableCp1252(input.toStdString())) {
+    if (accepts_(input)) {
       return Acceptable;
     }
-    const QList<uint> present = before_().toUcs4();
-    for (const uint c : input.toUcs4()) {
-      const char32_t code_point = c;
-      const QString one = QString::fromUcs4(&code_point, 1);
-      if (!IsPrintableCp1252(one.toStdString()) && !present.contains(c)) {
-        QMetaObject::invokeMethod(parent(), refused_, Qt::QueuedConnection);
-        return Invalid;
-      }
-    }
-    return Acceptable;
+    QMetaObject::invokeMethod(parent(), refused_, Qt::QueuedConnection);
+    return Invalid;
   }
 
  private:
-  std::function<QString()> before_;
+  std::function<bool(const QString&)> accepts_;
   std::function<void()> refused_;
 };
 
@@ -113,18 +106,18 @@ void AlarmTextWindow::BuildFields() {
     field->setGeometry(n == 1 ? kFirstFieldRect : kFieldRect);
     field->setFont(PixelFont("Courier New", 13, true));
     field->setFrame(false);
-    field->setValidator(new Cp1252Validator(
-        field, [this, n] { return FromDevice(form_.Face().fields[n]); },
+    field->setValidator(new FieldValidator(
+        field, [this, n](const QString& text) { return form_.FieldAccepts(n, text.toStdString()); },
         [this, n] { Dispatch([this, n] { form_.Edit1Refused(n); }); }));
     field->setAccessibleName(QStringLiteral("Alarmtext ") + number);
     label->setBuddy(field);
     field->installEventFilter(this);
-    // Typed or set by a screen reader alike; the render's own text is the
-    // core's already.
+    // Typed, pasted or set by a screen reader alike: a screen reader's text
+    // passes no validator, so the core checks every change. The render's own
+    // text is the core's already.
     connect(field, &QLineEdit::textChanged, this, [this, n](const QString& text) {
       if (!rendering_) {
-        Dispatch(
-            [this, n, utf8 = text.toStdString()] { form_.Edit1Change(n, Utf8ToCp1252(utf8)); });
+        Dispatch([this, n, utf8 = text.toStdString()] { form_.FieldTextChanged(n, utf8); });
       }
     });
     fields_[index] = field;
