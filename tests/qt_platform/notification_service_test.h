@@ -57,10 +57,10 @@ class StandInNotifications : public QObject {
     order.emplace_back(QStringLiteral("CloseNotification"), id);
   }
   QStringList GetCapabilities() { return capabilities_; }
-  QString GetServerInformation(QString& vendor, QString& version, QString& spec) {
+  QString GetServerInformation(QString& vendor, QString& version, QString& protocol) {
     vendor = QStringLiteral("tests");
     version = QStringLiteral("1");
-    spec = QStringLiteral("1.2");
+    protocol = QStringLiteral("1.2");
     return QStringLiteral("stand-in");
   }
 
