@@ -69,6 +69,15 @@ void QtWindowPort::MinimizeToTaskbar() {
 }
 
 void QtWindowPort::ShowError(const std::string& utf8_message) {
+  ShowMessage(QMessageBox::Critical, utf8_message);
+}
+
+// A missed alarm is no fault of the program's, yet the user must act on it.
+void QtWindowPort::ShowReport(const std::string& utf8_message) {
+  ShowMessage(QMessageBox::Warning, utf8_message);
+}
+
+void QtWindowPort::ShowMessage(QMessageBox::Icon icon, const std::string& utf8_message) {
   const QString text = QString::fromStdString(utf8_message);
   auto open = open_errors_.find(text);
   if (open != open_errors_.end() && open->second && open->second->isVisible()) {
@@ -79,8 +88,8 @@ void QtWindowPort::ShowError(const std::string& utf8_message) {
   std::cerr << "tempolaris: " << utf8_message << '\n';
   // A modal loop here would run timer handlers inside the one that failed. A
   // window of its own stays readable while the device sits in the taskbar.
-  auto* box = new QMessageBox(QMessageBox::Critical, QString::fromLatin1(kErrorTitle), text,
-                              QMessageBox::Ok, nullptr);
+  auto* box =
+      new QMessageBox(icon, QString::fromLatin1(kErrorTitle), text, QMessageBox::Ok, nullptr);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
   open_errors_[text] = box;

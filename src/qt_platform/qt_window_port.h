@@ -2,6 +2,7 @@
 // messages that never block, and one pass of the event loop for WaitMs.
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -9,8 +10,6 @@
 #include <map>
 
 #include "core/device/ports.h"
-
-class QMessageBox;
 
 namespace tempolaris::platform {
 
@@ -31,6 +30,7 @@ class QtWindowPort : public WindowPort {
   void ClearAttention() override;
   void MinimizeToTaskbar() override;
   void ShowError(const std::string& utf8_message) override;
+  void ShowReport(const std::string& utf8_message) override;
   void WaitForNextEvent() override;
   void Quit() override;
   void ReportFailureOnExit(const std::string& utf8_message) override;
@@ -43,6 +43,7 @@ class QtWindowPort : public WindowPort {
   int OpenErrorCount() const;
 
  private:
+  void ShowMessage(QMessageBox::Icon icon, const std::string& utf8_message);
   void ForgetClosedErrors();
 
   // Owns the connections to the boxes, so none outlives the port.

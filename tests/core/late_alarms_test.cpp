@@ -288,15 +288,18 @@ TEST_F(LateAlarms, ClockSetBackByHandRingsAgainOnlyOnAnEarlierDate) {
   EXPECT_EQ(Rings(10, 30), 2) << "an earlier date is a new day";
 }
 
-TEST_F(LateAlarms, AlarmWithoutASoundDeviceSaysSoAndSoundsOnceADeviceIsBack) {
+// The ringing alarm's own notice says it, and goes with it: no separate
+// notice is left behind in the desktop's tray after the alarm.
+TEST_F(LateAlarms, AlarmWithoutASoundDeviceSaysSoInItsNoticeAndSoundsOnceADeviceIsBack) {
   v.sound.available = false;
   StartInAlarmMode();
   RunUntil(At(10, 30, 1));
   ASSERT_TRUE(Ringing(10, 30));
-  ASSERT_EQ(v.notifications.shown.size(), 1u);
-  EXPECT_EQ(v.notifications.shown[0].summary, "Alarm ohne Ton");
-  EXPECT_EQ(v.notifications.shown[0].body,
-            "10:30 Morgenpillen\nKein Tonausgabegerät verfügbar: der Alarm läuft ohne Ton.");
+  EXPECT_TRUE(v.notifications.shown.empty());
+  ASSERT_EQ(v.notifications.ringing.size(), 1u);
+  EXPECT_EQ(v.notifications.ringing[0].summary, "Alarm 10:30");
+  EXPECT_EQ(v.notifications.ringing[0].body,
+            "Morgenpillen\nKein Tonausgabegerät verfügbar: der Alarm läuft ohne Ton.");
   std::set<Color> led;
   for (int i = 0; i < 4; ++i) {
     v.AdvanceBy(300);
@@ -308,6 +311,9 @@ TEST_F(LateAlarms, AlarmWithoutASoundDeviceSaysSoAndSoundsOnceADeviceIsBack) {
   v.sound.available = true;
   v.AdvanceBy(1800);
   EXPECT_EQ(PlayTimes("RSOUND2").size(), 1u) << "the next tone sounds";
+  d().BitBtn_QuittierungClick();
+  EXPECT_FALSE(v.notifications.ringing_up) << "the notice goes with its alarm";
+  EXPECT_TRUE(v.notifications.shown.empty());
 }
 
 // The PC in Europe/Berlin; the zone is set for each test only.

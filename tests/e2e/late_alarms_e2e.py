@@ -166,8 +166,10 @@ def sleep_through_alarms(session):
     check(notice["hints"].get("resident") is True and notice["hints"].get("urgency") == 2
           and notice["timeout"] == 0, f"the notice does not stay: {notice}")
     check(names_the_program(notice), f"the notice does not name the program: {notice}")
-    with open(trigger, "w") as f:
+    # Whole or not at all: the service polls for the file.
+    with open(trigger + ".new", "w") as f:
         f.write(f"{notice['id']} {ACKNOWLEDGE_ACTION}\n")
+    os.replace(trigger + ".new", trigger)
     poll("one acknowledgement by hand in the settings file",
          lambda: settings_value(ini, "Alarm-Parameter02", "Anz Quittungen") == "1", timeout=5)
     poll("the notice withdrawn", lambda: {"closed": notice["id"]} in notifications(record),

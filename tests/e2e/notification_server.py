@@ -74,7 +74,10 @@ def main():
     def invoke_when_asked():
         if trigger and os.path.exists(trigger) and bus:
             with open(trigger) as f:
-                given, action = f.read().split()
+                words = f.read().split()
+            if len(words) != 2:
+                return True  # not yet written in full: read again next time
+            given, action = words
             os.remove(trigger)
             bus[0].emit_signal(None, "/org/freedesktop/Notifications",
                                "org.freedesktop.Notifications", "ActionInvoked",

@@ -158,6 +158,7 @@ class RecordingWindow : public WindowPort {
   void RequestAttention() override { attention = true; }
   void ClearAttention() override { attention = false; }
   void ShowError(const std::string& message) override { errors.push_back(message); }
+  void ShowReport(const std::string& message) override { reports.push_back(message); }
   void WaitForNextEvent() override { scheduler_.RunNext(); }
   void Quit() override { quit = true; }
   void ReportFailureOnExit(const std::string& message) override {
@@ -172,6 +173,7 @@ class RecordingWindow : public WindowPort {
   bool quit = false;
   bool attention = false;
   std::vector<std::string> errors;
+  std::vector<std::string> reports;
   std::vector<std::string> failures_on_exit;
 
  private:

@@ -1,5 +1,5 @@
-// The Qt notification port without a notification service: the message
-// window says the same, and the call never blocks.
+// The Qt notification port without a notification service: a report window
+// says the same, and the call never blocks.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -11,7 +11,7 @@
 namespace tempolaris::platform {
 namespace {
 
-TEST(QtNotificationPortTest, WithoutASessionBusTheMessageWindowSaysTheSame) {
+TEST(QtNotificationPortTest, WithoutASessionBusAReportWindowSaysTheSame) {
   // Read at the first use of the session bus in this process.
   QTemporaryDir nowhere;
   qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + nowhere.path().toUtf8() + "/no-bus");
@@ -19,8 +19,9 @@ TEST(QtNotificationPortTest, WithoutASessionBusTheMessageWindowSaysTheSame) {
   testing::RecordingWindow window{scheduler};
   QtNotificationPort port{window};
   port.Notify("Alarm verpasst: PC im Ruhezustand", "07:00 Frühstück");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.errors.empty(); }));
-  EXPECT_EQ(window.errors,
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.reports.empty(); }));
+  EXPECT_TRUE(window.errors.empty()) << "a missed alarm is no error";
+  EXPECT_EQ(window.reports,
             std::vector<std::string>{"Alarm verpasst: PC im Ruhezustand\n\n07:00 Frühstück"});
 }
 

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,27 @@ TEST_F(QtWindowPortTest, AnErrorShowsWithoutBlockingAndTheSameOneIsNotStacked) {
       box->close();
     }
   }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A missed alarm's report is no error: the warning icon, not the critical one.
+TEST_F(QtWindowPortTest, AReportShowsTheWarningIconAndAnErrorTheCriticalOne) {
+  port.ShowReport("Alarm verpasst: Uhr verstellt\n\n07:00 Morgenpillen");
+  port.ShowError("Die Datei kann nicht geschrieben werden.");
+  std::map<QString, QMessageBox::Icon> icons;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+      icons[box->text()] = box->icon();
+      EXPECT_EQ(box->windowModality(), Qt::NonModal);
+      box->close();
+    }
+  }
+  EXPECT_EQ(
+      icons,
+      (std::map<QString, QMessageBox::Icon>{
+          {QStringLiteral("Alarm verpasst: Uhr verstellt\n\n07:00 Morgenpillen"),
+           QMessageBox::Warning},
+          {QStringLiteral("Die Datei kann nicht geschrieben werden."), QMessageBox::Critical}}));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

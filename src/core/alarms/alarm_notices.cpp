@@ -12,7 +12,6 @@ constexpr char kMissedSeveral[] = "Alarme verpasst: ";
 constexpr char kAsleep[] = "PC im Ruhezustand";
 constexpr char kClockChanged[] = "Uhr verstellt";
 constexpr char kNotRunning[] = "Programm lief nicht";
-constexpr char kSilentSummary[] = "Alarm ohne Ton";
 constexpr char kRingingSummary[] = "Alarm ";
 constexpr char kSilentReason[] = "Kein Tonausgabegerät verfügbar: der Alarm läuft ohne Ton.";
 
@@ -72,17 +71,17 @@ AlarmNotice MissedAlarmsNotice(MissReason reason, const std::vector<NoticeLine>&
   return notice;
 }
 
-AlarmNotice SilentAlarmNotice(const NoticeLine& alarm) {
-  return AlarmNotice{kSilentSummary, Line(alarm, false) + "\n" + kSilentReason};
-}
-
-AlarmNotice RingingAlarmNotice(const NoticeLine& alarm) {
-  return AlarmNotice{kRingingSummary + TimeOfDay(DecodeCivilTime(alarm.minute_start)),
+AlarmNotice RingingAlarmNotice(const NoticeLine& alarm, bool silent) {
+  AlarmNotice notice{kRingingSummary + TimeOfDay(DecodeCivilTime(alarm.minute_start)),
                      Cp1252ToUtf8(Trimmed(alarm.text))};
+  if (silent) {
+    notice.body += notice.body.empty() ? kSilentReason : std::string("\n") + kSilentReason;
+  }
+  return notice;
 }
 
 std::string RingingAlarmAnnouncement(const NoticeLine& alarm) {
-  const AlarmNotice notice = RingingAlarmNotice(alarm);
+  const AlarmNotice notice = RingingAlarmNotice(alarm, false);
   return notice.body.empty() ? notice.summary : notice.summary + " " + notice.body;
 }
 

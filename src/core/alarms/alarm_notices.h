@@ -26,10 +26,10 @@ struct NoticeLine {
 AlarmNotice MissedAlarmsNotice(MissReason reason, const std::vector<NoticeLine>& alarms,
                                DeviceTimeMs now);
 
-AlarmNotice SilentAlarmNotice(const NoticeLine& alarm);
-
-// The notice of an alarm that rings: its time, and its text below.
-AlarmNotice RingingAlarmNotice(const NoticeLine& alarm);
+// The notice of an alarm that rings: its time, and its text below; an alarm
+// that rings without sound says so under its text, so that the notice goes
+// with the alarm and none is left behind.
+AlarmNotice RingingAlarmNotice(const NoticeLine& alarm, bool silent);
 // The same in one line, "Alarm 07:00 Morgenpillen", as a screen reader says it.
 std::string RingingAlarmAnnouncement(const NoticeLine& alarm);
 

@@ -155,7 +155,6 @@ void Device::StartAlarm(std::uint8_t index, std::int64_t day) {
     ports_.window.BringToFront();
   }
   ShowRingingNotice(index, day);
-  ReportIfSilent(index, day);
   SaveAlarmDates();
 }
 

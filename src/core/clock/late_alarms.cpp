@@ -165,11 +165,13 @@ void Device::ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>
 }
 
 // Where the desktop keeps the window from coming to the front, or the sound is
-// off, the notice still reaches the user, and acknowledges from there.
+// off, the notice still reaches the user, and acknowledges from there. Without
+// a sound device the LED flashes all the same: the notice says why nothing is
+// heard.
 void Device::ShowRingingNotice(std::uint8_t index, std::int64_t day) {
   const TAlarmRecord& r = alarms_.AlarmTable[index];
   const NoticeLine alarm{MinuteStart(r, day), TextOf(alarms_.AlarmTexts, r)};
-  const AlarmNotice notice = RingingAlarmNotice(alarm);
+  const AlarmNotice notice = RingingAlarmNotice(alarm, !SoundReady());
   ports_.notifications.ShowRinging(notice.summary, notice.body);
   front_.face.ringing.announcement = RingingAlarmAnnouncement(alarm);
   ++front_.face.ringing.starts;
@@ -194,17 +196,6 @@ void Device::OnRingingNoticeAction(RingingNoticeAction action) {
   } else if (alarms_.AlarmRinging) {
     BitBtn_QuittierungClick();
   }
-}
-
-// The LED flashes all the same; the user must know why nothing is heard.
-void Device::ReportIfSilent(std::uint8_t index, std::int64_t day) {
-  if (SoundReady()) {
-    return;
-  }
-  const TAlarmRecord& r = alarms_.AlarmTable[index];
-  const AlarmNotice notice =
-      SilentAlarmNotice(NoticeLine{MinuteStart(r, day), TextOf(alarms_.AlarmTexts, r)});
-  ports_.notifications.Notify(notice.summary, notice.body);
 }
 
 }  // namespace tempolaris

@@ -263,7 +263,6 @@ class Device : public FormHost {
   void DropOverdueWaitingAlarms(const ClockMove& move, MissedAlarms& missed);
   void BookMissed(std::uint8_t slot, std::int64_t day, MissReason reason, MissedAlarms& missed);
   void ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>& alarms);
-  void ReportIfSilent(std::uint8_t index, std::int64_t day);
   void ShowRingingNotice(std::uint8_t index, std::int64_t day);
   void WithdrawRingingNotice();
   void Delay1Timer() { shell_.DelayElapsed = true; }

@@ -183,6 +183,8 @@ class WindowPort {
   virtual void ClearAttention() = 0;
   // Shown without a modal loop; the same message is not stacked.
   virtual void ShowError(const std::string& utf8_message) = 0;
+  // As ShowError, for what the user must know that is no fault: a report.
+  virtual void ShowReport(const std::string& utf8_message) = 0;
   // Handles what is pending, then sleeps until the next event and handles it.
   virtual void WaitForNextEvent() = 0;
   // Asks the event loop to end.
@@ -198,7 +200,7 @@ class WindowPort {
 
 // Tells the user something that must not go unseen: a desktop notification
 // that stays until dismissed, or, where no notification service answers, a
-// message window that does not block. Texts are UTF-8.
+// report window that does not block. Texts are UTF-8 and plain.
 class NotificationPort {
  public:
   virtual ~NotificationPort() = default;
