@@ -178,6 +178,16 @@ def make_home(parent=None):
     return home
 
 
+def keep_notification_daemons_unstarted(home):
+    """The bus would start whichever installed daemon it finds at the first
+    notification, and its windows would take the focus from the device: a
+    test has the notification service it starts itself, or none."""
+    services = os.path.join(home, ".local", "share", "dbus-1", "services")
+    os.makedirs(services)
+    with open(os.path.join(services, "org.freedesktop.Notifications.service"), "w") as f:
+        f.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n")
+
+
 def private_dirs(home):
     # Every per-user folder inside home: nothing falls back to a path that
     # another test, or the machine's own user, shares (~/.cache/at-spi/bus,
@@ -196,6 +206,7 @@ def run_on_own_bus(argv):
     if os.environ.get(OWN_HOME_VAR):
         return None
     home = make_home()
+    keep_notification_daemons_unstarted(home)
     env = {k: v for k, v in os.environ.items()
            if k not in ("DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "AT_SPI_BUS_ADDRESS")}
     env.update(private_dirs(home), **{OWN_HOME_VAR: home})
