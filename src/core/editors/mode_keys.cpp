@@ -30,6 +30,9 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
     editors_.Modus = static_cast<std::uint8_t>(tag);
     front_.face.pressed_mode_key = tag;
   }
+  if (editors_.Modus >= kModeSetClock) {
+    WithdrawPlacedSound();
+  }
   EnableAlarmKeys();
   AllChannelLedsOff();
   ShowModeLed(editors_.Modus);
