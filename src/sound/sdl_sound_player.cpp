@@ -12,15 +12,17 @@ namespace {
 // would no longer belong to what the user did.
 constexpr std::chrono::milliseconds kStaleAfter{1000};
 constexpr std::int64_t kNsPerMs = 1'000'000;
-// The long stream: 16384 frames at 48 kHz is a 341 ms buffer, three wake-ups
-// a second. A withdrawal reaches a sound up to about a buffer before it is
-// heard. (SDL 2.26 overruns its own buffer with a length that is not a power
-// of two.)
-constexpr std::uint16_t kAheadFrames = 16384;
+// The long stream: 4096 frames at 48 kHz, an 85 ms buffer. Longer buffers
+// would spare wake-ups, but through a sound server SDL's callbacks then come
+// at instants that stray by a part of the buffer from the stream's position,
+// and the stream clock places sounds that much off their beat (8192 frames:
+// ticks within 16 ms, 16384: within 48 ms, against 3 ms here). SDL 2.26 also
+// overruns its own buffer with a length that is not a power of two.
+constexpr std::uint16_t kAheadFrames = 4096;
 // A sound handed over at least this long before its instant goes to the long
 // stream: the callback filling its first frame runs up to two buffers before
 // it is heard, and the worker needs a moment to convert it.
-constexpr std::int64_t kAheadLeadNs = 800 * kNsPerMs;
+constexpr std::int64_t kAheadLeadNs = 300 * kNsPerMs;
 // The short stream: 512 frames, about 11 ms.
 constexpr std::uint16_t kAtOnceFrames = 512;
 // The worker looks again at least this often, whatever the schedule says.

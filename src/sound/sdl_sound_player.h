@@ -2,11 +2,10 @@
 // hands requests over and never waits for SDL: a worker thread opens,
 // converts, retries and closes, and SDL's audio threads feed the devices.
 //
-// Two streams: sounds handed ahead of their instant go to one with a long
-// buffer, placed on the frame of their instant, and cost SDL's thread and
-// the sound server a few wake-ups a second; sounds wanted at once go to a
-// short one, opened when one is asked for and closed after a few idle
-// seconds. Each sound cuts off the one before it, on either stream.
+// Two streams: sounds handed ahead of their instant go to the long one,
+// placed on the frame at which they are heard on their instant; sounds wanted
+// at once go to a short one, opened when one is asked for and closed after a
+// few idle seconds. Each sound cuts off the one before it, on either stream.
 #pragma once
 
 #include <chrono>
