@@ -13,10 +13,14 @@ packages=(
 if [ "${1:-}" = "--with-fuzz-tools" ]; then
   packages+=(clang-14 libclang-rt-14-dev)
 fi
-if [ "${1:-}" = "--with-test-tools" ]; then
+if [ "${1:-}" = "--with-test-tools" ] || [ "${1:-}" = "--with-bench-tools" ]; then
   packages+=(xvfb xauth xdotool x11-utils imagemagick dbus at-spi2-core python3 python3-pyatspi sox
              faketime desktop-file-utils appstream lintian
              xfce4-notifyd notification-daemon dunst)
+fi
+# The benchmark also measures through a real sound server.
+if [ "${1:-}" = "--with-bench-tools" ]; then
+  packages+=(pulseaudio pulseaudio-utils)
 fi
 
 missing=()

@@ -11,12 +11,7 @@
 namespace tempolaris {
 namespace {
 
-// 4096 frames at 48 kHz is an 85 ms buffer, about 12 wake-ups per second
-// while the device is open, each costing SDL's thread about 80 us on a
-// virtual machine. With sounds placed at their own frame a larger buffer
-// costs only latency; it has to stay below the player's latency.
 constexpr int kWantedRate = 48000;
-constexpr Uint16 kWantedFrames = 4096;
 constexpr Uint8 kWantedChannels = 2;
 constexpr char kAppName[] = "Tempolaris";
 constexpr std::string_view kFileDriver = "disk";
@@ -72,7 +67,7 @@ bool AudioDevice::OpenDevice() {
   want.freq = kWantedRate;
   want.format = AUDIO_S16SYS;
   want.channels = kWantedChannels;
-  want.samples = kWantedFrames;
+  want.samples = frames_;
   want.callback = &AudioDevice::FillCallback;
   want.userdata = this;
   SDL_AudioSpec have{};
@@ -85,7 +80,9 @@ bool AudioDevice::OpenDevice() {
   format_ = DeviceFormat{have.freq, have.format, have.channels, have.silence, have.samples};
   const char* driver = SDL_GetCurrentAudioDriver();
   captures_to_file_ = driver != nullptr && driver == kFileDriver;
-  buffer_.Begin(format_.BytesPerFrame(), format_.rate);
+  // What a callback fills is heard about one buffer later: SDL fills the next
+  // buffer while the last one plays.
+  buffer_.Begin(format_.BytesPerFrame(), format_.rate, have.samples);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

@@ -20,7 +20,9 @@ std::int64_t BootTimeNs();
 
 class AudioDevice {
  public:
-  explicit AudioDevice(PlaybackBuffer& buffer) : buffer_(buffer) {}
+  // frames: the length of the stream's buffer, what SDL's thread and the
+  // sound server fill at each wake-up.
+  AudioDevice(PlaybackBuffer& buffer, std::uint16_t frames) : buffer_(buffer), frames_(frames) {}
   ~AudioDevice() { Close(); }
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
@@ -46,6 +48,7 @@ class AudioDevice {
   static void FillCallback(void* self, std::uint8_t* stream, int len);
 
   PlaybackBuffer& buffer_;
+  const std::uint16_t frames_;
   bool subsystem_up_ = false;
   std::uint32_t device_ = 0;
   bool captures_to_file_ = false;

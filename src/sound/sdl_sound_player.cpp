@@ -11,11 +11,20 @@ namespace {
 // A sound that could not start within this time is dropped: heard later it
 // would no longer belong to what the user did.
 constexpr std::chrono::milliseconds kStaleAfter{1000};
-// Every sound starts this long after its instant: longer than one device
-// buffer, so the request is there before the buffer holding its first frame
-// is filled, wherever the buffer boundaries fall.
-constexpr std::int64_t kLatencyNs = 100'000'000;
 constexpr std::int64_t kNsPerMs = 1'000'000;
+// The long stream: 4096 frames at 48 kHz, an 85 ms buffer. Longer buffers
+// would spare wake-ups, but through a sound server SDL's callbacks then come
+// at instants that stray by a part of the buffer from the stream's position,
+// and the stream clock places sounds that much off their beat (8192 frames:
+// ticks within 16 ms, 16384: within 48 ms, against 3 ms here). SDL 2.26 also
+// overruns its own buffer with a length that is not a power of two.
+constexpr std::uint16_t kAheadFrames = 4096;
+// A sound handed over at least this long before its instant goes to the long
+// stream: the callback filling its first frame runs up to two buffers before
+// it is heard, and the worker needs a moment to convert it.
+constexpr std::int64_t kAheadLeadNs = 300 * kNsPerMs;
+// The short stream: 512 frames, about 11 ms.
+constexpr std::uint16_t kAtOnceFrames = 512;
 // The worker looks again at least this often, whatever the schedule says.
 constexpr std::chrono::minutes kLongestSleep{10};
 
@@ -23,9 +32,16 @@ SteadyTime Now() {
   return std::chrono::steady_clock::now();
 }
 
+bool SameFormat(const DeviceFormat& a, const DeviceFormat& b) {
+  return a.rate == b.rate && a.format == b.format && a.channels == b.channels;
+}
+
 }  // namespace
 
-SdlSoundPlayer::SdlSoundPlayer(Options options) : options_(options) {
+SdlSoundPlayer::SdlSoundPlayer(Options options)
+    : options_(options),
+      device_(buffer_, kAheadFrames),
+      at_once_device_(at_once_buffer_, kAtOnceFrames) {
   worker_ = std::thread([this] { Run(); });
   std::unique_lock lock(mutex_);
   wake_.wait_for(lock, options_.startup_wait, [this] { return first_attempt_done_; });
@@ -51,30 +67,42 @@ bool SdlSoundPlayer::Available() {
 
 void SdlSoundPlayer::Play(const std::string& name, std::int64_t due_ms) {
   if (!FindSound(name)) {
-    buffer_.Cut();
+    Stop();
     return;
   }
-  const PlaybackBuffer::Ticket ticket = buffer_.Announce();
+  const std::int64_t start_ns = due_ms * kNsPerMs;
+  const bool ahead = start_ns - BootTimeNs() >= kAheadLeadNs;
+  const PlaybackBuffer::Ticket ticket = (ahead ? buffer_ : at_once_buffer_).Announce(ahead);
   {
     std::lock_guard lock(mutex_);
-    request_ = Request{name, ticket, Now(), due_ms * kNsPerMs + kLatencyNs};
+    requests_.push_back(Request{name, ticket, Now(), start_ns, ahead});
   }
   wake_.notify_all();
 }
 
 void SdlSoundPlayer::Stop() {
   buffer_.Cut();
-  std::lock_guard lock(mutex_);
-  request_.reset();
+  at_once_buffer_.Cut();
+}
+
+void SdlSoundPlayer::Withdraw() {
+  const std::int64_t now_ns = BootTimeNs();
+  buffer_.Withdraw(now_ns);
+  at_once_buffer_.Withdraw(now_ns);
 }
 
 bool SdlSoundPlayer::IsPlaying() const {
-  return buffer_.Playing();
+  return buffer_.Playing() || at_once_buffer_.Playing();
 }
 
 bool SdlSoundPlayer::DeviceOpen() const {
   std::lock_guard lock(mutex_);
   return device_open_;
+}
+
+bool SdlSoundPlayer::AtOnceStreamOpen() const {
+  std::lock_guard lock(mutex_);
+  return at_once_open_;
 }
 
 std::optional<DeviceFormat> SdlSoundPlayer::OutputFormat() const {
@@ -90,24 +118,28 @@ void SdlSoundPlayer::Run() {
   wake_.notify_all();
   while (!quit_) {
     const SteadyTime now = Now();
-    const SteadyTime wake_at = std::min(schedule_.NextWake(state_, now), now + kLongestSleep);
-    wake_.wait_until(lock, wake_at, [this] { return quit_ || request_ || demand_; });
+    SteadyTime wake_at = std::min(schedule_.NextWake(state_, now), now + kLongestSleep);
+    if (at_once_device_.IsOpen()) {
+      wake_at = std::min(wake_at, now + options_.timing.health_check);
+    }
+    wake_.wait_until(lock, wake_at, [this] { return quit_ || !requests_.empty() || demand_; });
     if (quit_) {
       break;
     }
-    std::optional<Request> request = std::exchange(request_, std::nullopt);
+    std::deque<Request> requests = std::exchange(requests_, {});
     const bool demand = std::exchange(demand_, false);
     lock.unlock();
-    Step(std::move(request), demand);
+    Step(std::move(requests), demand);
     Publish();
     lock.lock();
   }
   lock.unlock();
   ForgetConverted();
+  at_once_device_.Close();
   device_.EndThread();
 }
 
-void SdlSoundPlayer::Step(std::optional<Request> request, bool demand) {
+void SdlSoundPlayer::Step(std::deque<Request> requests, bool demand) {
   const SteadyTime now = Now();
   if (state_ == DeviceState::Open && device_.Lost()) {
     // Reopen at once: a new default device may already be there.
@@ -116,16 +148,21 @@ void SdlSoundPlayer::Step(std::optional<Request> request, bool demand) {
     state_ = DeviceState::Unavailable;
     TryOpen(now);
   }
-  const bool asked = request.has_value() || demand;
-  if (state_ == DeviceState::IdleClosed && request) {
+  if (at_once_device_.IsOpen() && at_once_device_.Lost()) {
+    at_once_buffer_.Cut();
+    at_once_device_.Close();
+  }
+  const bool asked = !requests.empty() || demand;
+  if (state_ == DeviceState::IdleClosed && !requests.empty()) {
     TryOpen(now);
   } else if (state_ == DeviceState::Unavailable &&
              ((asked && schedule_.DemandRetryAllowed(now)) || schedule_.PeriodicRetryDue(now))) {
     TryOpen(now);
   }
-  if (request) {
-    StartSound(*request, now);
+  for (const Request& request : requests) {
+    StartSound(request, now);
   }
+  CloseIdleAtOnceStream(now);
   if (state_ != DeviceState::Open) {
     return;
   }
@@ -133,7 +170,7 @@ void SdlSoundPlayer::Step(std::optional<Request> request, bool demand) {
     schedule_.Busy(now);
   } else {
     buffer_.ReleaseFinished();
-    if (schedule_.IdleCloseDue(now) && !device_.CapturesToFile()) {
+    if (schedule_.IdleCloseDue(now) && !device_.CapturesToFile() && !at_once_device_.IsOpen()) {
       CloseDevice();
       state_ = DeviceState::IdleClosed;
     }
@@ -150,16 +187,68 @@ void SdlSoundPlayer::TryOpen(SteadyTime now) {
   }
 }
 
+// The short stream opens only where the long one could: both are the same
+// default device.
+bool SdlSoundPlayer::OpenAtOnceStream(SteadyTime now) {
+  if (state_ != DeviceState::Open || device_.CapturesToFile()) {
+    return false;
+  }
+  if (at_once_device_.IsOpen() || at_once_device_.Open()) {
+    at_once_busy_ = now;
+    return true;
+  }
+  return false;
+}
+
+void SdlSoundPlayer::CloseIdleAtOnceStream(SteadyTime now) {
+  if (!at_once_device_.IsOpen()) {
+    return;
+  }
+  if (at_once_buffer_.Playing()) {
+    at_once_busy_ = now;
+    return;
+  }
+  at_once_buffer_.ReleaseFinished();
+  if (now - at_once_busy_ >= options_.at_once_idle_close) {
+    at_once_device_.Close();
+  }
+}
+
 void SdlSoundPlayer::StartSound(const Request& request, SteadyTime now) {
-  if (state_ == DeviceState::Open && Now() - request.asked_at <= kStaleAfter) {
-    const auto image = FindSound(request.name);
-    PlaybackBuffer::Samples samples = image ? Converted(*image) : nullptr;
-    if (samples && buffer_.Start(request.ticket, std::move(samples), request.start_ns)) {
-      schedule_.Busy(now);
+  PlaybackBuffer& asked = request.ahead ? buffer_ : at_once_buffer_;
+  if (state_ != DeviceState::Open || Now() - request.asked_at > kStaleAfter) {
+    asked.Drop(request.ticket);
+    return;
+  }
+  // Without a short stream (SDL's file driver for tests, or a device that
+  // takes only one stream) a sound wanted at once starts on the long one.
+  const bool at_once = !request.ahead && OpenAtOnceStream(now);
+  PlaybackBuffer& target = at_once ? at_once_buffer_ : buffer_;
+  PlaybackBuffer& other = at_once ? buffer_ : at_once_buffer_;
+  const auto image = FindSound(request.name);
+  PlaybackBuffer::Samples samples = image ? Converted(*image) : nullptr;
+  if (samples && at_once && !SameFormat(at_once_device_.Format(), device_.Format())) {
+    const auto wav = ReadWav(*image);
+    auto own = wav ? ConvertForDevice(*wav, at_once_device_.Format()) : std::nullopt;
+    samples = own ? std::make_shared<const std::vector<std::uint8_t>>(std::move(*own)) : nullptr;
+  }
+  if (!samples) {
+    asked.Drop(request.ticket);
+    return;
+  }
+  PlaybackBuffer::Ticket ticket = request.ticket;
+  if (&target != &asked) {
+    // Moved to the other stream, unless a Stop came meanwhile.
+    if (!asked.Drop(request.ticket)) {
       return;
     }
+    ticket = target.Announce(request.ahead);
   }
-  buffer_.Drop(request.ticket);
+  const std::int64_t start_ns = request.ahead ? request.start_ns : BootTimeNs();
+  if (target.Place(ticket, std::move(samples), start_ns)) {
+    other.CutAt(start_ns);
+    schedule_.Busy(now);
+  }
 }
 
 PlaybackBuffer::Samples SdlSoundPlayer::Converted(std::span<const std::uint8_t> image) {
@@ -180,6 +269,7 @@ PlaybackBuffer::Samples SdlSoundPlayer::Converted(std::span<const std::uint8_t> 
 
 void SdlSoundPlayer::CloseDevice() {
   ForgetConverted();
+  at_once_device_.Close();
   device_.Close();
 }
 
@@ -193,6 +283,7 @@ void SdlSoundPlayer::Publish() {
   std::lock_guard lock(mutex_);
   available_ = state_ != DeviceState::Unavailable;
   device_open_ = state_ == DeviceState::Open;
+  at_once_open_ = at_once_device_.IsOpen();
   if (device_open_) {
     output_format_ = device_.Format();
   }

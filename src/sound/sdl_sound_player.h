@@ -1,13 +1,16 @@
 // Plays the built-in sounds through SDL2 audio. The caller's thread only
 // hands requests over and never waits for SDL: a worker thread opens,
-// converts, retries and closes, and SDL's audio thread feeds the device.
-// It does not mix: one sound at a time, each Play cuts off the last at the
-// frame the new one starts. A sound starts a fixed latency after its instant,
-// at the frame that falls there, not on the next buffer.
+// converts, retries and closes, and SDL's audio threads feed the devices.
+//
+// Two streams: sounds handed ahead of their instant go to the long one,
+// placed on the frame at which they are heard on their instant; sounds wanted
+// at once go to a short one, opened when one is asked for and closed after a
+// few idle seconds. Each sound cuts off the one before it, on either stream.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -29,6 +32,8 @@ class SdlSoundPlayer final : public SoundPort {
     // becomes available later without delaying the start.
     std::chrono::milliseconds startup_wait{300};
     DeviceTiming timing{};
+    // The short stream closes after this long without a sound.
+    std::chrono::milliseconds at_once_idle_close{3'000};
   };
 
   SdlSoundPlayer() : SdlSoundPlayer(Options{}) {}
@@ -42,14 +47,17 @@ class SdlSoundPlayer final : public SoundPort {
   bool Available() override;
   // An unknown name cuts off the current sound and plays nothing.
   void Play(const std::string& name, std::int64_t due_ms) override;
-  // Afterwards the device is fed silence; what SDL already holds (one buffer)
-  // still sounds.
+  // Afterwards the devices are fed silence; what SDL already holds (up to a
+  // buffer) still sounds.
   void Stop() override;
+  void Withdraw() override;
 
-  // True from Play until the sound has ended or was cut off.
+  // True from Play until the sound has ended or was cut off or withdrawn.
   bool IsPlaying() const;
   // The device closes after a silence and opens again for the next sound.
   bool DeviceOpen() const;
+  // The short stream for sounds wanted at once is open.
+  bool AtOnceStreamOpen() const;
   // The format of the device last opened.
   std::optional<DeviceFormat> OutputFormat() const;
 
@@ -58,14 +66,18 @@ class SdlSoundPlayer final : public SoundPort {
     std::string name;
     PlaybackBuffer::Ticket ticket;
     SteadyTime asked_at;
-    // When its first frame is filled, on the boot-time clock.
+    // Its instant on the boot-time clock.
     std::int64_t start_ns;
+    // Handed ahead of its instant, for the long stream.
+    bool ahead;
   };
 
   void Run();
-  void Step(std::optional<Request> request, bool demand);
+  void Step(std::deque<Request> requests, bool demand);
   void TryOpen(SteadyTime now);
   void StartSound(const Request& request, SteadyTime now);
+  bool OpenAtOnceStream(SteadyTime now);
+  void CloseIdleAtOnceStream(SteadyTime now);
   PlaybackBuffer::Samples Converted(std::span<const std::uint8_t> image);
   void CloseDevice();
   void ForgetConverted();
@@ -73,22 +85,26 @@ class SdlSoundPlayer final : public SoundPort {
 
   const Options options_;
   PlaybackBuffer buffer_;
+  PlaybackBuffer at_once_buffer_;
 
   // Shared with the worker, guarded by mutex_.
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::optional<Request> request_;
+  std::deque<Request> requests_;
   bool demand_ = false;
   bool quit_ = false;
   bool first_attempt_done_ = false;
   bool available_ = false;
   bool device_open_ = false;
+  bool at_once_open_ = false;
   std::optional<DeviceFormat> output_format_;
 
   // Worker thread only.
-  AudioDevice device_{buffer_};
+  AudioDevice device_;
+  AudioDevice at_once_device_;
   DeviceSchedule schedule_{options_.timing};
   DeviceState state_ = DeviceState::Unavailable;
+  SteadyTime at_once_busy_{};
   // The last sound converted for the open device: an alarm repeats its sound
   // every 1.8 s, and a repeat then starts without converting again.
   const std::uint8_t* converted_image_ = nullptr;

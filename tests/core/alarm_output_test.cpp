@@ -100,6 +100,21 @@ TEST_F(AlarmOutput, SequenceEndsByItselfOrByTheKey) {
   }
 }
 
+// Each tone is handed to the player one step before its own; the key
+// withdraws the one still to come, and a tone is never sounded twice.
+TEST_F(AlarmOutput, TheKeyWithdrawsTheToneHandedAhead) {
+  StartInAlarmMode();
+  RunUntil(Step(0));
+  EXPECT_EQ(v.sound.HandedAhead(), (std::vector<SoundEvent>{{Step(1), "RSOUND6"}}));
+  RunUntil(Step(2));
+  EXPECT_EQ(v.sound.HandedAhead(), (std::vector<SoundEvent>{{Step(3), "RSOUND6"}}));
+  RunUntil(Step(3) - 1);
+  d().BitBtn_QuittierungClick();
+  EXPECT_TRUE(v.sound.HandedAhead().empty());
+  v.AdvanceBy(5000);
+  EXPECT_EQ(PlayTimes("RSOUND6"), (std::vector<std::int64_t>{Step(1)}));
+}
+
 TEST_F(AlarmOutput, AToneWhoseHandlerRanLateKeepsItsInstant) {
   StartInAlarmMode();
   RunUntil(Step(1) - 100);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/face/lcd_rows.h"
 #include "device_fixture.h"
 
@@ -62,6 +64,35 @@ TEST_F(ClockTick, GongStartsTheSecondsTickHold) {
   EXPECT_EQ(PlayTimes("GONG1"), std::vector<std::int64_t>{1000});
   EXPECT_EQ(PlayTimes("RSECTICK"), (std::vector<std::int64_t>{1000, 8000, 9000}))
       << "the tick comes before the gong in the same second, then none for 6 s";
+}
+
+// The tick of the coming second is handed to the player ahead; whatever keeps
+// it from sounding before its instant withdraws it.
+TEST_F(ClockTick, TickHandedAheadIsWithdrawnWhenItMayNotSound) {
+  struct Case {
+    const char* what;
+    std::function<void(Device&)> act;
+  };
+  const Case cases[] = {
+      {"switched off", [](Device& d) { d.Sekundentickaus1Click(); }},
+      {"setting the clock", [](Device& d) { d.SpeedButton_Uhr_ModusClick(kModeSetClock); }},
+      {"a channel's sound holds the tick", [](Device& d) { d.Panel_LED_KClick(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VirtualDevice dev;
+    dev.memory_settings.params.StartOpt3 = 1;
+    dev.memory_settings.params.Stundengong = 0;
+    dev.PowerOn();
+    dev.AdvanceBy(2000);
+    EXPECT_EQ(dev.sound.HandedAhead(), (std::vector<SoundEvent>{{3000, "RSECTICK"}}));
+    dev.AdvanceBy(999);
+    c.act(*dev.device);
+    dev.AdvanceBy(1);
+    EXPECT_TRUE(dev.sound.HandedAhead().empty());
+    EXPECT_EQ(dev.sound.Plays("RSECTICK"),
+              (std::vector<SoundEvent>{{1000, "RSECTICK"}, {2000, "RSECTICK"}}));
+  }
 }
 
 TEST_F(ClockTick, SecondsTickSoundsEverySecondWithoutStoppingFirst) {
@@ -315,12 +346,14 @@ TEST_F(ClockTick, LongGapMovesTheClockInOneStep) {
   d().SpeedButton_Uhr_ModusClick(kModeAlarm);  // alarm mode, not following the PC
   RunUntil(At(10, 0, 40));
   EXPECT_EQ(d().Alarms().NextAlarm, 1);
-  const std::size_t sounds_before = v.sound.events.size();
+  const std::int64_t slept_at = v.scheduler.Now();
   const std::size_t gongs_before = PlayTimes("GONG1").size();
   v.scheduler.Stall(2 * 3600 * 1000LL);  // the machine slept two hours
   v.AdvanceBy(0);
   EXPECT_EQ(v.Row0(), "02 12:00:40   15.12.2026");
-  EXPECT_EQ(v.sound.events.size(), sounds_before) << "no burst of ticks, gongs or alarms";
+  // The tick of the second after the sleep began was handed over before it.
+  EXPECT_EQ(v.sound.events.back(), (SoundEvent{slept_at + 1000, "RSECTICK"}))
+      << "no burst of ticks, gongs or alarms";
   EXPECT_FALSE(d().Alarms().AlarmRinging) << "the 10:30 alarm fell inside the gap";
   EXPECT_EQ(d().Alarms().NextAlarm, 2);
   EXPECT_EQ(v.Row1(), "   13:00 ");

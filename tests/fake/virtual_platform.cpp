@@ -1,8 +1,10 @@
 #include "fake/virtual_platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 
 namespace tempolaris::testing {
@@ -43,7 +45,7 @@ int VirtualScheduler::NextDue(std::int64_t limit, std::int64_t& due) const {
 
 void VirtualScheduler::Fire(int index, std::int64_t due) {
   if (due > now_ms_) {
-    now_ms_ = due;
+    MoveTo(due);
   }
   if (index == kTimerCount) {
     auto action = std::move(actions_.begin()->second);
@@ -69,7 +71,7 @@ void VirtualScheduler::AdvanceBy(std::int64_t ms) {
   for (int next = NextDue(target, due); next != -1; next = NextDue(target, due)) {
     Fire(next, due);
   }
-  now_ms_ = target;
+  MoveTo(target);
 }
 
 bool VirtualScheduler::RunNext() {
@@ -157,6 +159,30 @@ ScopedTimeZone::~ScopedTimeZone() {
 }
 
 // --- RecordingSound ---
+
+RecordingSound::RecordingSound(VirtualScheduler& scheduler) : scheduler_(scheduler) {
+  scheduler.OnMove([this](std::int64_t now_ms) { Hear(now_ms); });
+}
+
+void RecordingSound::Play(const std::string& name, std::int64_t due_ms) {
+  if (due_ms <= scheduler_.Now()) {
+    events.push_back({due_ms, name});
+    return;
+  }
+  // Of two on one instant the later call sounds last.
+  const auto it = std::find_if(ahead_.begin(), ahead_.end(),
+                               [&](const SoundEvent& e) { return e.at_ms > due_ms; });
+  ahead_.insert(it, {due_ms, name});
+}
+
+// The player's thread runs on while the device's handlers are held up: what
+// was handed ahead sounds on its instant however late they run.
+void RecordingSound::Hear(std::int64_t now_ms) {
+  const auto heard = std::find_if(ahead_.begin(), ahead_.end(),
+                                  [&](const SoundEvent& e) { return e.at_ms > now_ms; });
+  events.insert(events.end(), ahead_.begin(), heard);
+  ahead_.erase(ahead_.begin(), heard);
+}
 
 std::vector<SoundEvent> RecordingSound::Plays(const std::string& name) const {
   std::vector<SoundEvent> found;

@@ -32,7 +32,12 @@ class VirtualScheduler : public TimerPort {
   // nothing is scheduled at all.
   bool RunNext();
   // Moves the clock without firing anything: the host was stalled or asleep.
-  void Stall(std::int64_t ms) { now_ms_ += ms; }
+  void Stall(std::int64_t ms) { MoveTo(now_ms_ + ms); }
+  // Called with the new time whenever the clock moves, before anything
+  // due then fires.
+  void OnMove(std::function<void(std::int64_t)> watcher) {
+    watchers_.push_back(std::move(watcher));
+  }
 
   bool Armed(TimerId id) const { return timers_[static_cast<int>(id)].armed; }
   // The handler gets the instant each tick was due at, as the real port gives it.
@@ -50,7 +55,15 @@ class VirtualScheduler : public TimerPort {
   int NextDue(std::int64_t limit, std::int64_t& due) const;
   void Fire(int index, std::int64_t due);
 
+  void MoveTo(std::int64_t ms) {
+    now_ms_ = ms;
+    for (const auto& watch : watchers_) {
+      watch(now_ms_);
+    }
+  }
+
   std::int64_t now_ms_ = 0;
+  std::vector<std::function<void(std::int64_t)>> watchers_;
   Slot timers_[kTimerCount];
   std::multimap<std::int64_t, std::function<void()>> actions_;
   std::function<void(TimerId, std::int64_t)> handler_;
@@ -132,21 +145,28 @@ struct SoundEvent {
   friend bool operator==(const SoundEvent&, const SoundEvent&) = default;
 };
 
+// What is heard, and when. A sound handed ahead is recorded once its instant
+// has come, before anything else that happens then; withdrawn before, it
+// leaves no trace.
 class RecordingSound : public SoundPort {
  public:
-  explicit RecordingSound(const VirtualScheduler& scheduler) : scheduler_(scheduler) {}
+  explicit RecordingSound(VirtualScheduler& scheduler);
   bool Available() override { return available; }
-  void Play(const std::string& name, std::int64_t due_ms) override {
-    events.push_back({due_ms, name});
-  }
+  void Play(const std::string& name, std::int64_t due_ms) override;
   void Stop() override { events.push_back({scheduler_.Now(), "stop"}); }
+  void Withdraw() override { ahead_.clear(); }
   std::vector<SoundEvent> Plays(const std::string& name) const;
+  const std::vector<SoundEvent>& HandedAhead() const { return ahead_; }
 
   bool available = true;
   std::vector<SoundEvent> events;
 
  private:
+  void Hear(std::int64_t now_ms);
+
   const VirtualScheduler& scheduler_;
+  // Handed ahead, in the order they will sound.
+  std::vector<SoundEvent> ahead_;
 };
 
 class RecordingWindow : public WindowPort {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -41,7 +42,7 @@ class PlaybackBufferTest : public ::testing::Test {
     }
   }
   bool Play(Bytes bytes, std::int64_t at_ms) {
-    return buffer.Start(buffer.Announce(), Sound(std::move(bytes)), at_ms * kNsPerMs);
+    return buffer.Place(buffer.Announce(true), Sound(std::move(bytes)), at_ms * kNsPerMs);
   }
   // The stream frames at which a byte of value starts after another byte.
   std::vector<std::size_t> Onsets(std::uint8_t value) const {
@@ -157,41 +158,98 @@ TEST_F(PlaybackBufferTest, ANewSoundCutsTheLastOffAtItsOwnFrame) {
   EXPECT_EQ(Pull(2, 22), (Bytes{kSilence, kSilence}));
 }
 
-TEST_F(PlaybackBufferTest, ALaterRequestOrCutMakesAnEarlierRequestStale) {
-  // A conversion that finishes after Stop, or after a newer Play, must not
-  // bring its sound back.
-  const auto first = buffer.Announce();
-  const auto second = buffer.Announce();
-  EXPECT_FALSE(buffer.Start(first, Sound({1, 1}), 0));
-  EXPECT_TRUE(buffer.Playing());  // still waiting for the second
-  EXPECT_TRUE(buffer.Start(second, Sound({2, 2}), 0));
-  EXPECT_EQ(Pull(2, 0), (Bytes{2, 2}));
-
-  const auto before_stop = buffer.Announce();
+// A conversion that finishes after Stop must not bring a sound of the present
+// back, nor one after Withdraw a sound handed ahead; each only the sounds of
+// its own kind.
+TEST_F(PlaybackBufferTest, CutAndWithdrawMakeEarlierRequestsStale) {
+  const auto at_once = buffer.Announce(false);
+  const auto ahead = buffer.Announce(true);
   buffer.Cut();
-  EXPECT_FALSE(buffer.Start(before_stop, Sound({3}), 0));
-  EXPECT_EQ(Pull(1, 2), (Bytes{kSilence}));
+  EXPECT_TRUE(buffer.Playing()) << "still waiting for the one ahead";
+  EXPECT_FALSE(buffer.Place(at_once, Sound({1}), 0));
+  EXPECT_TRUE(buffer.Place(ahead, Sound({2}), 0));
+  EXPECT_EQ(Pull(1, 0), (Bytes{2}));
 
-  // A sound scheduled but not yet begun is replaced by the next request.
-  ASSERT_TRUE(Play({4}, 50));
-  ASSERT_TRUE(Play({5}, 50));
-  next_ms_ = 3;
-  RunUntil(200);
-  EXPECT_TRUE(Onsets(4).empty());
-  EXPECT_EQ(Onsets(5).size(), 1u);
+  const auto at_once_again = buffer.Announce(false);
+  const auto ahead_again = buffer.Announce(true);
+  buffer.Withdraw(0);
+  EXPECT_TRUE(buffer.Playing()) << "still waiting for the one wanted at once";
+  EXPECT_FALSE(buffer.Place(ahead_again, Sound({3}), 50));
+  EXPECT_TRUE(buffer.Place(at_once_again, Sound({4}), 1));
+  EXPECT_EQ(Pull(1, 1), (Bytes{4}));
+  EXPECT_FALSE(buffer.Playing());
 }
 
-TEST_F(PlaybackBufferTest, CountsAsPlayingUntilTheRequestIsStartedOrDropped) {
+// Handed ahead, a sound waits for its instant and can be withdrawn until
+// then; once started only Cut ends it. Of two on one instant the later
+// sounds.
+TEST_F(PlaybackBufferTest, WithdrawReachesOnlySoundsStillToCome) {
+  ASSERT_TRUE(Play(Bytes(40, 1), 100));
+  ASSERT_TRUE(Play(Bytes(40, 2), 300));
+  ASSERT_TRUE(Play(Bytes(40, 3), 300));
+  RunUntil(255);  // frames up to 254: the first has started
+  buffer.Withdraw(120 * kNsPerMs);
+  EXPECT_FALSE(buffer.Playing()) << "the first has played out, the rest were withdrawn";
+  RunUntil(600);
+  EXPECT_EQ(Onsets(1), std::vector<std::size_t>{100});
+  EXPECT_TRUE(Onsets(2).empty());
+  EXPECT_TRUE(Onsets(3).empty());
+
+  ASSERT_TRUE(Play(Bytes(40, 4), 700));
+  ASSERT_TRUE(Play(Bytes(40, 5), 700));
+  RunUntil(1000);
+  EXPECT_TRUE(Onsets(4).empty());
+  EXPECT_EQ(Onsets(5), std::vector<std::size_t>{700});
+}
+
+// A sound starting on the other stream ends the one sounding here at its
+// instant; one that starts here later is not touched.
+TEST_F(PlaybackBufferTest, AnotherStreamsSoundCutsThisOneAtItsInstant) {
+  ASSERT_TRUE(Play(Bytes(100, 1), 0));
+  ASSERT_TRUE(Play(Bytes(10, 2), 60));
+  buffer.CutAt(30 * kNsPerMs);
+  EXPECT_EQ(Onsets(1), std::vector<std::size_t>{});
+  RunUntil(170);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), 1), 30);
+  EXPECT_EQ(Onsets(2), std::vector<std::size_t>{60});
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), 2), 10);
+}
+
+// What a callback fills is heard a buffer later: a sound is placed that much
+// earlier in the stream, so that it is heard on its instant.
+TEST_F(PlaybackBufferTest, PlacesASoundOneDeviceBufferBeforeItsInstant) {
+  buffer.Begin(1, kRate, kBufferFrames);
+  RunUntil(170);
+  ASSERT_TRUE(Play({7}, 400));
+  RunUntil(600);
+  EXPECT_EQ(Onsets(7), std::vector<std::size_t>{400 - kBufferFrames});
+}
+
+// A sound whose frames come to be filled more than a second after its
+// instant (the machine slept) is dropped, not played late.
+TEST_F(PlaybackBufferTest, DropsASoundFilledLongAfterItsInstant) {
+  RunUntil(170);
+  ASSERT_TRUE(Play({7}, 200));
+  next_ms_ = 5000;  // no callback in between
+  RunUntil(5300);
+  EXPECT_TRUE(Onsets(7).empty());
+  EXPECT_FALSE(buffer.Playing());
+}
+
+TEST_F(PlaybackBufferTest, CountsAsPlayingUntilTheRequestIsPlacedOrDropped) {
   ASSERT_TRUE(Play(Bytes(100, 1), 0));
   Pull(2, 0);
-  const auto old_ticket = buffer.Announce();
-  const auto ticket = buffer.Announce();
-  buffer.Drop(old_ticket);
+  EXPECT_EQ(Pull(1, 2), (Bytes{1}));
+  const auto stale = buffer.Announce(false);
+  buffer.Cut();
+  EXPECT_FALSE(buffer.Playing()) << "Stop ends what was wanted at once";
+  const auto ticket = buffer.Announce(true);
+  EXPECT_TRUE(buffer.Playing());
+  buffer.Drop(stale);
   EXPECT_TRUE(buffer.Playing()) << "a stale drop must not end the newer request";
-  EXPECT_EQ(Pull(1, 2), (Bytes{1})) << "the sound in progress plays on until the next starts";
   buffer.Drop(ticket);
   EXPECT_FALSE(buffer.Playing());
-  EXPECT_EQ(Pull(1, 3), (Bytes{kSilence})) << "a dropped request still cuts off the last sound";
+  EXPECT_EQ(Pull(1, 3), (Bytes{kSilence}));
 }
 
 TEST_F(PlaybackBufferTest, ReleaseKeepsASoundThatHasNotEnded) {

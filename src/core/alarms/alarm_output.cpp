@@ -1,6 +1,7 @@
 // The channel LEDs, the tone sequence of a ringing alarm, its acknowledgement,
 // the LED test, and the sound occasions they share.
 #include <algorithm>
+#include <utility>
 
 #include "core/device/device.h"
 
@@ -43,7 +44,47 @@ std::int64_t Device::SoundInstant() {
   return clock_.tick_due_ms ? *clock_.tick_due_ms : ports_.clock.ElapsedMs();
 }
 
+// A sound known before its instant is handed over ahead of it: the player can
+// then place it on its sample whatever the length of its buffer. It cuts off
+// what sounds when it starts, so it needs no Stop. An instant already passed
+// (a handler run late) is left to its occasion.
+void Device::PlaceSound(const std::string& name, std::int64_t due_ms) {
+  if (due_ms <= ports_.clock.ElapsedMs()) {
+    return;
+  }
+  ports_.sound.Play(name, due_ms);
+  sounds_.placed_ms = due_ms;
+}
+
+// True when the sound of the occasion due at due_ms was handed ahead: it
+// sounds already. Either way the occasion has come and the place is free.
+bool Device::PlacedAhead(std::int64_t due_ms) {
+  return std::exchange(sounds_.placed_ms, std::nullopt) == due_ms;
+}
+
+// Wherever what was handed ahead may no longer be wanted. Withdrawing one
+// still wanted costs nothing but its precision: its occasion plays it then.
+void Device::WithdrawPlacedSound() {
+  if (std::exchange(sounds_.placed_ms, std::nullopt)) {
+    ports_.sound.Withdraw();
+  }
+}
+
+bool Device::SecondsTickWanted() {
+  return !shell_.FirstPaint && editors_.Modus < kModeSetClock && !alarms_.AlarmRinging &&
+         !sounds_.GongPlaying && sounds_.SecondTickOn && SoundReady();
+}
+
+// Called on a tone step: the step after it plays the next tone.
+void Device::PlaceNextTone() {
+  if (alarms_.TonePhase && SoundReady()) {
+    PlaceSound(AlarmSoundOfChannel(alarms_.AlarmTable[alarms_.RingingAlarm].Channel),
+               SoundInstant() + TimerOf(TimerId::AlarmInterval).IntervalMs());
+  }
+}
+
 void Device::StartSecondsTickHold() {
+  WithdrawPlacedSound();
   sounds_.GongPlaying = true;
   TimerOf(TimerId::Timer3).Enable();
 }
@@ -102,13 +143,14 @@ void Device::Timer_AlarmIntervalTimer() {
     EndSequenceOutsideAlarmMode(false);
     return;
   }
-  if (alarms_.TonePhase && SoundReady()) {
+  if (alarms_.TonePhase && !PlacedAhead(SoundInstant()) && SoundReady()) {
     PlaySoundCuttingOff(AlarmSoundOfChannel(alarms_.AlarmTable[alarms_.RingingAlarm].Channel));
   }
   alarms_.TonePhase = !alarms_.TonePhase;
   --alarms_.TonesLeft;
   if (alarms_.TonesLeft >= 1 || alarms_.AutoAcknowledging) {
     TimerOf(TimerId::AlarmInterval).Enable();
+    PlaceNextTone();
     return;
   }
   alarms_.AutoAcknowledging = true;
@@ -131,6 +173,7 @@ void Device::BitBtn_QuittierungClick() {
     if (!alarms_.AutoAcknowledging && SoundReady()) {
       ports_.sound.Stop();
     }
+    WithdrawPlacedSound();
     TimerOf(TimerId::Cursorblinker).Disable();
     TimerOf(TimerId::AlarmInterval).Disable();
     alarms_.AlarmRinging = false;
@@ -160,6 +203,7 @@ void Device::BitBtn_QuittierungClick() {
 // mode the key has no effect, and a sequence must never block later alarms.
 void Device::EndSequenceOutsideAlarmMode(bool count) {
   TimerOf(TimerId::AlarmInterval).Disable();
+  WithdrawPlacedSound();
   alarms_.AlarmRinging = false;
   TAlarmRecord& r = alarms_.AlarmTable[alarms_.RingingAlarm];
   r.Triggered = 0;

@@ -36,6 +36,9 @@ void Device::ClockTick() {
     clock_.tick_due_ms = clock_.tick_anchor_ms - i * kMsPerSecond;
     Timer1Timer();
   }
+  if (SecondsTickWanted()) {
+    PlaceSound(kSecondsTick, clock_.tick_anchor_ms + kMsPerSecond);
+  }
 }
 
 // Gongs that fell inside the gap are not sounded late; alarms ring late or are
@@ -82,7 +85,7 @@ void Device::Timer1Timer() {
     clock_.DecodeDeviceTime();
     WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
               clock_.CurMin, clock_.CurSec);
-    if (!alarms_.AlarmRinging && !sounds_.GongPlaying && sounds_.SecondTickOn && SoundReady()) {
+    if (SecondsTickWanted() && !PlacedAhead(SoundInstant())) {
       ports_.sound.Play(kSecondsTick, SoundInstant());
     }
     if (clock_.LastHour != clock_.CurHour) {
@@ -147,6 +150,8 @@ void Device::StartAlarm(std::uint8_t index, std::int64_t day) {
   alarms_.AlarmRinging = true;
   alarms_.ringing_start_minute = clock_.DeviceTime / kMsPerMinute;
   TimerOf(TimerId::AlarmInterval).Enable();
+  WithdrawPlacedSound();
+  PlaceNextTone();
   TimerOf(TimerId::Cursorblinker).Enable();
   if (shell_.TaskbarState == 2) {
     ports_.window.RestoreFromTaskbar();
@@ -255,6 +260,7 @@ void Device::Sekundentickein1Click() {
 
 void Device::Sekundentickaus1Click() {
   sounds_.SecondTickOn = sounds_.SecondTickSaved = false;
+  WithdrawPlacedSound();
 }
 
 }  // namespace tempolaris

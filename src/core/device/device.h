@@ -175,6 +175,11 @@ class Device : public FormHost {
   void PlaySoundCuttingOff(const std::string& name) override;
   // The elapsed-clock instant a sound started now belongs to.
   std::int64_t SoundInstant();
+  void PlaceSound(const std::string& name, std::int64_t due_ms);
+  bool PlacedAhead(std::int64_t due_ms);
+  void WithdrawPlacedSound();
+  bool SecondsTickWanted();
+  void PlaceNextTone();
   void StartSecondsTickHold() override;
   void ShowMessage(const std::string& utf8) override;
   void TakeRepairedParams(const TParameterRecord& repaired) override;

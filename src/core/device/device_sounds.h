@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/device/device_records.h"
@@ -22,6 +24,9 @@ class DeviceSounds {
   bool ConfirmSoundOn = false;
   std::array<std::string, kAlarmSoundCount + 1> AlarmSoundNames;  // 1..8
   std::array<std::string, kGongCount + 1> GongSoundNames;         // 1..4
+  // The instant of the sound handed to the player ahead of it, until that
+  // instant has come or the sound was withdrawn.
+  std::optional<std::int64_t> placed_ms;
 };
 
 }  // namespace tempolaris

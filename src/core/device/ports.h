@@ -58,13 +58,16 @@ class SoundPort {
  public:
   virtual ~SoundPort() = default;
   virtual bool Available() = 0;
-  // Starts a built-in sound by name (case-insensitive) and returns at once,
-  // cutting off the sound in progress. due_ms is the instant on the elapsed
-  // clock (ClockPort::ElapsedMs) the sound belongs to: sounds keep the
-  // spacing of their instants, not of the calls.
+  // Plays a built-in sound by name (case-insensitive) at due_ms, an instant
+  // on the elapsed clock (ClockPort::ElapsedMs), and returns at once. A sound
+  // whose instant is still to come is handed ahead: it starts on its instant
+  // unless withdrawn before. One whose instant has come starts at once. Each
+  // sound cuts off the one sounding when it starts.
   virtual void Play(const std::string& name, std::int64_t due_ms) = 0;
-  // Returns once nothing plays.
+  // Cuts off the sound in progress; sounds handed ahead stay.
   virtual void Stop() = 0;
+  // The sounds handed ahead whose instant has not come are never heard.
+  virtual void Withdraw() = 0;
 };
 
 // The outcome of a settings-file write; on failure message (UTF-8) names the

@@ -34,6 +34,9 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
   if (editors_.PrevModus == kModeAlarmEntry && editors_.Modus != kModeAlarmEntry) {
     PutBackUnconfirmedAlarms();
   }
+  if (editors_.Modus >= kModeSetClock) {
+    WithdrawPlacedSound();
+  }
   EnableAlarmKeys();
   AllChannelLedsOff();
   ShowModeLed(editors_.Modus);

@@ -104,6 +104,9 @@ void Device::FormPaint() {
       (editors_.Modus == kModeClock || editors_.Modus == kModeAlarm)) {
     sounds_.SecondTickOn = sounds_.SecondTickSaved;
   }
+  if (!sounds_.SecondTickOn) {
+    WithdrawPlacedSound();
+  }
 }
 
 void Device::Button_BackLightClick() {

@@ -127,6 +127,9 @@ bool Device::StoreStartParams(const TParameterRecord& edited) {
 
 void Device::BringIntoLineWithStartParams() {
   sounds_.SecondTickOn = sounds_.SecondTickSaved = settings_.Params.StartOpt3 != 0;
+  if (!sounds_.SecondTickOn) {
+    WithdrawPlacedSound();
+  }
   sounds_.HourGongOn = settings_.Params.Stundengong != 0;
   front_.face.pc_time_sync_checked = settings_.Params.StartOpt1 != 0;
   ApplyLcdColors();

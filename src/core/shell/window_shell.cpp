@@ -61,6 +61,9 @@ void Device::Panel_BackgrClick() {
   ports_.window.RepaintNow();
   HideMenuForms();
   sounds_.SecondTickOn = settings_.Params.StartOpt4 != 0;
+  if (!sounds_.SecondTickOn) {
+    WithdrawPlacedSound();
+  }
   shell_.TaskbarState = 2;
   ports_.window.MinimizeToTaskbar();
 }

@@ -1,0 +1,260 @@
+#!/usr/bin/env python3
+"""The program's sounds through a real sound server: PulseAudio from Debian,
+started as a user-level daemon of its own (as nobody) with a null sink at
+48 kHz, whose monitor is recorded.
+
+1. The beat: the program in Xvfb with the seconds tick on and an alarm
+   ringing for about a minute, the other core busy; tick gaps against 1 s and
+   tone gaps against 1.8 s (the null sink keeps the system clock's time).
+2. CPU per idle minute with the tick on, side by side in one run: the program
+   on one server, a minimal SDL2 client playing silence at SDL's default
+   buffer on another; each process and each server measured alone.
+3. Clicks: the player alone (bench_clicks) asked for the key click at once,
+   as a key press asks; from each request to the click's first sample on the
+   sink, found on the monitor's clock. The first click after a pause of more
+   than three seconds opens the short stream again.
+
+Usage: sound_server.py PROGRAM SDL_SILENCE CLICKS
+(BENCH_PARTS=beat,cpu,clicks chooses the parts.)
+"""
+import datetime
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from alarm_sound_e2e import coming_minute, write_settings  # noqa: E402
+from device_window_e2e import OWN_HOME_VAR, Session, make_home, poll, run_on_own_bus  # noqa: E402
+from measure import cpu_seconds  # noqa: E402
+import measure  # noqa: E402
+from sound_timing import (HOLD_S, STEP_S, TICK_NEIGHBOUR, TICKS_AFTER_S, TICKS_BEFORE_S,  # noqa: E402
+                          TONE_SOUND, TONE_STEPS_PER_TONE, TONES, onsets, spread)
+
+RATE = 48000
+FRAME_BYTES = 4
+SETTLE_S = 10
+IDLE_S = 60
+CLICK_GAPS_MS = [4000] + [1500] * 10 + [5000] + [1500] * 3 + [5000] + [1500] * 3
+CLICK_MATCH_S = 0.5
+
+
+class PulseServer:
+    """A PulseAudio daemon of its own, run as nobody, with one null sink."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="bench-pulse-")
+        for sub in ("home", "run"):
+            os.makedirs(os.path.join(self.dir, sub))
+        shutil.chown(self.dir, "nobody", "nogroup")
+        for sub in ("home", "run"):
+            shutil.chown(os.path.join(self.dir, sub), "nobody", "nogroup")
+        os.chmod(self.dir, 0o755)
+        self.socket = os.path.join(self.dir, "run", "native")
+        env = {"HOME": os.path.join(self.dir, "home"), "PATH": "/usr/bin:/bin",
+               "XDG_RUNTIME_DIR": os.path.join(self.dir, "run")}
+        self.log = open(os.path.join(self.dir, "log.txt"), "wb")
+        self.proc = subprocess.Popen(
+            ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+             "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "-L", "module-null-sink sink_name=bench rate=48000 channels=2",
+             "-L", f"module-native-protocol-unix auth-anonymous=1 socket={self.socket}"],
+            env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.env = {"PULSE_SERVER": f"unix:{self.socket}", "SDL_AUDIODRIVER": "pulseaudio"}
+        poll("PulseAudio", lambda: subprocess.run(
+            ["pactl", "info"], env={**os.environ, **self.env}, capture_output=True).returncode == 0,
+             timeout=10)
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+        self.log.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Recorder:
+    """The sink's monitor, with the boot-time instant at which each chunk
+    arrived: a frame was heard no later than its chunk's arrival, less the
+    frames after it in the chunk. (The monitor's stream is not continuous
+    when the sink's inputs come and go, so no single clock serves.)"""
+
+    def __init__(self, server, path):
+        self.path = path
+        self.proc = subprocess.Popen(
+            ["parec", "-d", "bench.monitor", "--raw", "--format=s16le", f"--rate={RATE}",
+             "--channels=2", "--latency-msec=5"],
+            env={**os.environ, **server.env}, stdout=subprocess.PIPE)
+        self.frames = 0
+        self.chunks = []  # (frames so far, boot-time seconds of arrival)
+        self.thread = threading.Thread(target=self._read)
+        self.thread.start()
+
+    def _read(self):
+        with open(self.path, "wb") as out:
+            while True:
+                chunk = self.proc.stdout.read1(65536)
+                if not chunk:
+                    break
+                now = time.clock_gettime(time.CLOCK_BOOTTIME)
+                out.write(chunk)
+                self.frames += len(chunk) // FRAME_BYTES
+                self.chunks.append((self.frames, now))
+
+    def heard_at(self, second):
+        frame = int(second * RATE)
+        for frames, arrived in self.chunks:
+            if frames > frame:
+                return arrived - (frames - frame) / RATE
+        return None
+
+    def close(self):
+        self.proc.terminate()
+        self.thread.join()
+        self.proc.wait()
+
+
+def beat_settings(session, tick_on_only=False):
+    path = os.path.join(session.config, "Tempolaris", "Tempolaris.ini")
+    if tick_on_only:
+        measure.write_settings(session, tick_on=True)
+        return None
+    alarm = coming_minute(datetime.datetime.now(), TICKS_BEFORE_S)
+    write_settings(path, alarm, TONES, TONE_SOUND)
+    return alarm
+
+
+def the_beat(program, server):
+    session = Session(program, home=make_home(parent=os.environ[OWN_HOME_VAR]))
+    session.env.update(server.env)
+    audio = os.path.join(session.home, "monitor.raw")
+    busy = subprocess.Popen(["sh", "-c", "while :; do :; done"])
+    try:
+        session.start_xvfb()
+        alarm = beat_settings(session)
+        recorder = Recorder(server, audio)
+        proc = session.start_program()
+        poll("the device window", session.device_window, timeout=20)
+        end = alarm + datetime.timedelta(
+            seconds=1 + STEP_S * TONE_STEPS_PER_TONE * TONES + HOLD_S + TICKS_AFTER_S)
+        time.sleep(max(0.0, (end - datetime.datetime.now()).total_seconds()))
+        proc.terminate()
+        proc.wait(timeout=10)
+        recorder.close()
+    finally:
+        busy.kill()
+        busy.wait()
+        session.close()
+    starts = onsets(audio)
+
+    def near_second(a, b):
+        return TICK_NEIGHBOUR[0] <= abs(b - a) <= TICK_NEIGHBOUR[1]
+
+    ticks, bursts = [], []
+    for i, t in enumerate(starts):
+        neighbours = starts[max(0, i - 1):i] + starts[i + 1:i + 2]
+        (ticks if any(near_second(t, n) for n in neighbours) else bursts).append(t)
+    tick_gaps = [b - a for a, b in zip(ticks, ticks[1:]) if near_second(a, b)]
+    tone_gap = STEP_S * TONE_STEPS_PER_TONE
+    twins = []
+    for b in bursts:
+        later = [c for c in bursts if abs(c - b - tone_gap) <= 0.1]
+        if later:
+            twins.append(min(later, key=lambda c: abs(c - b - tone_gap)) - b - tone_gap)
+    return {"tick_gaps_around_1s": spread([g - 1 for g in tick_gaps]),
+            "first_tick_gaps_s": [round(g, 4) for g in tick_gaps[:3]],
+            "tone_bursts": len(bursts),
+            "tone_gaps_around_1.8s": spread(twins)}
+
+
+def idle_cpu(program, silence, server, other):
+    session = Session(program, home=make_home(parent=os.environ[OWN_HOME_VAR]))
+    session.env.update(server.env)
+    try:
+        session.start_xvfb()
+        beat_settings(session, tick_on_only=True)
+        proc = session.start_program()
+        poll("the device window", session.device_window, timeout=20)
+        client = subprocess.Popen([silence], env={**os.environ, **other.env})
+        time.sleep(SETTLE_S)
+        pids = {"program": proc.pid, "program_server": server.proc.pid,
+                "sdl_client": client.pid, "sdl_client_server": other.proc.pid}
+        # setpriv execs pulseaudio, so its pid is the server's.
+        before = {k: cpu_seconds(p) for k, p in pids.items()}
+        time.sleep(IDLE_S)
+        after = {k: cpu_seconds(p) for k, p in pids.items()}
+        client.terminate()
+        client.wait(timeout=10)
+        proc.terminate()
+        proc.wait(timeout=10)
+    finally:
+        session.close()
+    ms = {k: round((after[k] - before[k]) * 1000 * 60 / IDLE_S) for k in pids}
+    ours = ms["program"] + ms["program_server"]
+    theirs = ms["sdl_client"] + ms["sdl_client_server"]
+    ms["ratio"] = round(ours / theirs, 3) if theirs else None
+    return ms
+
+
+def clicks(program_clicks, server):
+    path = tempfile.mktemp(prefix="bench-clicks-", suffix=".raw")
+    recorder = Recorder(server, path)
+    time.sleep(1)
+    out = subprocess.run([program_clicks] + [str(g) for g in CLICK_GAPS_MS],
+                         env={**os.environ, **server.env}, capture_output=True, text=True,
+                         check=True).stdout
+    time.sleep(0.5)
+    recorder.close()
+    asked = [int(line) / 1e9 for line in out.split()]
+    heard = [h for h in (recorder.heard_at(s) for s in onsets(path)) if h is not None]
+    os.unlink(path)
+    latencies = []
+    for t in asked:
+        after = [h - t for h in heard if 0 <= h - t <= CLICK_MATCH_S]
+        latencies.append(round(min(after) * 1000, 1) if after else None)
+    after_pause = [i for i, g in enumerate(CLICK_GAPS_MS) if g > 3000]
+    warm = [latencies[i] for i in range(len(latencies))
+            if i not in after_pause and latencies[i] is not None]
+    warm.sort()
+    return {"clicks": len(asked), "heard": sum(x is not None for x in latencies),
+            "median_ms": statistics.median(warm) if warm else None,
+            "p90_ms": warm[int(0.9 * (len(warm) - 1))] if warm else None,
+            "first_after_a_pause_ms": [latencies[i] for i in after_pause],
+            "all_ms": latencies}
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, silence, program_clicks = (os.path.abspath(a) for a in sys.argv[1:])
+    status = run_on_own_bus(sys.argv)
+    if status is not None:
+        return status
+    results = {}
+    server, other = PulseServer(), PulseServer()
+    try:
+        parts = os.environ.get("BENCH_PARTS", "beat,cpu,clicks").split(",")
+        if "clicks" in parts:
+            results["clicks"] = clicks(program_clicks, server)
+            print("clicks", results["clicks"], file=sys.stderr, flush=True)
+        if "cpu" in parts:
+            results["cpu_ms_per_idle_minute"] = idle_cpu(program, silence, server, other)
+            print("cpu", results["cpu_ms_per_idle_minute"], file=sys.stderr, flush=True)
+        if "beat" in parts:
+            results["beat"] = the_beat(program, server)
+    finally:
+        server.close()
+        other.close()
+    print(json.dumps(results, indent=2))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
