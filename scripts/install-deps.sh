@@ -15,7 +15,8 @@ if [ "${1:-}" = "--with-fuzz-tools" ]; then
 fi
 if [ "${1:-}" = "--with-test-tools" ]; then
   packages+=(xvfb xauth xdotool x11-utils imagemagick dbus at-spi2-core python3 python3-pyatspi sox
-             faketime desktop-file-utils appstream lintian)
+             faketime desktop-file-utils appstream lintian
+             orca speech-dispatcher openbox)
 fi
 
 missing=()
