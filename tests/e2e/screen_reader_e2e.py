@@ -8,6 +8,7 @@ is missing.
 Usage: screen_reader_e2e.py PATH_TO_PROGRAM
 """
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -17,6 +18,7 @@ from device_user import LED_TEST_S, Device  # noqa: E402
 from screen_reader import ScreenReader, available  # noqa: E402
 
 START_WINDOW = "Startparameter für Tempolaris"
+ROLE = re.compile(r"(push button|radio button|check box)( not)?( checked)?\.?$")
 # The first of the window's tab stops that is a check box, and its state.
 AUTOSTART = "Soll die Uhr automatisch gestartet werden, wenn der PC gestartet wird check box"
 
@@ -66,11 +68,14 @@ def start_parameters(device, reader):
     reader.wait_said("Abbr push button.")
     reader.mark()
 
-    # Tab stops once in each colour group, on the chosen colour.
+    # Tab stops once in each colour group, on the chosen colour. Orca speaks
+    # a stop in several utterances (the group entered, the labels, the
+    # control); the control's role closes it.
     stops = []
     for _ in range(6):
         device.key("Tab")
-        spoken = reader.wait_spoken("the next tab stop", lambda s: len(s) > 0)
+        spoken = reader.wait_spoken("the next tab stop",
+                                    lambda said: any(ROLE.search(s) for s in said))
         stops.append(" ".join(spoken))
         reader.mark()
         if AUTOSTART in stops[-1]:
