@@ -14,7 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from device_window_e2e import SKIP, check, poll, run_in_xvfb  # noqa: E402
-from device_user import LED_TEST_S, Device  # noqa: E402
+from device_user import LED_TEST_S, MAIN_WINDOW, Device  # noqa: E402
 from screen_reader import ScreenReader, available  # noqa: E402
 
 START_WINDOW = "Startparameter für Tempolaris"
@@ -44,16 +44,17 @@ def open_device(session, reader):
 def menus(device, reader):
     device.key("F10")
     reader.wait_said("Hilfe.")  # the first entry, now focused
-    reader.mark()
     device.key("Escape")
-    reader.wait_said("Tempolaris frame.")
+    # What Orca says as the focus returns depends on whether the desktop
+    # re-activates the window: only the closing is waited for.
+    poll("the menu panel closed", lambda: not device.find("Hilfe", "menu item", MAIN_WINDOW),
+         timeout=5)
     reader.mark()
 
     device.key("shift+F10")
     reader.wait_said("Bedienung.")  # the popup's first entry, now focused
-    reader.mark()
     device.key("Escape")
-    reader.wait_said("Tempolaris frame.")
+    poll("the popup menu closed", lambda: not device.find("Bedienung"), timeout=5)
     reader.mark()
 
 
@@ -93,7 +94,8 @@ def start_parameters(device, reader):
                        or any(t.endswith(f"check box {now}.") for t in s))
     reader.mark()
     device.key("Escape")  # leaves as "Abbr" does
-    reader.wait_said("Tempolaris frame.")
+    poll(f"{START_WINDOW!r} closed", lambda: device.window_showing(START_WINDOW) is None,
+         timeout=5)
 
 
 def body(session):
