@@ -134,6 +134,20 @@ TEST_F(AlarmOutput, RingingChannelLedFlashesEvery300ms) {
   EXPECT_TRUE(first == kChannelLedOffColor || second == kChannelLedOffColor);
 }
 
+// A screen reader hears "blinkt" once, not each flash; the key ends it.
+TEST_F(AlarmOutput, RingingChannelLedIsBlinkingUntilAcknowledged) {
+  StartInAlarmMode();
+  for (int i = 1; i <= 4; ++i) {
+    RunUntil(kStart + 300 * i);
+    EXPECT_EQ(d().Face().ChannelLedState(2), LedState::Blinking) << "after blink " << i;
+    EXPECT_EQ(d().Face().ChannelLedState(1), LedState::Off);
+  }
+  d().BitBtn_QuittierungClick();
+  EXPECT_EQ(d().Face().ChannelLedState(2), LedState::Off);
+  RunUntil(kStart + 3000);
+  EXPECT_EQ(d().Face().ChannelLedState(2), LedState::Off);
+}
+
 TEST_F(AlarmOutput, KeyOutsideAlarmModeDoesNothing) {
   StartInAlarmMode();
   RunUntil(kStart + 2000);

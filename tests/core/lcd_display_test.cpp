@@ -340,6 +340,25 @@ TEST_F(LcdTest, EditorModesBlinkCursorAndTheirLedTogether) {
   }
 }
 
+// The LED a mode blinks is blinking from the first blink on, whatever its
+// colour at the moment; a mode that does not blink its LED shows it lit.
+TEST_F(LcdTest, ModeLedsSayWhetherTheyBlink) {
+  v.AdvanceBy(5000);
+  PressMode(kModeClock);
+  EXPECT_EQ(d().Face().ModeLedState(kModeClock), LedState::On) << "lit until the first blink";
+  for (int mode : {kModeClock, kModeSetClock, kModeAlarmEntry}) {
+    PressMode(mode);
+    for (int i = 0; i < 4; ++i) {
+      v.AdvanceBy(300);
+      EXPECT_EQ(d().Face().ModeLedState(mode), LedState::Blinking) << mode << " blink " << i;
+    }
+  }
+  PressMode(kModeAlarm);
+  v.AdvanceBy(900);
+  EXPECT_EQ(d().Face().ModeLedState(kModeAlarm), LedState::On);
+  EXPECT_EQ(d().Face().ModeLedState(kModeAlarmEntry), LedState::Off);
+}
+
 TEST(LcdBlink, RingingAlarmWithoutAChannelLedLightsNone) {
   VirtualDevice v(CivilTime{2026, 12, 15, 10, 0, 50, 0});
   TAlarmRecord r = kInitialAlarmRecord;

@@ -120,7 +120,8 @@ class Device:
             raise Failure(f"{failure}; the keys read {last[0]}") from None
 
     def led(self, name):
-        found = [a["description"] for a in self.accessibles() if a["name"] == f"LED {name}"]
+        found = [a["description"] for a in self.accessibles()
+                 if a["name"].startswith(f"LED {name}: ")]
         return found[0] if found else None
 
     def wait_led_lit(self, name, timeout=5):

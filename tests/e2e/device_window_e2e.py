@@ -298,11 +298,10 @@ def screen_reader_view(session):
     check("  Keine Alarme          " in by_name, "row 1 is not read out as '  Keine Alarme'")
     check(any(len(n) == 24 and n[5:6] == ":" and n[16:17] == "." for n in by_name),
           "no row 0 with the time and date among the names")
+    # The state is in the name, as a screen reader reads a panel.
     expected = {"LED Uhrenbetrieb": "an", "LED Alarmbetrieb": "aus", "LED K 1": "aus"}
     for name, state in expected.items():
-        check(name in by_name, f"no accessible named {name!r}")
-        check(by_name[name]["description"] == state,
-              f"{name} is described as {by_name[name]['description']!r}, want {state!r}")
+        check(f"{name}: {state}" in by_name, f"no accessible named {name}: {state!r}")
     for name in ("Alarm Quittieren", "BackLight", "Auswahl", "Löschen", "OK"):
         check(by_name.get(name, {}).get("role") == "push button", f"no push button {name!r}")
     # Latching keys: Qt reports them as check boxes, toggle or radio buttons.

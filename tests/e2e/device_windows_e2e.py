@@ -81,7 +81,7 @@ def built_windows(device):
     device.click("M")
     def panel():
         found = device.places(MAIN_WINDOW)
-        buttons = {form: device.find(form.menu, "push button", MAIN_WINDOW, found)
+        buttons = {form: device.find(form.menu, "menu item", MAIN_WINDOW, found)
                    for form in POPUP_ITEMS}
         return (found, buttons) if all(buttons.values()) else None
     found, buttons = poll("the menu panel's buttons after 'M'", panel, timeout=10,
@@ -93,7 +93,7 @@ def built_windows(device):
     device.focus()
     device.key("Escape")
     poll("the menu panel closed by Escape",
-         lambda: not device.find("Hilfe", "push button", MAIN_WINDOW), timeout=5)
+         lambda: not device.find("Hilfe", "menu item", MAIN_WINDOW), timeout=5)
     for form, there in built.items():
         if not there:
             skip(form, "its menu button is disabled, it is not built yet")
@@ -123,7 +123,7 @@ def window_place(device, form):
 
 def open_from_menu(device, form):
     device.click("M")
-    button = device.wait_accessible(form.menu, "push button", MAIN_WINDOW)
+    button = device.wait_accessible(form.menu, "menu item", MAIN_WINDOW)
     check(button["enabled"], f"the menu-panel button {form.menu!r} is disabled")
     device.click_at(MENU_BUTTONS[form.menu])
     return wait_open(device, form)

@@ -70,7 +70,7 @@ def open_menu_entry(device, entry):
     device.click("M")
     # The windows are built after the start; until then their buttons are disabled.
     poll(f"the menu-panel button {entry!r} enabled",
-         lambda: [b for b in device.find(entry, "push button", MAIN_WINDOW) if b["enabled"]],
+         lambda: [b for b in device.find(entry, "menu item", MAIN_WINDOW) if b["enabled"]],
          timeout=10)
     device.click_at(MENU_BUTTONS[entry])
 
@@ -99,7 +99,7 @@ def exit_question(device):
 
 def menu_panel(device):
     device.click("M")
-    device.wait_accessible("Hilfe", "push button", MAIN_WINDOW)
+    device.wait_accessible("Hilfe", "menu item", MAIN_WINDOW)
 
 
 def popup_menu(device):

@@ -126,6 +126,35 @@ TEST_F(ShellTest, MenuPanelOffersOnlyWhatExistsAndTakesThePcTimeOver) {
   EXPECT_FALSE(window.Menu().isVisible());
 }
 
+TEST_F(ShellTest, MenusOpenFromTheKeyboardWithTheKeyboardInThem) {
+  EXPECT_EQ(AccessibleText(window.Strip().PopUpButton(), QAccessible::Description),
+            QStringLiteral("Taste: F10"));
+  Type(Qt::Key_F10);
+  ASSERT_TRUE(window.Menu().isVisible());
+  // The only enabled entry here: the windows behind the others are not built.
+  QPushButton& first = window.Menu().Button(MenuButton::PcTime);
+  EXPECT_TRUE(first.hasFocus());
+  QAccessibleInterface* item = QAccessible::queryAccessibleInterface(&first);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->role(), QAccessible::MenuItem);
+  EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("PC-Zeit übernehmen"));
+  Type(Qt::Key_Escape);
+  EXPECT_FALSE(window.Menu().isVisible());
+  EXPECT_TRUE(window.hasFocus());
+
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> popup_keys[] = {{Qt::Key_Menu, Qt::NoModifier},
+                                                                  {Qt::Key_F10, Qt::ShiftModifier}};
+  for (const auto& [key, modifiers] : popup_keys) {
+    SCOPED_TRACE(key);
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Popup().isVisible(); }));
+    EXPECT_TRUE(
+        window.Popup().geometry().contains(window.Lcd().mapToGlobal(window.Lcd().rect().center())));
+    EXPECT_FALSE(window.Menu().isVisible());
+    window.Popup().close();
+  }
+}
+
 TEST_F(ShellTest, MenuKeyOpensNoMenuPanelWhileTheQuestionIsOpen) {
   Click(window.Strip().ExitButton());
   Click(window.Strip().PopUpButton());

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <vector>
 
 #include "device_window_fixture.h"
 #include "ui/painting/qt_color.h"
@@ -31,16 +32,16 @@ TEST_F(StartedDeviceWindowTest, RowsColoursAndCursorBarFollowTheFace) {
     EXPECT_EQ(Row(1).Color(), text);
     EXPECT_EQ(window.Lcd().Background(), ToQColor(Face().lcd.background_color));
     const CursorBar& bar = Face().cursor;
-    EXPECT_EQ(window.Cursor().isVisibleTo(&window), bar.visible);
+    EXPECT_EQ(window.Cursor().autoFillBackground(), bar.visible);
     EXPECT_EQ(window.Cursor().geometry(), QRect(bar.left, bar.top, bar.width, bar.height));
     EXPECT_EQ(window.Cursor().palette().color(QPalette::Window), text);
   };
   expect_lcd_as_face("clock mode");
-  EXPECT_FALSE(window.Cursor().isVisibleTo(&window));
+  EXPECT_FALSE(window.Cursor().autoFillBackground());
 
   Click(window.Modes().Key(3));  // clock setting: the bar stands under the hour
   expect_lcd_as_face("clock setting");
-  EXPECT_TRUE(window.Cursor().isVisibleTo(&window));
+  EXPECT_TRUE(window.Cursor().autoFillBackground());
 
   Click(window.BackLightKey());
   expect_lcd_as_face("back light off");
@@ -69,7 +70,7 @@ TEST_F(StartedDeviceWindowTest, LedsAreLitAsTheFaceSaysAndTellScreenReaders) {
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(AccessibleName(c.led), QString::fromUtf8(c.name));
+    EXPECT_EQ(AccessibleName(c.led), QString::fromUtf8(c.name) + ": " + c.state);
     EXPECT_EQ(c.led.Color(), c.color);
     EXPECT_EQ(AccessibleText(c.led, QAccessible::Description), QString::fromUtf8(c.state));
   }
@@ -81,6 +82,49 @@ TEST_F(StartedDeviceWindowTest, LedsAreLitAsTheFaceSaysAndTellScreenReaders) {
     EXPECT_EQ(window.ChannelLed(channel).Lit(), Face().ChannelLedLit(channel));
     EXPECT_EQ(window.ChannelLed(channel).Color(), ToQColor(Face().channel_leds[channel]));
   }
+}
+
+// The accessibility events sent meanwhile, by the object they came from.
+class AccessibleEvents {
+ public:
+  AccessibleEvents() {
+    seen_ = &objects_;
+    QAccessible::setActive(true);
+    previous_ = QAccessible::installUpdateHandler(
+        [](QAccessibleEvent* event) { seen_->push_back(event->object()); });
+  }
+  ~AccessibleEvents() {
+    QAccessible::installUpdateHandler(previous_);
+    seen_ = nullptr;
+  }
+  int From(const QObject& object) const {
+    return static_cast<int>(std::count(objects_.begin(), objects_.end(), &object));
+  }
+
+ private:
+  static inline std::vector<const QObject*>* seen_ = nullptr;
+  std::vector<const QObject*> objects_;
+  QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+TEST_F(StartedDeviceWindowTest, BlinkingLedsSayBlinktOnceAndTheBlinksSendNoEvents) {
+  Click(window.Modes().Key(4));  // alarm entry: its LED and the cursor bar blink
+  scheduler.AdvanceBy(300);
+  Led& entry_led = window.Modes().ModeLed(4);
+  EXPECT_EQ(AccessibleName(entry_led), QStringLiteral("LED Alarmeingabe: blinkt"));
+  {
+    AccessibleEvents events;
+    scheduler.AdvanceBy(3000);  // ten blinks
+    EXPECT_EQ(events.From(entry_led), 0);
+    EXPECT_EQ(events.From(window.Cursor()), 0);
+    EXPECT_EQ(AccessibleName(entry_led), QStringLiteral("LED Alarmeingabe: blinkt"));
+  }
+
+  Click(window.Modes().Key(2));  // alarm mode: its LED lit steadily, entry's dark
+  EXPECT_EQ(AccessibleName(entry_led), QStringLiteral("LED Alarmeingabe: aus"));
+  EXPECT_EQ(AccessibleName(window.Modes().ModeLed(2)), QStringLiteral("LED Alarmbetrieb: an"));
+  scheduler.AdvanceBy(600);
+  EXPECT_EQ(AccessibleName(entry_led), QStringLiteral("LED Alarmeingabe: aus"));
 }
 
 TEST_F(StartedDeviceWindowTest, ModeKeysLatchAsTheDeviceSaysAndAlarmKeysFollowTheMode) {
@@ -127,7 +171,7 @@ TEST_F(DeviceWindowTest, EveryKeyIsAPushButtonNamedAsOnTheDevice) {
       {&window.CursorKeyTo(ArrowDirection::Down), "Cursor runter"},
       {&window.Strip().ExitButton(), "Alarmuhr aus"},
       {&window.Strip().TaskbarButton(), "Uhr bei Seite stellen"},
-      {&window.Strip().PopUpButton(), "Popup-Menü"},
+      {&window.Strip().PopUpButton(), "Menü"},
       {&window.Strip().InfoButton(), "Programminformation"},
   };
   for (const auto& [key, name] : names) {

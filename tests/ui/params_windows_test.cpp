@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QTest>
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "core/windows/device_windows.h"
 #include "device_window_fixture.h"
@@ -53,6 +55,11 @@ TEST_F(ParamsWindowsTest, TheMenuOpensEachWindowBesideTheDeviceWithAbbrFocused) 
   EXPECT_EQ(start_window.pos(), QPoint(Face().window_left + 17, Face().window_top + 16));
   EXPECT_EQ(start_window.focusWidget(), &start_window.CancelButton());
   EXPECT_EQ(start_window.LastStartDate().text(), QStringLiteral("15.12.2026 10:00:30"));
+  // Read out alone, each field says what it holds.
+  EXPECT_EQ(AccessibleName(start_window.LastStartDate()),
+            QStringLiteral("Letzter Start: 15.12.2026 10:00:30"));
+  EXPECT_EQ(AccessibleName(start_window.DeviceClock()), QStringLiteral("Uhrzeit des Geräts"));
+  EXPECT_EQ(AccessibleName(start_window.PcClock()), QStringLiteral("PC-Zeit"));
 }
 
 TEST_F(ParamsWindowsTest, EveryControlHasAnAccessibleName) {
@@ -271,6 +278,55 @@ TEST_F(ParamsWindowsTest, ColoursPreviewInTheReadOutsAndThePcTimeOffersAlarmMode
   EXPECT_FALSE(start_window.StartUhrButton().isChecked());
   EXPECT_EQ(start_window.StartAlLabel().palette().color(QPalette::WindowText),
             ToQColor(kLabelSilver));
+}
+
+// Tab stops once in each group of radio buttons, on the chosen one, in a
+// group a screen reader names.
+TEST_F(ParamsWindowsTest, TabLandsOnTheChosenColourInANamedGroup) {
+  OpenFromMenuPanel(MenuButton::StartParams);
+  start_window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&start_window));
+  const auto colours = [&](auto button_of, int count) {
+    std::vector<QWidget*> buttons;
+    for (int i = 1; i <= count; ++i) {
+      buttons.push_back(&button_of(i));
+    }
+    return buttons;
+  };
+  const std::vector<QWidget*> texts =
+      colours([&](int i) -> QWidget& { return start_window.TextColorButton(i); }, 5);
+  const std::vector<QWidget*> backgrounds =
+      colours([&](int i) -> QWidget& { return start_window.BkgColorButton(i); }, 2);
+
+  std::vector<QWidget*> tab_stops;
+  for (int i = 0; i < 40; ++i) {
+    QTest::keyClick(&start_window, Qt::Key_Tab);
+    tab_stops.push_back(start_window.focusWidget());
+  }
+  for (const std::vector<QWidget*>* group : {&texts, &backgrounds}) {
+    std::set<QWidget*> reached;
+    for (QWidget* stop : tab_stops) {
+      if (std::find(group->begin(), group->end(), stop) != group->end()) {
+        reached.insert(stop);
+      }
+    }
+    ASSERT_EQ(reached.size(), 1u);
+    EXPECT_TRUE(static_cast<QAbstractButton*>(*reached.begin())->isChecked());
+  }
+
+  QWidget& group = *texts[0]->parentWidget();
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&group);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->role(), QAccessible::Grouping);
+  EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Schriftfarbe"));
+  // The label beside it says its name: no description repeats it.
+  EXPECT_EQ(AccessibleText(start_window.TextColorButton(1), QAccessible::Description), QString());
+
+  // Only the chosen colour keeps its Tab stop.
+  for (int i = 1; i <= 5; ++i) {
+    QRadioButton& b = start_window.TextColorButton(i);
+    EXPECT_EQ(b.focusPolicy(), b.isChecked() ? Qt::StrongFocus : Qt::ClickFocus) << i;
+  }
 }
 
 TEST_F(ParamsWindowsTest, ZurueckInTheContextMenuOnlyHidesTheStartWindow) {

@@ -103,6 +103,7 @@ void Device::FormCreate() {
                   clock_.DeviceTime);
 
   TimerOf(TimerId::Cursorblinker).Disable();
+  front_.ShowBlinking(0, 0);
   TimerOf(TimerId::Timer3).Disable();
   TimerOf(TimerId::AnzeigeAktualisieren).Disable();
   front_.face.cursor.visible = false;

@@ -55,6 +55,10 @@ struct RingingAlarmFace {
   std::uint32_t starts = 0;
 };
 
+// What an LED shows, as a screen reader tells it: a blinking LED is one state,
+// not a change at every blink.
+enum class LedState { Off, On, Blinking };
+
 // Which control the device hands the keyboard focus to; None leaves it where it is.
 enum class FocusTarget { None, ExitNo };
 
@@ -72,6 +76,7 @@ enum class ShortcutKey {
   Mode3,
   Mode4,
   Help,
+  MenuPanel,  // "M"
 };
 
 // The shortcut of the key of mode 1..4.
@@ -83,6 +88,15 @@ struct DeviceFace {
   // A mode LED is lit when it shows anything but the off colour of its scheme.
   bool ModeLedLit(int mode) const { return mode_leds[mode] != mode_led_off_color; }
   bool ChannelLedLit(int channel) const { return channel_leds[channel] != kChannelLedOffColor; }
+  LedState ModeLedState(int mode) const {
+    return mode == blinking_mode_led ? LedState::Blinking
+                                     : (ModeLedLit(mode) ? LedState::On : LedState::Off);
+  }
+  LedState ChannelLedState(int channel) const {
+    return channel == blinking_channel_led
+               ? LedState::Blinking
+               : (ChannelLedLit(channel) ? LedState::On : LedState::Off);
+  }
   // The menu entries and the " i" button that open window id.
   bool OpenerEnabled(FormId id) const { return form_opener_enabled[static_cast<int>(id)]; }
   // Whether the control that key presses is enabled; a disabled one ignores it.
@@ -100,6 +114,9 @@ struct DeviceFace {
                                                     kChannelLedOffColor};
   std::string version_i;   // UTF-8
   std::string version_ii;  // UTF-8
+  // The LED the blink timer animates, by mode or channel; 0 none.
+  int blinking_mode_led = 0;
+  int blinking_channel_led = 0;
   Color version_ii_color = kVersionIIColor;
   Color mode_led_off_color = kModeLedOffColorGreen;
   // The pressed mode key, 1..4; 0 none.

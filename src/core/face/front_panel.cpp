@@ -5,6 +5,8 @@
 namespace tempolaris {
 
 void FrontPanel::ShowModeLed(std::uint8_t mode) {
+  // Lit steadily until the blink timer takes it again.
+  face.blinking_mode_led = 0;
   for (int m = 1; m <= kModeCount; ++m) {
     face.mode_leds[m] = ModeLedOffColor;
   }
@@ -52,13 +54,24 @@ void FrontPanel::ChannelLedOn(std::uint8_t channel) {
   }
 }
 
+void FrontPanel::ShowBlinking(int mode, int channel) {
+  face.blinking_mode_led = mode;
+  face.blinking_channel_led = channel;
+}
+
 void FrontPanel::ChannelLedOff(std::uint8_t channel) {
+  if (channel == face.blinking_channel_led) {
+    face.blinking_channel_led = 0;
+  }
   if (IsChannel(channel)) {
     face.channel_leds[channel] = kChannelLedOffColor;
   }
 }
 
 void FrontPanel::AlertLedOff(int channel) {
+  if (channel == face.blinking_channel_led) {
+    face.blinking_channel_led = 0;
+  }
   if (IsChannel(channel) && face.channel_leds[channel] == kChannelLedAlertColor) {
     face.channel_leds[channel] = kChannelLedOffColor;
   }

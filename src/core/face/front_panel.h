@@ -22,6 +22,8 @@ class FrontPanel {
   // A lit mode LED stays lit in the new scheme's colour, every other one
   // takes its off colour.
   void RecolourModeLeds(std::uint8_t bkg_color);
+  // The LEDs the blink timer animates from now on; 0 none.
+  void ShowBlinking(int mode, int channel);
   void AllChannelLedsOff();
   void ChannelLedOn(std::uint8_t channel);
   void ChannelLedOff(std::uint8_t channel);

@@ -118,6 +118,7 @@ void Device::Button_BackLightClick() {
 void Device::Timer_CursorblinkerTimer() {
   switch (editors_.Modus) {
     case kModeClock:
+      front_.ShowBlinking(kModeClock, 0);
       front_.Mode1BlinkPhase = !front_.Mode1BlinkPhase;
       if (front_.Mode1BlinkPhase) {
         Color& led = front_.face.mode_leds[kModeClock];
@@ -132,12 +133,16 @@ void Device::Timer_CursorblinkerTimer() {
       if (alarms_.AlarmRinging && alarms_.RingingAlarm >= 1 &&
           alarms_.RingingAlarm <= kAlarmSlots &&
           IsChannel(alarms_.AlarmTable[alarms_.RingingAlarm].Channel)) {
-        front_.face.channel_leds[alarms_.AlarmTable[alarms_.RingingAlarm].Channel] =
-            front_.ChannelBlinkColor;
+        const int channel = alarms_.AlarmTable[alarms_.RingingAlarm].Channel;
+        front_.face.channel_leds[channel] = front_.ChannelBlinkColor;
+        front_.ShowBlinking(0, channel);
+      } else {
+        front_.ShowBlinking(0, 0);
       }
       break;
     case kModeSetClock:
     case kModeAlarmEntry: {
+      front_.ShowBlinking(editors_.Modus, 0);
       front_.face.cursor.visible = !front_.face.cursor.visible;
       Color& led = front_.face.mode_leds[editors_.Modus];
       led = led == front_.ModeLedOffColor ? front_.ModeLedOnColor : front_.ModeLedOffColor;

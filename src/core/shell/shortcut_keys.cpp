@@ -37,6 +37,9 @@ void Device::OnShortcutKey(ShortcutKey key) {
     case ShortcutKey::Help:
       Bedienung1Click();
       break;
+    case ShortcutKey::MenuPanel:
+      Panel_PopUpClick();
+      break;
   }
 }
 

@@ -122,7 +122,8 @@ const std::array<HelpPage, kHelpPageCount>& HelpPages() {
            "Das Programm kann auf jedem PC benutzt werden, um eine tägliche Folge von",
            "Erinnerungsalarmen zu programmieren und auszugeben.",
            "",
-           "",
+           "Tastatur: F10 öffnet das Menü der Taste \"M\", Umschalt+F10 oder die Menütaste "
+           "das Popup-Menü.",
        }},
   }};
   return kPages;

@@ -71,6 +71,12 @@ bool SetTextIfChanged(QLabel& label, const QString& text) {
   return true;
 }
 
+// The desktop's keys for a context menu: the menu key and Shift+F10.
+bool IsPopupKey(int key, Qt::KeyboardModifiers modifiers) {
+  return (key == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+         (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
 }  // namespace
 
 DeviceWindow::DeviceWindow(Device& device, QWidget* parent)
@@ -87,10 +93,11 @@ DeviceWindow::DeviceWindow(Device& device, QWidget* parent)
 
   lcd_ = new LcdPanel(this);
   // Created after the LCD, so it lies in front of it.
+  // The bar blinks by being painted or not: showing and hiding it would
+  // send screen readers an event at every blink.
   cursor_ = new QWidget(this);
-  cursor_->setAutoFillBackground(true);
+  cursor_->setAttribute(Qt::WA_TransparentForMouseEvents);
   cursor_->setAccessibleName(QStringLiteral("Cursor"));
-  cursor_->hide();
   modes_ = new ModePanel(this);
   BuildChannelLeds();
   BuildKeys();
@@ -279,6 +286,8 @@ void DeviceWindow::BuildShortcuts() {
   }
   AddShortcut(Qt::Key_F1, &menu_panel_->Button(MenuButton::Help), ShortcutKey::Help,
               QStringLiteral("F1"));
+  // F10 opens a menu bar on the desktop, here the panel that stands for one.
+  AddShortcut(Qt::Key_F10, &strip_->PopUpButton(), ShortcutKey::MenuPanel, QStringLiteral("F10"));
 }
 
 void DeviceWindow::AddShortcut(int qt_key, QAbstractButton* button, ShortcutKey key,
@@ -308,6 +317,10 @@ void DeviceWindow::PressFromKeyboard(const Shortcut& shortcut) {
 
 void DeviceWindow::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (IsPopupKey(event->key(), modifiers)) {
+    OpenPopupOverLcd();
+    return;
+  }
   if (modifiers != Qt::NoModifier) {
     QWidget::keyPressEvent(event);
     return;
@@ -355,17 +368,19 @@ void DeviceWindow::RenderLcd(const DeviceFace& face) {
     cursor_->setGeometry(bar_rect);
   }
   SetFill(*cursor_, text);
-  if (cursor_->isVisibleTo(this) != bar.visible) {
-    cursor_->setVisible(bar.visible);
+  if (cursor_->autoFillBackground() != bar.visible) {
+    cursor_->setAutoFillBackground(bar.visible);
+    cursor_->update();
   }
 }
 
 void DeviceWindow::RenderLeds(const DeviceFace& face) {
   for (int mode = 1; mode <= kModeCount; ++mode) {
-    modes_->ModeLed(mode).SetState(ToQColor(face.mode_leds[mode]), face.ModeLedLit(mode));
+    modes_->ModeLed(mode).SetState(ToQColor(face.mode_leds[mode]), face.ModeLedState(mode));
   }
   for (int channel = 1; channel <= kChannelCount; ++channel) {
-    ChannelLed(channel).SetState(ToQColor(face.channel_leds[channel]), face.ChannelLedLit(channel));
+    ChannelLed(channel).SetState(ToQColor(face.channel_leds[channel]),
+                                 face.ChannelLedState(channel));
   }
 }
 
@@ -402,6 +417,11 @@ void DeviceWindow::RenderShell(const DeviceFace& face) {
     }
     const bool held_focus = panel->isAncestorOf(focusWidget());
     panel->setVisible(visible);
+    // The menu takes the keyboard as it opens, so a screen reader reads
+    // where the user now is.
+    if (visible && panel == menu_panel_) {
+      menu_panel_->FocusFirstButton();
+    }
     // The keyboard goes back to the device's shortcuts, not to whatever Qt
     // finds next.
     if (held_focus) {
@@ -555,10 +575,22 @@ void DeviceWindow::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-// The menu key of the keyboard opens the popup menu over the LCD.
+// Opened by a key, the menu stands on its first entry, which a screen
+// reader then reads.
+void DeviceWindow::OpenPopupOverLcd() {
+  OpenPopup(lcd_->mapToGlobal(lcd_->rect().center()));
+  for (QAction* item : popup_->actions()) {
+    if (item->isEnabled()) {
+      popup_->setActiveAction(item);
+      break;
+    }
+  }
+}
+
+// A context menu the desktop asks for by keyboard opens over the LCD.
 void DeviceWindow::contextMenuEvent(QContextMenuEvent* event) {
   if (event->reason() == QContextMenuEvent::Keyboard) {
-    OpenPopup(lcd_->mapToGlobal(lcd_->rect().center()));
+    OpenPopupOverLcd();
   }
 }
 

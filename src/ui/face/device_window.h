@@ -110,6 +110,7 @@ class DeviceWindow : public MainWindow {
   void PaintOfTheDevice();
   bool IsBarePlate(const QPoint& pos) const;
   void OpenPopup(const QPoint& global_pos);
+  void OpenPopupOverLcd();
 
   void RenderLcd(const DeviceFace& face);
   void RenderLeds(const DeviceFace& face);

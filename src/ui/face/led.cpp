@@ -8,21 +8,37 @@
 namespace tempolaris::ui {
 
 namespace {
-const QString kLit = QStringLiteral("an");
-const QString kDark = QStringLiteral("aus");
+QString StateText(LedState state) {
+  switch (state) {
+    case LedState::On:
+      return QStringLiteral("an");
+    case LedState::Blinking:
+      return QStringLiteral("blinkt");
+    case LedState::Off:
+      break;
+  }
+  return QStringLiteral("aus");
+}
 }  // namespace
 
-Led::Led(const QString& accessible_name, QWidget* parent) : QWidget(parent) {
+Led::Led(const QString& accessible_name, QWidget* parent)
+    : QWidget(parent), name_(accessible_name) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   resize(kLedSize);
-  setAccessibleName(accessible_name);
-  setAccessibleDescription(kDark);
+  TellState();
 }
 
-void Led::SetState(const QColor& color, bool lit) {
-  if (lit != lit_) {
-    lit_ = lit;
-    setAccessibleDescription(lit ? kLit : kDark);
+// The state is in the name, which is what a screen reader reads of a panel;
+// it changes as the state does, never at a blink.
+void Led::TellState() {
+  setAccessibleName(name_ + QStringLiteral(": ") + StateText(state_));
+  setAccessibleDescription(StateText(state_));
+}
+
+void Led::SetState(const QColor& color, LedState state) {
+  if (state != state_) {
+    state_ = state;
+    TellState();
   }
   if (color != color_) {
     color_ = color;

@@ -1,6 +1,7 @@
 #include "ui/face/menu_panel.h"
 
 #include "ui/face/device_layout.h"
+#include "ui/windows/window_roles.h"
 
 namespace tempolaris::ui {
 
@@ -14,8 +15,18 @@ constexpr std::array<const char*, 6> kCaptions{
 }  // namespace
 
 MenuPanel::MenuPanel(QWidget* parent) : SlatePanel(QStringLiteral("Menü"), parent) {
+  SetButtonsRole(*this, QAccessible::MenuItem);
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     buttons_[i] = AddButton(QString::fromUtf8(kCaptions[i]), kMenuButtonRects[i]);
+  }
+}
+
+void MenuPanel::FocusFirstButton() {
+  for (QPushButton* button : buttons_) {
+    if (button->isEnabled()) {
+      button->setFocus(Qt::OtherFocusReason);
+      return;
+    }
   }
 }
 

@@ -16,6 +16,8 @@ class MenuPanel : public SlatePanel {
   explicit MenuPanel(QWidget* parent);
 
   QPushButton& Button(MenuButton which) { return *buttons_[static_cast<int>(which)]; }
+  // The top enabled button takes the keyboard.
+  void FocusFirstButton();
 
  private:
   std::array<QPushButton*, 6> buttons_{};

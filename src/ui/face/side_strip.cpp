@@ -76,6 +76,8 @@ SideStrip::SideStrip(QWidget* parent) : QWidget(parent) {
   taskbar_->setGeometry(kStripTaskbarRect);
   popup_ = new StripButton(QStringLiteral("M"), PixelFont("Arial", 11),
                            QStringLiteral("Popup-Menü"), this);
+  // The hint's name dates from a popup; the button opens the menu panel.
+  popup_->setAccessibleName(QStringLiteral("Menü"));
   popup_->setGeometry(kStripPopUpRect);
   info_ = new StripButton(QStringLiteral(" i"), PixelFont("Arial", 11),
                           QStringLiteral("Programminformation"), this);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/painting/device_fonts.h"
+#include "ui/windows/window_roles.h"
 
 namespace tempolaris::ui {
 namespace {
@@ -44,6 +45,8 @@ QWidget* AddGroup(QWidget* parent, const QRect& geometry, const QString& accessi
   auto* group = new QWidget(parent);
   group->setGeometry(geometry);
   group->setAccessibleName(accessible_name);
+  // Named as a group, a screen reader says where the focus has entered.
+  SetAccessibleRole(*group, QAccessible::Grouping);
   return group;
 }
 
@@ -63,11 +66,14 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& geometry, bo
   return label;
 }
 
-QRadioButton* AddRadio(QWidget* parent, const QString& accessible_name, const QRect& geometry) {
+QRadioButton* AddRadio(QWidget* parent, const QString& accessible_name, const QRect& geometry,
+                       RadioHint hint) {
   auto* radio = new QRadioButton(parent);
   radio->setGeometry(geometry);
   radio->setAccessibleName(accessible_name);
-  radio->setToolTip(accessible_name);
+  if (hint == RadioHint::Name) {
+    radio->setToolTip(accessible_name);
+  }
   return radio;
 }
 
@@ -141,11 +147,32 @@ void SetReadoutText(QLineEdit& readout, const QString& text) {
   }
 }
 
+namespace {
+
+// Tab reaches a group of radio buttons at its chosen button, or at any while
+// none is chosen; the arrow keys move within the group.
+void TabOnChosenRadio(QAbstractButton& button) {
+  if (qobject_cast<QRadioButton*>(&button) == nullptr || !button.autoExclusive()) {
+    return;
+  }
+  const QList<QRadioButton*> group =
+      button.parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+  const bool chosen =
+      std::any_of(group.begin(), group.end(), [](const QRadioButton* r) { return r->isChecked(); });
+  for (QRadioButton* radio : group) {
+    if (radio->autoExclusive()) {
+      radio->setFocusPolicy(!chosen || radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+  }
+}
+}  // namespace
+
 void SetChecked(QAbstractButton& button, bool checked) {
   if (button.isChecked() != checked) {
     const QSignalBlocker quiet(button);
     button.setChecked(checked);
   }
+  TabOnChosenRadio(button);
 }
 
 void OnChosen(QAbstractButton* button, QObject* context, std::function<void()> handler) {

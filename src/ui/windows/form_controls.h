@@ -22,7 +22,11 @@ QWidget* AddGroup(QWidget* parent, const QRect& geometry, const QString& accessi
 QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& geometry, bool bold = false,
                  int pixel_size = 11, bool wrap = false);
 // The buttons and boxes show no text of their own where a label beside them speaks.
-QRadioButton* AddRadio(QWidget* parent, const QString& accessible_name, const QRect& geometry);
+// A radio button beside a label that says what it means shows no hint:
+// a screen reader would read the same words twice, as name and description.
+enum class RadioHint { Name, None };
+QRadioButton* AddRadio(QWidget* parent, const QString& accessible_name, const QRect& geometry,
+                       RadioHint hint = RadioHint::Name);
 QCheckBox* AddCheck(QWidget* parent, const QString& caption, const QString& accessible_name,
                     const QRect& geometry);
 QPushButton* AddButton(QWidget* parent, const QString& caption, const QRect& geometry,

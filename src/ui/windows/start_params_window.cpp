@@ -7,6 +7,7 @@ namespace tempolaris::ui {
 namespace {
 
 constexpr QSize kWindowSize(637, 200);
+const QString kLastStartCaption = QStringLiteral("Letzter Start: ");
 constexpr double kOpacity = 220.0 / 255.0;
 constexpr int kRadioSize = 16;
 constexpr int kColourRowPitch = 18;
@@ -37,9 +38,8 @@ StartParamsWindow::StartParamsWindow(MainWindow& main, const FormHost& host, Sta
       form_(form) {
   AddLabel(this, QStringLiteral("Farben für LCD"), QRect(10, 8, 120, 14), true);
   AddLabel(this, QStringLiteral("Startparameter"), QRect(250, 4, 160, 20), true, kParamsTitlePx);
-  AddLabel(this, QStringLiteral("Letzter Start: "), QRect(416, 8, 76, 14));
+  AddLabel(this, kLastStartCaption, QRect(416, 8, 76, 14));
   last_start_ = AddLabel(this, QString(), QRect(492, 8, 118, 14));
-  last_start_->setAccessibleName(QStringLiteral("Letzter Start"));
   AddProductName(QRect(614, 28, 18, 166), Qt::Vertical);
   BuildColours();
   BuildQuestions();
@@ -56,7 +56,7 @@ void StartParamsWindow::BuildColours() {
       const int top = 2 + static_cast<int>(i) * kColourRowPitch;
       const QString text = QString::fromUtf8(choices[i].text);
       AddLabel(panel, text, QRect(4, top, 100, 16));
-      buttons[i] = AddRadio(panel, text, QRect(108, top, kRadioSize, kRadioSize));
+      buttons[i] = AddRadio(panel, text, QRect(108, top, kRadioSize, kRadioSize), RadioHint::None);
       const auto handler = choices[i].handler;
       OnChosen(buttons[i], this, [this, handler] { Dispatch([=, this] { (form_.*handler)(); }); });
     }
@@ -86,8 +86,8 @@ QRadioButton* StartParamsWindow::AddQuestionRadio(QWidget* panel, int row, const
   if (label != nullptr) {
     *label = l;
   }
-  QRadioButton* radio =
-      AddRadio(panel, question, QRect(kQuestionControlLeft, top, kRadioSize, kRadioSize));
+  QRadioButton* radio = AddRadio(
+      panel, question, QRect(kQuestionControlLeft, top, kRadioSize, kRadioSize), RadioHint::None);
   OnChosen(radio, this, [this, handler] { Dispatch([=, this] { (form_.*handler)(); }); });
   return radio;
 }
@@ -120,7 +120,8 @@ void StartParamsWindow::BuildQuestions() {
 void StartParamsWindow::BuildClocksAndButtons() {
   QWidget* clocks = AddGroup(this, QRect(532, 28, 64, 92), QStringLiteral("Uhrzeiten"));
   AddLabel(clocks, QStringLiteral("Tpl"), QRect(4, 2, 60, 14));
-  device_clock_ = AddReadout(clocks, QStringLiteral("Tpl"), QRect(2, 16, 58, 21));
+  // "Tpl" is the product's short name: it would not tell whose time this is.
+  device_clock_ = AddReadout(clocks, QStringLiteral("Uhrzeit des Geräts"), QRect(2, 16, 58, 21));
   AddLabel(clocks, QStringLiteral("PC-Zeit"), QRect(4, 44, 60, 14));
   pc_clock_ = AddReadout(clocks, QStringLiteral("PC-Zeit"), QRect(2, 58, 58, 21));
   cancel_ = AddButton(this, QStringLiteral("Abbr"), QRect(534, 128, 58, 25));
@@ -158,7 +159,12 @@ void StartParamsWindow::Render() {
   }
   SetReadoutText(*device_clock_, QString::fromStdString(f.device_clock_text));
   SetReadoutText(*pc_clock_, QString::fromStdString(f.pc_clock_text));
-  last_start_->setText(QString::fromStdString(f.last_start_text));
+  const QString last_start = QString::fromStdString(f.last_start_text);
+  if (last_start_->text() != last_start) {
+    last_start_->setText(last_start);
+    // Read out on its own, the value says what it is.
+    last_start_->setAccessibleName(kLastStartCaption + last_start);
+  }
   RenderFrame(form_.Frame());
 }
 

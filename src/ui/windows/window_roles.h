@@ -15,4 +15,8 @@ void InstallWindowRoles();
 // Reports widget as role instead, a window or not (a dialog, say).
 void SetAccessibleRole(QWidget& widget, QAccessible::Role role);
 
+// Reports the buttons made in container from now on as role (menu items,
+// say). Call before making them.
+void SetButtonsRole(QWidget& container, QAccessible::Role role);
+
 }  // namespace tempolaris::ui
