@@ -1,5 +1,6 @@
 #include "sound/sdl_sound_player.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "sound/sound_catalogue.h"
@@ -244,7 +245,8 @@ void SdlSoundPlayer::StartSound(const Request& request, SteadyTime now) {
     }
     ticket = target.Announce(request.ahead);
   }
-  const std::int64_t start_ns = request.ahead ? request.start_ns : BootTimeNs();
+  // One handed over shortly before its instant still starts on it.
+  const std::int64_t start_ns = std::max(request.start_ns, BootTimeNs());
   if (target.Place(ticket, std::move(samples), start_ns)) {
     other.CutAt(start_ns);
     schedule_.Busy(now);

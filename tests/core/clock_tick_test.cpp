@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/face/lcd_rows.h"
@@ -92,6 +93,47 @@ TEST_F(ClockTick, TickHandedAheadIsWithdrawnWhenItMayNotSound) {
     EXPECT_TRUE(dev.sound.HandedAhead().empty());
     EXPECT_EQ(dev.sound.Plays("RSECTICK"),
               (std::vector<SoundEvent>{{1000, "RSECTICK"}, {2000, "RSECTICK"}}));
+  }
+}
+
+// Wherever the tick may sound again, the coming one is handed ahead at once:
+// played at its occasion it would start a buffer late, apart from the ticks
+// after it.
+TEST_F(ClockTick, TheTickThatSoundsAgainIsHandedAhead) {
+  struct Case {
+    const char* what;
+    std::uint8_t tick_at_start;
+    std::function<void(Device&)> act;  // at 2500 ms
+    std::int64_t sounds_again_at_ms;
+  };
+  const Case cases[] = {
+      {"the hold after a channel's sound is over", 1, [](Device& d) { d.Panel_LED_KClick(1); },
+       8500},
+      {"switched on", 0, [](Device& d) { d.Sekundentickein1Click(); }, 2500},
+      {"back in clock mode", 1,
+       [](Device& d) {
+         d.SpeedButton_Uhr_ModusClick(kModeSetClock);
+         d.SpeedButton_Uhr_ModusClick(kModeClock);
+       },
+       2500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VirtualDevice dev;
+    dev.memory_settings.params.StartOpt3 = c.tick_at_start;
+    dev.memory_settings.params.Stundengong = 0;
+    dev.PowerOn();
+    dev.AdvanceBy(2500);
+    c.act(*dev.device);
+    dev.AdvanceBy(std::max<std::int64_t>(0, c.sounds_again_at_ms - dev.scheduler.Now()));
+    const std::int64_t tick_ms = (dev.scheduler.Now() / 1000 + 1) * 1000;
+    EXPECT_EQ(dev.sound.HandedAhead(), (std::vector<SoundEvent>{{tick_ms, "RSECTICK"}}));
+    dev.AdvanceBy(tick_ms + 1000 - dev.scheduler.Now());
+    EXPECT_EQ(dev.sound.Plays("RSECTICK").back(), (SoundEvent{tick_ms + 1000, "RSECTICK"}));
+    EXPECT_EQ(std::count(dev.sound.events.begin(), dev.sound.events.end(),
+                         SoundEvent{tick_ms, "RSECTICK"}),
+              1)
+        << "heard once";
   }
 }
 

@@ -36,8 +36,16 @@ void Device::ClockTick() {
     clock_.tick_due_ms = clock_.tick_anchor_ms - i * kMsPerSecond;
     Timer1Timer();
   }
-  if (SecondsTickWanted()) {
-    PlaceSound(kSecondsTick, clock_.tick_anchor_ms + kMsPerSecond);
+  PlaceComingTick();
+}
+
+// Wherever the tick may sound again (the hold over, the first paint, the tick
+// switched on), the coming one is handed ahead too: played at its occasion
+// instead, it would start a buffer late and stand apart from the ticks after.
+void Device::PlaceComingTick() {
+  const std::int64_t coming = clock_.tick_anchor_ms + kMsPerSecond;
+  if (SecondsTickWanted() && sounds_.placed_ms != coming) {
+    PlaceSound(kSecondsTick, coming);
   }
 }
 
@@ -192,6 +200,7 @@ void Device::Timer_AnzeigeAktualisierenTimer() {
 void Device::Timer3Timer() {
   TimerOf(TimerId::Timer3).Disable();
   sounds_.GongPlaying = false;
+  PlaceComingTick();
 }
 
 bool Device::FollowingPcClock() const {
@@ -256,6 +265,7 @@ void Device::Computerzeituebernehmen1Click() {
 
 void Device::Sekundentickein1Click() {
   sounds_.SecondTickOn = sounds_.SecondTickSaved = true;
+  PlaceComingTick();
 }
 
 void Device::Sekundentickaus1Click() {

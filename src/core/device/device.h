@@ -179,6 +179,7 @@ class Device : public FormHost {
   bool PlacedAhead(std::int64_t due_ms);
   void WithdrawPlacedSound();
   bool SecondsTickWanted();
+  void PlaceComingTick();
   void PlaceNextTone();
   void StartSecondsTickHold() override;
   void ShowMessage(const std::string& utf8) override;

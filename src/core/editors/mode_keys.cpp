@@ -72,6 +72,7 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
   }
   SyncWithPcTime();
   RecordAlarmModeChange();
+  PlaceComingTick();
 }
 
 // "Auswahl", "Löschen" and "OK" serve only the editors; a mode that edits the

@@ -107,6 +107,7 @@ void Device::FormPaint() {
   if (!sounds_.SecondTickOn) {
     WithdrawPlacedSound();
   }
+  PlaceComingTick();
 }
 
 void Device::Button_BackLightClick() {
