@@ -2,32 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace tempolaris {
 namespace {
 
 constexpr double kNsPerSecond = 1e9;
-// The loop's bandwidth narrows as callbacks accumulate, as an average over a
-// growing window would: wide at first, so it finds within a second or two a
-// device that runs a little fast or slow; narrow later, so that a callback
-// woken late, or a stream that stalls for a few milliseconds, moves the
-// sounds that follow by a fraction of a millisecond each.
-constexpr double kFirstBandwidthHz = 1.0;
-constexpr int kWideCallbacks = 12;
-constexpr double kSettledBandwidthHz = 0.03;
-// No device strays this far from its nominal rate; a larger estimate comes
-// from a burst of callbacks at start, not from the device.
-constexpr double kMaxRateDeviation = 0.02;
-// A callback this far off the loop's prediction means the stream stalled or
-// the machine slept: the loop starts over from it.
+constexpr double kNsPerMs = 1e6;
+// A callback this much after the line still counts as on it: the wake-up of
+// an idle thread.
+constexpr double kJitterNs = 1.5 * kNsPerMs;
+// Callbacks all late for this much of the stream, and at least this many,
+// mean the stream itself was set back. Shorter, and a busy spell of the
+// machine would move the sounds that follow it.
+constexpr double kSetBackAfterNs = 400 * kNsPerMs;
+constexpr int kSetBackCallbacks = 3;
+// A callback this far off the line means the stream stalled for long or the
+// machine slept: the line starts over from it.
 constexpr double kRestartErrorNs = 0.25 * kNsPerSecond;
-
-double Bandwidth(int callbacks) {
-  const double narrowing =
-      static_cast<double>(kWideCallbacks) / std::max(callbacks, kWideCallbacks);
-  return std::max(kSettledBandwidthHz, kFirstBandwidthHz * narrowing);
-}
+// A device that runs slow keeps falling behind the line: each move of the
+// line at least this far from the last one corrects the frame length by part
+// of the drift it shows. Closer moves come from a burst of callbacks at the
+// start, or from jitter.
+constexpr double kRateSpanSeconds = 0.5;
+constexpr double kRateGain = 0.5;
+constexpr double kMaxRateDeviation = 0.01;
 
 }  // namespace
 
@@ -39,25 +37,44 @@ void StreamClock::Callback(std::int64_t now_ns, std::int64_t frame) {
     Restart(now_ns, frame);
     return;
   }
-  const auto frames = static_cast<double>(frame - ref_frame_);
-  const double predicted = ref_ns_ + frames * ns_per_frame_;
-  const double error = static_cast<double>(now_ns) - predicted;
-  if (std::abs(error) > kRestartErrorNs) {
+  const auto now = static_cast<double>(now_ns);
+  const double predicted = ref_ns_ + static_cast<double>(frame - ref_frame_) * ns_per_frame_;
+  const double late = now - predicted;
+  if (std::abs(late) > kRestartErrorNs) {
     Restart(now_ns, frame);
     return;
   }
-  // Second-order loop: b pulls the phase, c the rate (Adriaensen's DLL).
-  const double omega =
-      2 * std::numbers::pi * Bandwidth(callbacks_) * frames * ns_per_frame_ / kNsPerSecond;
-  const double b = std::numbers::sqrt2 * omega;
-  const double c = omega * omega;
-  ref_ns_ = predicted + b * error;
+  ref_ns_ = predicted;
   ref_frame_ = frame;
-  const double nominal = kNsPerSecond / rate_;
-  ns_per_frame_ = std::clamp(ns_per_frame_ + c * error / frames, nominal * (1 - kMaxRateDeviation),
-                             nominal * (1 + kMaxRateDeviation));
-  if (Bandwidth(callbacks_) > kSettledBandwidthHz) {
-    ++callbacks_;  // no further once settled, so it never overflows
+  if (late <= kJitterNs) {
+    late_count_ = 0;
+    if (late < 0) {
+      MoveLine(late);
+    }
+    return;
+  }
+  if (late_count_ == 0) {
+    late_since_frame_ = frame;
+    least_late_ns_ = late;
+  }
+  ++late_count_;
+  least_late_ns_ = std::min(least_late_ns_, late);
+  const double late_for_ns = static_cast<double>(frame - late_since_frame_) * ns_per_frame_;
+  if (late_count_ >= kSetBackCallbacks && late_for_ns >= kSetBackAfterNs) {
+    late_count_ = 0;
+    MoveLine(least_late_ns_);
+  }
+}
+
+void StreamClock::MoveLine(double by_ns) {
+  ref_ns_ += by_ns;
+  const auto frames = static_cast<double>(ref_frame_ - moved_at_frame_);
+  moved_at_frame_ = ref_frame_;
+  if (frames >= kRateSpanSeconds * rate_) {
+    const double nominal = kNsPerSecond / rate_;
+    ns_per_frame_ =
+        std::clamp(ns_per_frame_ + kRateGain * by_ns / frames, nominal * (1 - kMaxRateDeviation),
+                   nominal * (1 + kMaxRateDeviation));
   }
 }
 
@@ -76,10 +93,11 @@ void StreamClock::Reset(int rate) {
 
 void StreamClock::Restart(std::int64_t now_ns, std::int64_t frame) {
   started_ = true;
-  callbacks_ = 0;
+  late_count_ = 0;
+  ns_per_frame_ = kNsPerSecond / rate_;
   ref_ns_ = static_cast<double>(now_ns);
   ref_frame_ = frame;
-  ns_per_frame_ = kNsPerSecond / rate_;
+  moved_at_frame_ = frame;
 }
 
 }  // namespace tempolaris

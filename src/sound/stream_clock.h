@@ -1,6 +1,14 @@
-// Where the output stream stands on the boot-time clock: from the instant of
-// each audio callback and the stream frame its buffer starts at, a smoothed
-// mapping between the two (a delay-locked loop). It knows nothing of sounds.
+// Where the output stream stands on the boot-time clock, from the instant of
+// each audio callback and the stream frame its buffer starts at. It knows
+// nothing of sounds.
+//
+// A callback comes when the device has room for a buffer, never before, but
+// often later: its thread was not woken at once, or the sound server hands
+// out room in chunks. The stream's line is therefore the lower envelope of
+// the callbacks, not their average: one earlier than the line moves it there
+// at once, one later moves it not at all. Only when the callbacks stay late
+// for a while (a stall or an underrun set the stream back) does the line
+// follow them, by the least of their delays.
 #pragma once
 
 #include <cstdint>
@@ -20,14 +28,19 @@ class StreamClock {
 
  private:
   void Restart(std::int64_t now_ns, std::int64_t frame);
+  void MoveLine(double by_ns);
 
   int rate_;
   bool started_ = false;
-  int callbacks_ = 0;
-  // The smoothed instant of ref_frame_, and the smoothed length of a frame.
+  // The line: the instant of ref_frame_, and the length of a frame.
   double ref_ns_ = 0;
   std::int64_t ref_frame_ = 0;
   double ns_per_frame_ = 0;
+  std::int64_t moved_at_frame_ = 0;
+  // The callbacks late by more than jitter since the last one that was not.
+  int late_count_ = 0;
+  std::int64_t late_since_frame_ = 0;
+  double least_late_ns_ = 0;
 };
 
 }  // namespace tempolaris

@@ -106,18 +106,27 @@ TEST_F(PlaybackBufferTest, ALateRequestKeepsItsFrameWhileItCan) {
   EXPECT_EQ(Onsets(8), std::vector<std::size_t>{340});
 }
 
-// Callbacks that wake early or late by a few milliseconds, and a device that
-// runs 1 % fast: sounds a second apart stay equally far apart in the stream.
-TEST_F(PlaybackBufferTest, JitteryCallbacksDoNotMoveSounds) {
+// A callback comes when the device has room, never before, but often late
+// by a few milliseconds, now and then for several buffers in a row; and a
+// device runs a little fast or slow: sounds a second apart stay equally far
+// apart in the stream.
+TEST_F(PlaybackBufferTest, LateCallbacksDoNotMoveSounds) {
   struct Case {
     const char* what;
     std::vector<double> jitter_ms;
     double ms_per_buffer;
   };
+  const std::vector<double> late = {0, 3, 0.5, 4, 1, 0, 2, 6, 0, 1.2};
+  std::vector<double> busy_spell(40, 0);
+  for (std::size_t i = 10; i < 14; ++i) {
+    busy_spell[i] = 2.0 + static_cast<double>(i % 3) * 3;
+  }
   const Case cases[] = {
       {"steady", {0}, 85},
-      {"jitter", {0, 3, -2, 4, 1, -3, 2, 0, -1}, 85},
-      {"jitter, fast device", {0, 3, -2, 4, 1, -3, 2, 0, -1}, 84.15},
+      {"late by a few ms", late, 85},
+      {"late, device 0.1 % fast", late, 84.915},
+      {"late, device 0.1 % slow", late, 85.085},
+      {"a busy third of a second", busy_spell, 85},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,6 +134,7 @@ TEST_F(PlaybackBufferTest, JitteryCallbacksDoNotMoveSounds) {
     heard.clear();
     next_ms_ = 0;
     jitter_ms = c.jitter_ms;
+    jitter_index_ = 0;
     std::vector<std::int64_t> instants;
     for (std::int64_t at = 5'003; at < 15'000; at += 1000) {
       RunUntil(static_cast<double>(at) - 100, c.ms_per_buffer);
@@ -137,9 +147,37 @@ TEST_F(PlaybackBufferTest, JitteryCallbacksDoNotMoveSounds) {
     const double frames_per_second = kRate * kBufferFrames / c.ms_per_buffer;
     for (std::size_t i = 1; i < onsets.size(); ++i) {
       const double gap = static_cast<double>(onsets[i] - onsets[i - 1]);
-      EXPECT_NEAR(gap, frames_per_second, 1.0) << "between sounds " << i - 1 << " and " << i;
+      // Whole frames at either end, and the lateness the line lets pass.
+      EXPECT_NEAR(gap, frames_per_second, 2.0) << "between sounds " << i - 1 << " and " << i;
     }
   }
+}
+
+// A stream set back (a stall, an underrun) keeps every later callback late:
+// the sounds placed after it follow, within half a second.
+TEST_F(PlaybackBufferTest, SoundsFollowAStreamThatWasSetBack) {
+  RunUntil(3000);
+  jitter_ms = {30};
+  jitter_index_ = 0;
+  RunUntil(4000);
+  ASSERT_TRUE(Play({9}, 5003));
+  RunUntil(6000);
+  EXPECT_EQ(Onsets(9), std::vector<std::size_t>{4973});
+}
+
+// Opened, a device asks for its first buffers at once, to fill the sound
+// server's; then one buffer as each has played. Sounds placed after that
+// burst keep the steady beat's frames.
+TEST_F(PlaybackBufferTest, AStartBurstDoesNotMoveTheFirstSounds) {
+  const std::int64_t server_holds_ms = 170;
+  Pull(kBufferFrames, 0);
+  Pull(kBufferFrames, 0.1);
+  Pull(kBufferFrames, 0.2);
+  next_ms_ = 3 * kBufferFrames - server_holds_ms;
+  heard.assign(3 * kBufferFrames, kSilence);
+  ASSERT_TRUE(Play({9}, 1003));
+  RunUntil(2000);
+  EXPECT_EQ(Onsets(9), std::vector<std::size_t>{1003 + server_holds_ms});
 }
 
 // The sound in progress is cut at the frame the next one starts, even in
