@@ -14,11 +14,11 @@ namespace {
 constexpr std::chrono::milliseconds kStaleAfter{1000};
 constexpr std::int64_t kNsPerMs = 1'000'000;
 // The long stream: 4096 frames at 48 kHz, an 85 ms buffer. Longer buffers
-// would spare wake-ups, but through a sound server SDL's callbacks then come
-// at instants that stray by a part of the buffer from the stream's position,
-// and the stream clock places sounds that much off their beat (8192 frames:
-// ticks within 16 ms, 16384: within 48 ms, against 3 ms here). SDL 2.26 also
-// overruns its own buffer with a length that is not a power of two.
+// spare wake-ups (8192 frames cost the program and a sound server a third of
+// what 4096 do), but what a callback has filled still sounds: a withdrawal
+// comes too late up to two buffers before the instant. SDL's file driver,
+// which the end-to-end tests hear, also writes a whole buffer at a time.
+// SDL 2.26 overruns its own buffer with a length that is not a power of two.
 constexpr std::uint16_t kAheadFrames = 4096;
 // A sound handed over at least this long before its instant goes to the long
 // stream: the callback filling its first frame runs up to two buffers before
