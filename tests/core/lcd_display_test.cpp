@@ -371,7 +371,7 @@ TEST(LcdBlink, RingingAlarmWithoutAChannelLedLightsNone) {
   v.memory_settings.params.StartOpt1 = v.memory_settings.params.StartOpt2 = 1;
   v.PowerOn();
   v.AdvanceBy(11000);
-  ASSERT_TRUE(v.device->Alarms().AlarmRinging);
+  ASSERT_TRUE(v.device->Alarms().AlarmRinging());
   for (int i = 0; i < 4; ++i) {
     v.AdvanceBy(300);
     for (int k = 1; k <= kChannelCount; ++k) {

@@ -55,13 +55,13 @@ void Device::JumpDeviceClock(std::int64_t seconds) {
   }
   if (editors_.Modus < kFirstEditorMode) {
     clock_.DecodeDeviceTime();
-    WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
+    WriteRow0(alarms_.AlarmCount(), clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
               clock_.CurMin, clock_.CurSec);
     clock_.LastHour = static_cast<std::uint8_t>(clock_.CurHour);
   }
-  alarms_.NextAlarm = FindNextAlarm();
-  if (editors_.Modus == kModeAlarm && !alarms_.AlarmRinging) {
-    WriteRow1(alarms_.NextAlarm);
+  alarms_.ChooseNext(Moment());
+  if (editors_.Modus == kModeAlarm && !alarms_.AlarmRinging()) {
+    WriteRow1(alarms_.NextAlarm());
   }
   CatchUpPassedAlarms(move);
 }
@@ -80,14 +80,14 @@ void Device::Timer1Timer() {
       SyncWithPcTime();
     }
     clock_.DecodeDeviceTime();
-    WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
+    WriteRow0(alarms_.AlarmCount(), clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
               clock_.CurMin, clock_.CurSec);
-    if (!alarms_.AlarmRinging && !sounds_.GongPlaying && sounds_.SecondTickOn && SoundReady()) {
+    if (!alarms_.AlarmRinging() && !sounds_.GongPlaying && sounds_.SecondTickOn && SoundReady()) {
       ports_.sound.Play(kSecondsTick, SoundInstant());
     }
     if (clock_.LastHour != clock_.CurHour) {
       clock_.LastHour = static_cast<std::uint8_t>(clock_.CurHour);
-      if (clock_.CurMin == 0 && sounds_.HourGongOn && !alarms_.AlarmRinging && SoundReady()) {
+      if (clock_.CurMin == 0 && sounds_.HourGongOn && !alarms_.AlarmRinging() && SoundReady()) {
         PlaySoundCuttingOff(GongSound());
         StartSecondsTickHold();
       }
@@ -99,53 +99,20 @@ void Device::Timer1Timer() {
       }
     }
   }
-  if (AlarmStartConditionHolds(alarms_.NextAlarm)) {
-    StartAlarm(alarms_.NextAlarm, clock_.Today());
+  if (editors_.Modus == kModeAlarm && alarms_.MayStart(alarms_.NextAlarm(), Moment())) {
+    StartAlarm(alarms_.NextAlarm(), clock_.Today());
     return;
   }
-  if (alarms_.AlarmRinging) {
-    RememberAlarmDueNow();
+  if (alarms_.AlarmRinging() && editors_.Modus == kModeAlarm) {
+    alarms_.RememberDueNow(Moment());
   }
   if (clock_.CurSec == kRefreshSecond) {
     TimerOf(TimerId::AnzeigeAktualisieren).Enable();
   }
 }
 
-// The next alarm is not chosen while one rings; every other alarm whose
-// minute has come, another of the ringing one's minute too, is remembered so
-// that it rings once the present one has ended.
-void Device::RememberAlarmDueNow() {
-  if (editors_.Modus != kModeAlarm || alarms_.AlarmCount == 0 ||
-      (clock_.CurSec != kFirstStartSecond && clock_.CurSec != kLastStartSecond)) {
-    return;
-  }
-  const std::int32_t now_minute = clock_.CurHour * 60 + clock_.CurMin;
-  for (int i = 1; i <= std::min<int>(alarms_.AlarmCount, kAlarmSlots); ++i) {
-    const auto due = static_cast<std::uint8_t>(i);
-    const TAlarmRecord& r = alarms_.AlarmTable[due];
-    if (r.TimeSort == now_minute && r.IsSet && r.Active == 1 && !r.Triggered &&
-        due != alarms_.RingingAlarm && !alarms_.Waiting(due) &&
-        !alarms_.RangOn(due, clock_.Today())) {
-      alarms_.pending.push_back({due, clock_.Today()});
-    }
-  }
-}
-
-bool Device::AlarmStartConditionHolds(std::uint8_t index) const {
-  return editors_.Modus == kModeAlarm && !alarms_.AlarmRinging &&
-         (clock_.CurSec == kFirstStartSecond || clock_.CurSec == kLastStartSecond) &&
-         alarms_.AlarmCount > 0 && index > 0 && index <= kAlarmSlots &&
-         clock_.CurHour * 60 + clock_.CurMin == alarms_.AlarmTable[index].TimeSort &&
-         alarms_.AlarmTable[index].IsSet && !alarms_.RangOn(index, clock_.Today());
-}
-
 void Device::StartAlarm(std::uint8_t index, std::int64_t day) {
-  alarms_.MarkRang(index, day);
-  alarms_.AlarmTable[index].Triggered = 1;
-  alarms_.TonesLeft = settings_.Params.AnzAutoQuit * 2;
-  alarms_.RingingAlarm = index;
-  alarms_.AlarmRinging = true;
-  alarms_.ringing_start_minute = clock_.DeviceTime / kMsPerMinute;
+  alarms_.Start(index, day, settings_.Params.AnzAutoQuit * 2, Moment());
   TimerOf(TimerId::AlarmInterval).Enable();
   TimerOf(TimerId::Cursorblinker).Enable();
   if (shell_.TaskbarState == 2) {
@@ -158,28 +125,20 @@ void Device::StartAlarm(std::uint8_t index, std::int64_t day) {
   SaveAlarmDates();
 }
 
-// A remembered alarm starts as soon as the sequence before it has ended.
+// A waiting alarm starts as soon as the sequence before it has ended.
 void Device::StartPendingAlarm() {
-  while (!alarms_.pending.empty() && !alarms_.AlarmRinging) {
-    const AlarmBook::WaitingAlarm next = alarms_.pending.front();
-    alarms_.pending.erase(alarms_.pending.begin());
-    if (editors_.Modus != kModeAlarm || next.slot == 0 || next.slot > kAlarmSlots) {
-      continue;
-    }
-    const TAlarmRecord& r = alarms_.AlarmTable[next.slot];
-    if (r.IsSet && r.Active == 1 && !r.Triggered && !alarms_.RangOn(next.slot, next.day)) {
-      alarms_.NextAlarm = next.slot;
-      WriteRow1(alarms_.NextAlarm);
-      StartAlarm(next.slot, next.day);
-    }
+  while (const std::optional<AlarmBook::WaitingAlarm> next =
+             alarms_.TakeWaiting(editors_.Modus == kModeAlarm)) {
+    WriteRow1(next->slot);
+    StartAlarm(next->slot, next->day);
   }
 }
 
 void Device::Timer_AnzeigeAktualisierenTimer() {
   TimerOf(TimerId::AnzeigeAktualisieren).Disable();
-  if (editors_.Modus == kModeAlarm && !alarms_.AlarmRinging) {
-    alarms_.NextAlarm = FindNextAlarm();
-    WriteRow1(alarms_.NextAlarm);
+  if (editors_.Modus == kModeAlarm && !alarms_.AlarmRinging()) {
+    alarms_.ChooseNext(Moment());
+    WriteRow1(alarms_.NextAlarm());
   }
   SyncWithPcTime();
 }
@@ -236,12 +195,12 @@ void Device::Computerzeituebernehmen1Click() {
     clock_.CurHour = clock_.CurMin = clock_.CurSec = 0;
     clock_.pc_offset_known = false;
   }
-  if (!WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
-                 clock_.CurMin, clock_.CurSec)) {
+  if (!WriteRow0(alarms_.AlarmCount(), clock_.CurYear, clock_.CurMonth, clock_.CurDay,
+                 clock_.CurHour, clock_.CurMin, clock_.CurSec)) {
     return;
   }
-  alarms_.NextAlarm = FindNextAlarm();
-  WriteRow1(alarms_.NextAlarm);
+  alarms_.ChooseNext(Moment());
+  WriteRow1(alarms_.NextAlarm());
   if (front_.face.pc_time_sync_checked) {
     CatchUpPassedAlarms(ClockMove{before, clock_.DeviceTime, 0, 0});
   }

@@ -41,10 +41,6 @@ DeviceTimeMs MinuteStart(const TAlarmRecord& r, std::int64_t day) {
   return day * kMsPerDay + r.TimeSort * kMsPerMinute;
 }
 
-const std::string& TextOf(const AlarmTextArray& texts, const TAlarmRecord& r) {
-  return texts[r.TextIndex <= kAlarmTextCount ? r.TextIndex : 0];
-}
-
 }  // namespace
 
 std::vector<PassedAlarm> PassedAlarms(const AlarmTableArray& table, std::uint8_t alarm_count,
@@ -82,9 +78,9 @@ std::vector<PassedAlarm> PassedAlarms(const AlarmTableArray& table, std::uint8_t
 
 void Device::AfterClockMove(const ClockMove& move) {
   if (move.from / kMsPerMinute != move.to / kMsPerMinute) {
-    alarms_.NextAlarm = FindNextAlarm();
-    if (editors_.Modus == kModeAlarm && !alarms_.AlarmRinging) {
-      WriteRow1(alarms_.NextAlarm);
+    alarms_.ChooseNext(Moment());
+    if (editors_.Modus == kModeAlarm && !alarms_.AlarmRinging()) {
+      WriteRow1(alarms_.NextAlarm());
     }
   }
   CatchUpPassedAlarms(move);
@@ -97,14 +93,14 @@ void Device::CatchUpPassedAlarms(const ClockMove& move) {
   }
   MissedAlarms missed;
   DropOverdueWaitingAlarms(move, missed);
-  for (const PassedAlarm& p : PassedAlarms(alarms_.AlarmTable, alarms_.AlarmCount, move)) {
-    const TAlarmRecord& r = alarms_.AlarmTable[p.slot];
+  for (const PassedAlarm& p : PassedAlarms(alarms_.AlarmTable(), alarms_.AlarmCount(), move)) {
+    const TAlarmRecord& r = alarms_.Record(p.slot);
     const std::int64_t day = DayOf(p.minute_start);
     if (r.Triggered || alarms_.RangOn(p.slot, day) || alarms_.Waiting(p.slot)) {
       continue;
     }
     if (p.late_minutes <= kLateAlarmWindowMinutes) {
-      alarms_.pending.push_back({p.slot, day});
+      alarms_.Wait(p.slot, day);
       continue;
     }
     BookMissed(p.slot, day, p.reason, missed);
@@ -121,27 +117,20 @@ void Device::DropOverdueWaitingAlarms(const ClockMove& move, MissedAlarms& misse
     return;
   }
   const MissReason reason = move.slept_ms > 0 ? MissReason::Asleep : MissReason::ClockChanged;
-  std::vector<AlarmBook::WaitingAlarm> still_waiting;
-  for (const AlarmBook::WaitingAlarm& w : alarms_.pending) {
-    if (w.slot > 0 && w.slot <= kAlarmSlots &&
-        WaitingLateMinutes(MinuteStart(alarms_.AlarmTable[w.slot], w.day), move) >
-            kLateAlarmWindowMinutes) {
-      BookMissed(w.slot, w.day, reason, missed);
-    } else {
-      still_waiting.push_back(w);
-    }
+  const auto too_late = [&move](const TAlarmRecord& r, std::int64_t day) {
+    return WaitingLateMinutes(MinuteStart(r, day), move) > kLateAlarmWindowMinutes;
+  };
+  for (const AlarmBook::WaitingAlarm& w : alarms_.DropWaiting(too_late)) {
+    BookMissed(w.slot, w.day, reason, missed);
   }
-  alarms_.pending = std::move(still_waiting);
 }
 
 void Device::BookMissed(std::uint8_t slot, std::int64_t day, MissReason reason,
                         MissedAlarms& missed) {
-  const TAlarmRecord& r = alarms_.AlarmTable[slot];
-  if (alarms_.ReportedOn(slot, day)) {
-    return;
+  const TAlarmRecord& r = alarms_.Record(slot);
+  if (alarms_.MarkReported(slot, day)) {
+    missed.Of(reason).push_back(NoticeLine{MinuteStart(r, day), alarms_.TextOf(r)});
   }
-  alarms_.MarkReported(slot, day);
-  missed.Of(reason).push_back(NoticeLine{MinuteStart(r, day), TextOf(alarms_.AlarmTexts, r)});
 }
 
 std::vector<NoticeLine>& Device::MissedAlarms::Of(MissReason reason) {
@@ -169,22 +158,21 @@ void Device::ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>
 // a sound device the LED flashes all the same: the notice says why nothing is
 // heard.
 void Device::ShowRingingNotice(std::uint8_t index, std::int64_t day) {
-  const TAlarmRecord& r = alarms_.AlarmTable[index];
-  const NoticeLine alarm{MinuteStart(r, day), TextOf(alarms_.AlarmTexts, r)};
+  const TAlarmRecord& r = alarms_.Record(index);
+  const NoticeLine alarm{MinuteStart(r, day), alarms_.TextOf(r)};
   const AlarmNotice notice = RingingAlarmNotice(alarm, !SoundReady());
   ports_.notifications.ShowRinging(notice.summary, notice.body);
   front_.face.ringing.announcement = RingingAlarmAnnouncement(alarm);
   ++front_.face.ringing.starts;
   ports_.window.RequestAttention();
-  alarms_.ringing_notice_shown = true;
+  alarms_.NoticeShown();
 }
 
 void Device::WithdrawRingingNotice() {
   front_.face.ringing.announcement.clear();
-  if (alarms_.ringing_notice_shown) {
+  if (alarms_.TakeNoticeShown()) {
     ports_.notifications.WithdrawRinging();
     ports_.window.ClearAttention();
-    alarms_.ringing_notice_shown = false;
   }
 }
 
@@ -193,7 +181,7 @@ void Device::WithdrawRingingNotice() {
 void Device::OnRingingNoticeAction(RingingNoticeAction action) {
   if (action == RingingNoticeAction::ShowDevice) {
     ports_.window.RestoreFromTaskbar();
-  } else if (alarms_.AlarmRinging) {
+  } else if (alarms_.AlarmRinging()) {
     BitBtn_QuittierungClick();
   }
 }

@@ -61,9 +61,6 @@ void Device::FormCreate() {
   front_.face.exit_panel_visible = false;
 
   ResetState();
-  for (int i = 1; i <= kAlarmSlots; ++i) {
-    alarms_.AlarmTable[i] = kInitialAlarmRecord;
-  }
   TimerOf(TimerId::LedTest).Enable();
 
   ChooseDataFolder();
@@ -77,8 +74,9 @@ void Device::FormCreate() {
   front_.face.window_top = pos.top;
 
   settings_.Params = ports_.settings.ReadParameterRecord();
-  ports_.settings.ReadAlarmTexts(alarms_.AlarmTexts);
-  alarms_.AlarmTexts[0].clear();
+  AlarmTextArray texts = alarms_.AlarmTexts();
+  ports_.settings.ReadAlarmTexts(texts);
+  alarms_.TakeTexts(texts);
   RepairParameters();
   sounds_.SecondTickOn = sounds_.SecondTickSaved = settings_.Params.StartOpt3 != 0;
   sounds_.HourGongOn = settings_.Params.Stundengong != 0;
@@ -92,13 +90,13 @@ void Device::FormCreate() {
   }
   SyncAutostartEntry();
 
-  const std::vector<TAlarmRecord> strays = ports_.settings.ReadAlarmTable(alarms_.AlarmTable);
-  ReportDroppedAlarms(RepairAlarmSlots(), strays);
-  alarms_.TakeAlarmDates(ports_.settings.ReadAlarmDates());
-  alarms_.last_run = ports_.settings.ReadLastRun();
-  alarms_.AlarmCount = CountSetAlarms();
-  SortAlarmTable();
-  alarms_.RememberStoredTable();
+  AlarmTableArray table;
+  table.fill(kInitialAlarmRecord);
+  const std::vector<TAlarmRecord> strays = ports_.settings.ReadAlarmTable(table);
+  ReportDroppedAlarms(
+      alarms_.TakeStoredTable(table, ports_.settings.ReadAlarmDates(), settings_.Params.Alarm_anz),
+      strays);
+  alarms_.TakeLastRun(ports_.settings.ReadLastRun());
   EncodeCivilTime(CivilTime{clock_.CurYear, clock_.CurMonth, clock_.CurDay, 0, 0, 0, 0},
                   clock_.DeviceTime);
 
@@ -127,10 +125,7 @@ void Device::ResetState() {
   editors_.EditHour = editors_.EditMinute = 0;
   editors_.EditTextIndex = 0;
   editors_.EditIndex = 1;
-  alarms_.NextAlarm = 0;
   sounds_.GongPlaying = false;
-  alarms_.TonesLeft = 24;
-  alarms_.AutoAcknowledging = false;
   front_.DisplayReady = false;
 }
 
@@ -166,36 +161,13 @@ void Device::RepairParameters() {
   settings_.Params.Audio_K4 = RepairedChannelSound(settings_.Params.Audio_K4, 4);
 }
 
-// Normalises empty slots and clears what could crash or mislead: an unknown
-// text, an impossible time, a sort key that disagrees with the time, and a
-// Triggered flag saved while an alarm rang.
-std::vector<TAlarmRecord> Device::RepairAlarmSlots() {
-  std::vector<TAlarmRecord> dropped;
-  for (int i = 1; i <= kAlarmSlots; ++i) {
-    TAlarmRecord& r = alarms_.AlarmTable[i];
-    if (!r.IsSet || r.TimeSort > kMinutesPerDay || r.Hour > kLastHour || r.Minute > kLastMinute) {
-      if (r.IsSet) {
-        dropped.push_back(r);
-      }
-      r = RepairedAlarmRecord(r.Channel);
-      continue;
-    }
-    r.TimeSort = r.Hour * 60 + r.Minute;
-    if (r.TextIndex > kAlarmTextCount) {
-      r.TextIndex = 0;
-    }
-    r.Triggered = 0;
-  }
-  return dropped;
-}
-
 // The user must learn which alarms will not ring, to enter them again. A
 // stray record whose time the table holds was entered again already.
 void Device::ReportDroppedAlarms(std::vector<TAlarmRecord> dropped,
                                  const std::vector<TAlarmRecord>& strays) {
   for (const TAlarmRecord& stray : strays) {
     const bool in_table = std::any_of(
-        alarms_.AlarmTable.begin() + 1, alarms_.AlarmTable.end(), [&](const TAlarmRecord& r) {
+        alarms_.AlarmTable().begin() + 1, alarms_.AlarmTable().end(), [&](const TAlarmRecord& r) {
           return r.IsSet && r.Hour == stray.Hour && r.Minute == stray.Minute;
         });
     if (!in_table) {
@@ -228,8 +200,8 @@ std::string Device::DescribeAlarm(const TAlarmRecord& r) const {
   std::string text = part(r.Hour, kLastHour) + ":" + part(r.Minute, kLastMinute) + " Uhr, Kanal " +
                      std::to_string(r.Channel);
   if (r.TextIndex >= 1 && r.TextIndex <= kAlarmTextCount &&
-      !alarms_.AlarmTexts[r.TextIndex].empty()) {
-    text += ", " + Cp1252ToUtf8(alarms_.AlarmTexts[r.TextIndex]);
+      !alarms_.AlarmTexts()[r.TextIndex].empty()) {
+    text += ", " + Cp1252ToUtf8(alarms_.AlarmTexts()[r.TextIndex]);
   }
   return text;
 }
@@ -260,11 +232,10 @@ void Device::FirstPaintSetUp() {
   front_.face.pc_time_sync_checked = settings_.Params.StartOpt1 && !clock_.ClockSetByHand;
   front_.DisplayReady = true;
   DecodePcTime();
-  alarms_.AlarmCount = CountSetAlarms();
-  WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
+  WriteRow0(alarms_.AlarmCount(), clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
             clock_.CurMin, clock_.CurSec);
-  alarms_.NextAlarm = FindNextAlarm();
-  WriteRow1(alarms_.NextAlarm);
+  alarms_.ChooseNext(Moment());
+  WriteRow1(alarms_.NextAlarm());
   shell_.FirstPaint = false;
   if (ReportAlarmsMissedWhileNotRunning()) {
     SaveAlarmDates();

@@ -72,7 +72,7 @@ void Device::StepClockField(int step) {
     default:
       break;
   }
-  WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
+  WriteRow0(alarms_.AlarmCount(), clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
             clock_.CurMin, clock_.CurSec);
 }
 
@@ -84,7 +84,7 @@ void Device::FinishClockSetting() {
   editors_.Modus = editors_.PrevModus;
   DropImpossibleParts();
   SpeedButton_Uhr_ModusClick(kReenterMode);
-  alarms_.TonePhase = true;
+  alarms_.RestartTonePhase();
   clock_.LastHour = kNoHourSeen;
 }
 

@@ -35,7 +35,7 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
     PutBackUnconfirmedAlarms();
   }
   EnableAlarmKeys();
-  AllChannelLedsOff();
+  front_.AllChannelLedsOff();
   ShowModeLed(editors_.Modus);
   if (editors_.Modus == kModeClock) {
     TimerOf(TimerId::Cursorblinker).Enable();
@@ -46,16 +46,18 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
   if (editors_.Modus == kModeAlarm) {
     front_.face.cursor.visible = false;
     sounds_.GongPlaying = false;
-    if (alarms_.AlarmCount == 0) {
+    if (alarms_.AlarmCount() == 0) {
       front_.face.lcd.row1 = kNoAlarmRow;
     }
   }
   if (editors_.PrevModus == kModeSetClock) {
     LeaveClockSetting();
   }
-  alarms_.AlarmCount = CountSetAlarms();
-  alarms_.NextAlarm = FindNextAlarm();
-  WriteRow1(alarms_.NextAlarm);
+  // The clock ran on while it was being set: its parts take its time of day
+  // again before row 1 may write row 0 from them.
+  clock_.TakeTimeOfDay(DecodeCivilTime(clock_.DeviceTime));
+  alarms_.ChooseNext(Moment());
+  WriteRow1(alarms_.NextAlarm());
   if (editors_.Modus == kModeClock || editors_.Modus == kModeAlarm) {
     front_.face.cursor.visible = false;
   } else {
@@ -97,7 +99,7 @@ void Device::EnableAlarmKeys() {
 void Device::LeaveClockSetting() {
   if (front_.face.pc_time_sync_checked) {
     DecodePcTime();
-    WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
+    WriteRow0(alarms_.AlarmCount(), clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
               clock_.CurMin, clock_.CurSec);
   } else {
     front_.face.lcd.row0 = editors_.SavedRow0;
