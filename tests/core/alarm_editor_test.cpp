@@ -543,7 +543,7 @@ TEST_F(AlarmEntry, LeavingByAModeKeyKeepsTheDeviceClock) {
     dev.AdvanceBy(3 * 60000);
     k.Mode(key);
     EXPECT_EQ(dev.Row0(), "   10:03:30   15.12.2026") << key;
-    EXPECT_EQ(FormatRow0(0, DecodeCivilTime(dev.device->Clock().DeviceTime)),
+    EXPECT_EQ(FormatRow0(0, DecodeCivilTime(dev.device->Clock().DeviceTime())),
               "   10:03:30   15.12.2026")
         << key;
   }
@@ -588,7 +588,7 @@ TEST_F(AlarmEntry, ModeKeyRightAfterGoingBackKeepsTheDeviceClock) {
   keys().Ok();  // back to alarm mode at 10:03:31.5
   keys().Mode(kModeClock);
   EXPECT_EQ(v.Row0(), "   10:03:31   15.12.2026");
-  EXPECT_EQ(FormatRow0(0, DecodeCivilTime(d().Clock().DeviceTime)), "   10:03:31   15.12.2026");
+  EXPECT_EQ(FormatRow0(0, DecodeCivilTime(d().Clock().DeviceTime())), "   10:03:31   15.12.2026");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(PowerOn, FirstStartShowsThePcTimeAndNoAlarms) {
   EXPECT_EQ(d.Face().pressed_mode_key, 1);
   EXPECT_FALSE(d.Face().alarm_set_enabled);
   EXPECT_FALSE(d.Face().pc_time_sync_checked);
-  EXPECT_EQ(DecodeCivilTime(d.Clock().DeviceTime), (CivilTime{2026, 12, 15, 10, 0, 30, 0}))
+  EXPECT_EQ(DecodeCivilTime(d.Clock().DeviceTime()), (CivilTime{2026, 12, 15, 10, 0, 30, 0}))
       << "the device clock takes the PC time without its milliseconds";
 
   EXPECT_EQ(d.Face().lcd.text_color, 0xFFFFFFu);
@@ -53,9 +53,9 @@ TEST(PowerOn, TicksBeforeTheFirstPaintOnlyAdvanceTheClock) {
   v.memory_settings.table[1] = SetAlarm(10, 0);
   v.memory_settings.params.StartOpt1 = v.memory_settings.params.StartOpt2 = 1;
   v.device->FormCreate();
-  const DeviceTimeMs created = v.device->Clock().DeviceTime;
+  const DeviceTimeMs created = v.device->Clock().DeviceTime();
   v.AdvanceBy(4000);  // past 10:00:00 and the alarm's start seconds
-  EXPECT_EQ(v.device->Clock().DeviceTime - created, 4000);
+  EXPECT_EQ(v.device->Clock().DeviceTime() - created, 4000);
   EXPECT_EQ(v.Row0(), "");
   EXPECT_EQ(v.device->Editors().Modus, 0);
   EXPECT_TRUE(v.sound.events.empty()) << "no tick, no gong";

@@ -305,7 +305,7 @@ TEST_F(WindowShell, WaitOfOkHandlesTicksAndKeys) {
   keys().Mode(kModeAlarmEntry);
   keys().Right(3);
   keys().Up(5);
-  const DeviceTimeMs clock = d().Clock().DeviceTime;
+  const DeviceTimeMs clock = d().Clock().DeviceTime();
   const bool cursor = d().Face().cursor.visible;
   const Color text = d().Face().lcd.text_color;
   bool cursor_blinked = false;
@@ -317,7 +317,7 @@ TEST_F(WindowShell, WaitOfOkHandlesTicksAndKeys) {
   });
   keys().Ok();
   EXPECT_EQ(v.scheduler.Now(), 1500);
-  EXPECT_EQ(d().Clock().DeviceTime - clock, 1000) << "the tick at 1000 ms ran inside the wait";
+  EXPECT_EQ(d().Clock().DeviceTime() - clock, 1000) << "the tick at 1000 ms ran inside the wait";
   EXPECT_TRUE(cursor_blinked);
   EXPECT_NE(text_in_wait, text) << "the backlight key was handled in the wait";
   EXPECT_EQ(d().Alarms().AlarmCount(), 1);

@@ -40,7 +40,7 @@ void Device::PlaySoundCuttingOff(const std::string& name) {
 }
 
 std::int64_t Device::SoundInstant() {
-  return clock_.tick_due_ms ? *clock_.tick_due_ms : ports_.clock.ElapsedMs();
+  return clock_.TickDue() ? *clock_.TickDue() : ports_.clock.ElapsedMs();
 }
 
 void Device::StartSecondsTickHold() {

@@ -41,7 +41,7 @@ void Device::OnTimer(TimerId id, std::int64_t due_ms) {
     return;  // a tick that was already queued when the timer was stopped
   }
   // Handlers nest through WaitMs: the outer one keeps its own instant.
-  const std::optional<std::int64_t> outer = std::exchange(clock_.tick_due_ms, due_ms);
+  const std::optional<std::int64_t> outer = clock_.StandFor(due_ms);
   switch (id) {
     case TimerId::Timer1:
       ClockTick();
@@ -75,7 +75,7 @@ void Device::OnTimer(TimerId id, std::int64_t due_ms) {
     case TimerId::Count:
       break;
   }
-  clock_.tick_due_ms = outer;
+  clock_.StandFor(outer);
 }
 
 void Device::OnWindowMoved(int left, int top) {
@@ -97,7 +97,12 @@ void Device::DecodePcTime() {
 // The book is asked at the device clock's time, never at the decoded parts,
 // which hold what an editor shows.
 AlarmMoment Device::Moment() const {
-  return AlarmMoment::At(clock_.DeviceTime);
+  return AlarmMoment::At(clock_.DeviceTime());
+}
+
+void Device::FollowPcSetting(bool on) {
+  clock_.SetFollowsPc(on);
+  front_.face.pc_time_sync_checked = on;
 }
 
 }  // namespace tempolaris

@@ -210,6 +210,10 @@ class Device : public FormHost {
   void RecolourModeLeds();
 
   DeviceTimer& TimerOf(TimerId id) { return timers_[static_cast<int>(id)]; }
+  // Row 0 as the clock's parts and the alarm count have it.
+  bool WriteRow0FromParts();
+  // The clock's setting of following the PC, and its mark in the menus.
+  void FollowPcSetting(bool on);
   bool DisplayGateOpen() const;
   void ReportWriteFailure(const WriteResult& result);
 

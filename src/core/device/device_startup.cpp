@@ -67,8 +67,8 @@ void Device::FormCreate() {
   settings_.IniFileName = settings_.DataDir + "/" + kProductName + kIniExtension;
   ports_.settings.SetIniFileName(settings_.IniFileName);
   ports_.settings.StampWritesWith([this] { return ThisRun(); });
-  clock_.StartTime = ports_.clock.PcNow();
-  ReportWriteFailure(ports_.settings.WriteLastStart(1, clock_.StartTime));
+  clock_.Started(ports_.clock.PcNow());
+  ReportWriteFailure(ports_.settings.WriteLastStart(1, clock_.StartTime()));
   const WindowPosition pos = ports_.settings.LoadWindowPosition();
   front_.face.window_left = pos.left;
   front_.face.window_top = pos.top;
@@ -97,8 +97,7 @@ void Device::FormCreate() {
       alarms_.TakeStoredTable(table, ports_.settings.ReadAlarmDates(), settings_.Params.Alarm_anz),
       strays);
   alarms_.TakeLastRun(ports_.settings.ReadLastRun());
-  EncodeCivilTime(CivilTime{clock_.CurYear, clock_.CurMonth, clock_.CurDay, 0, 0, 0, 0},
-                  clock_.DeviceTime);
+  clock_.SetToStartOfPartsDate();
 
   TimerOf(TimerId::Cursorblinker).Disable();
   front_.ShowBlinking(0, 0);
@@ -106,11 +105,9 @@ void Device::FormCreate() {
   TimerOf(TimerId::AnzeigeAktualisieren).Disable();
   front_.face.cursor.visible = false;
   editors_.SelectedField = EditField::None;
-  clock_.ClockSetByHand = false;
-  clock_.LastHour = kNoHourSeen;
+  clock_.ForgetHour();
   WriteRow1(-1);
-  clock_.tick_anchor_ms = ports_.clock.ElapsedMs();
-  clock_.second_instant_ms = clock_.tick_anchor_ms;
+  clock_.Anchor(ports_.clock.ElapsedMs());
   TimerOf(TimerId::Timer1).Enable();
   front_.ChannelBlinkColor = kChannelLedOffColor;
   front_.LedTestStep = 0;
@@ -118,10 +115,7 @@ void Device::FormCreate() {
 }
 
 void Device::ResetState() {
-  clock_.CurYear = 2009;
-  clock_.CurMonth = 1;
-  clock_.CurDay = 1;
-  clock_.CurHour = clock_.CurMin = clock_.CurSec = clock_.CurMSec = 0;
+  clock_.ResetParts();
   editors_.EditHour = editors_.EditMinute = 0;
   editors_.EditTextIndex = 0;
   editors_.EditIndex = 1;
@@ -229,11 +223,10 @@ void Device::FirstPaintSetUp() {
   ShowModeLed(editors_.Modus);
   front_.face.alarm_choose_enabled = front_.face.alarm_delete_enabled =
       front_.face.alarm_set_enabled = false;
-  front_.face.pc_time_sync_checked = settings_.Params.StartOpt1 && !clock_.ClockSetByHand;
+  FollowPcSetting(settings_.Params.StartOpt1 && !clock_.ClockSetByHand());
   front_.DisplayReady = true;
   DecodePcTime();
-  WriteRow0(alarms_.AlarmCount(), clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
-            clock_.CurMin, clock_.CurSec);
+  WriteRow0FromParts();
   alarms_.ChooseNext(Moment());
   WriteRow1(alarms_.NextAlarm());
   shell_.FirstPaint = false;

@@ -64,8 +64,8 @@ void Device::BeginAlarmEntry() {
     return;
   }
   DecodePcTime();
-  const int minute = (clock_.CurMin / kProposalStep + 1) * kProposalStep;
-  alarms_.Propose(editors_.EditIndex, clock_.CurHour,
+  const int minute = (clock_.CurMin() / kProposalStep + 1) * kProposalStep;
+  alarms_.Propose(editors_.EditIndex, clock_.CurHour(),
                   static_cast<std::uint16_t>(minute > kLastProposedMinute ? 0 : minute));
   WriteRow1(editors_.EditIndex);
 }

@@ -32,11 +32,16 @@ bool Device::WriteRow0(std::uint8_t /*count*/, std::uint16_t year, std::uint16_t
                             " gibt es nicht. Die Uhrzeit bleibt unver\xC3\xA4ndert.");
     return false;
   }
-  clock_.DeviceTime = ms;
+  clock_.SetTime(ms);
   // The count shown is always the present one, whatever the caller passed,
   // so it does not vanish each time row 1 is written.
   front_.face.lcd.row0 = FormatRow0(alarms_.AlarmCount(), t);
   return true;
+}
+
+bool Device::WriteRow0FromParts() {
+  return WriteRow0(alarms_.AlarmCount(), clock_.CurYear(), clock_.CurMonth(), clock_.CurDay(),
+                   clock_.CurHour(), clock_.CurMin(), clock_.CurSec());
 }
 
 void Device::BlankRow0Count() {
@@ -54,8 +59,8 @@ void Device::WriteRow1(int index) {
     if (editors_.Modus == kModeAlarmEntry) {
       clock_.DecodeDeviceTime();
     }
-    WriteRow0(0, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour, clock_.CurMin,
-              clock_.CurSec);
+    WriteRow0(0, clock_.CurYear(), clock_.CurMonth(), clock_.CurDay(), clock_.CurHour(),
+              clock_.CurMin(), clock_.CurSec());
     return;
   }
   if (index > kAlarmSlots) {

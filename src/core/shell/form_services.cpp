@@ -34,7 +34,7 @@ const AlarmTextArray& Device::CurrentAlarmTexts() const {
 }
 
 CivilTime Device::DeviceNow() const {
-  return DecodeCivilTime(clock_.DeviceTime);
+  return DecodeCivilTime(clock_.DeviceTime());
 }
 
 CivilTime Device::PcNow() {
@@ -42,7 +42,7 @@ CivilTime Device::PcNow() {
 }
 
 const CivilTime& Device::ProgramStart() const {
-  return clock_.StartTime;
+  return clock_.StartTime();
 }
 
 const std::string& Device::AlarmSoundName(int n) const {
@@ -128,7 +128,7 @@ bool Device::StoreStartParams(const TParameterRecord& edited) {
 void Device::BringIntoLineWithStartParams() {
   sounds_.SecondTickOn = sounds_.SecondTickSaved = settings_.Params.StartOpt3 != 0;
   sounds_.HourGongOn = settings_.Params.Stundengong != 0;
-  front_.face.pc_time_sync_checked = settings_.Params.StartOpt1 != 0;
+  FollowPcSetting(settings_.Params.StartOpt1 != 0);
   ApplyLcdColors();
   RecolourModeLeds();
 }

@@ -3,8 +3,6 @@
 // makes of them. An alarm
 // that fell due while no copy ran is reported, never rung: a stale alarm at
 // boot helps no one.
-#include "core/clock/last_run.h"
-
 #include "core/device/device.h"
 
 namespace tempolaris {
@@ -29,7 +27,7 @@ bool Device::ReportAlarmsMissedWhileNotRunning() {
   if (shell_.end_requested || !last_run || !last_run->alarm_mode || editors_.Modus != kModeAlarm) {
     return false;
   }
-  const ClockMove gap{last_run->pc_time, clock_.DeviceTime, 0, 0};
+  const ClockMove gap{last_run->pc_time, clock_.DeviceTime(), 0, 0};
   MissedAlarms missed;
   for (const PassedAlarm& p : PassedAlarms(alarms_.AlarmTable(), alarms_.AlarmCount(), gap)) {
     const std::int64_t day = p.minute_start / kMsPerDay;
