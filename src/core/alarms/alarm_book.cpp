@@ -9,7 +9,6 @@ namespace {
 // A counter stops at its top rather than wrapping to zero.
 constexpr std::uint16_t kMaxAckCount = std::numeric_limits<std::uint16_t>::max();
 constexpr int kMinutesPerHour = 60;
-constexpr int kLastHour = 23;
 constexpr int kLastMinute = 59;
 
 // What the keys change is put back; whether it rings and how often it was
@@ -46,7 +45,8 @@ void Clear(TAlarmRecord& r, std::uint16_t hour, std::uint16_t minute) {
 // sort key that disagrees with the time, and a Triggered flag saved while an
 // alarm rang. Returns false when the record cannot be kept.
 bool Repair(TAlarmRecord& r) {
-  if (!r.IsSet || r.TimeSort > kMinutesPerDay || r.Hour > kLastHour || r.Minute > kLastMinute) {
+  if (!r.IsSet || r.TimeSort > kMinutesPerDay || r.Hour > kLastHourOfDay ||
+      r.Minute > kLastMinute) {
     r = RepairedAlarmRecord(r.Channel);
     return false;
   }

@@ -22,7 +22,6 @@ constexpr std::uint8_t kMinAutoQuit = 12;
 constexpr std::uint8_t kMaxAutoQuit = 36;
 constexpr std::uint8_t kDefaultMinIncr = 5;
 constexpr std::uint8_t kFullTableSize = 24;
-constexpr int kLastHour = 23;
 constexpr int kLastMinute = 59;
 // A message stays readable; a file damaged beyond this holds no real alarms.
 constexpr std::size_t kMaxNamedDroppedAlarms = kAlarmSlots;
@@ -191,8 +190,8 @@ std::string Device::DescribeAlarm(const TAlarmRecord& r) const {
   const auto part = [](int value, int last) {
     return value > last ? std::string("??") : TwoDigits(static_cast<unsigned>(value));
   };
-  std::string text = part(r.Hour, kLastHour) + ":" + part(r.Minute, kLastMinute) + " Uhr, Kanal " +
-                     std::to_string(r.Channel);
+  std::string text = part(r.Hour, kLastHourOfDay) + ":" + part(r.Minute, kLastMinute) +
+                     " Uhr, Kanal " + std::to_string(r.Channel);
   if (r.TextIndex >= 1 && r.TextIndex <= kAlarmTextCount &&
       !alarms_.AlarmTexts()[r.TextIndex].empty()) {
     text += ", " + Cp1252ToUtf8(alarms_.AlarmTexts()[r.TextIndex]);

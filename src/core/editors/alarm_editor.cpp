@@ -8,7 +8,6 @@
 namespace tempolaris {
 namespace {
 
-constexpr int kLastHourOfDay = 23;
 constexpr int kMinutesPerHour = 60;
 constexpr int kProposalStep = 5;
 constexpr int kLastProposedMinute = 55;

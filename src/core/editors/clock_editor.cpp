@@ -7,7 +7,6 @@
 namespace tempolaris {
 namespace {
 
-constexpr int kLastHourOfDay = 23;
 constexpr int kLastMinuteOrSecond = 59;
 // The editor knows no month lengths: WriteRow0 refuses a day that does not exist.
 constexpr int kLastDayOfAnyMonth = 31;
