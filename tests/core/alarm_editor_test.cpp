@@ -37,7 +37,7 @@ class AlarmEntry : public RunningDevice {
   int SetRecords() const {
     int n = 0;
     for (int i = 1; i <= kAlarmSlots; ++i) {
-      n += v.device->Alarms().AlarmTable[i].IsSet;
+      n += v.device->Alarms().AlarmTable()[i].IsSet;
     }
     return n;
   }
@@ -121,7 +121,7 @@ TEST_F(AlarmEntry, KeysStepChannelHourMinuteAndText) {
     }
     ++n;
   }
-  const TAlarmRecord& r = d().Alarms().AlarmTable[1];
+  const TAlarmRecord& r = d().Alarms().AlarmTable()[1];
   EXPECT_EQ(r.Channel, 4);
   EXPECT_EQ(r.TimeSort, 10 * 60 + 5);
   EXPECT_EQ(r.TextIndex, 1);
@@ -171,14 +171,14 @@ TEST_F(AlarmEntry, OkStoresSortsSavesAndBeginsAFreshEntry) {
   const std::int64_t before = v.scheduler.Now();
   EXPECT_EQ(OkAndRow1DuringTheWait(), "K1 09:05 Tablette 1") << "the new alarm stays in view";
   EXPECT_EQ(v.scheduler.Now() - before, 1000);
-  EXPECT_EQ(d().Alarms().AlarmCount, 2);
+  EXPECT_EQ(d().Alarms().AlarmCount(), 2);
   EXPECT_EQ(AlarmTableWrites(), 1u);
   const TAlarmRecord& first = v.memory_settings.table[1];
   EXPECT_EQ(first.TimeSort, 9 * 60 + 5) << "sorted in front of 11:00";
   EXPECT_EQ(first.IsSet, 1);
   EXPECT_EQ(first.TextIndex, 5);
   EXPECT_EQ(v.memory_settings.table[2].Hour, 11);
-  EXPECT_EQ(d().Alarms().NextAlarm, 2) << "11:00 is next at 10:00";
+  EXPECT_EQ(d().Alarms().NextAlarm(), 2) << "11:00 is next at 10:00";
   // A fresh entry in the next free record.
   EXPECT_EQ(d().Editors().Modus, kModeAlarmEntry);
   EXPECT_EQ(d().Editors().EditIndex, 3);
@@ -193,8 +193,8 @@ TEST_F(AlarmEntry, StoredAlarmRingsInAlarmMode) {
   keys().Mode(kModeAlarm);
   EXPECT_EQ(v.Row1(), "   10:05 Tablette 1");
   RunUntil(At(10, 5, 3));
-  EXPECT_TRUE(d().Alarms().AlarmRinging);
-  EXPECT_EQ(d().Alarms().AlarmTable[d().Alarms().RingingAlarm].TextIndex, 5);
+  EXPECT_TRUE(d().Alarms().AlarmRinging());
+  EXPECT_EQ(d().Alarms().AlarmTable()[d().Alarms().RingingAlarm()].TextIndex, 5);
   EXPECT_FALSE(PlayTimes("RSOUND1").empty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(AlarmEntry, TextIndexCarriesOverToTheNextEntry) {
     k.Right(3);
     k.Up(5);
     k.Ok();
-    ASSERT_EQ(dev.device->Alarms().AlarmCount, 1);
+    ASSERT_EQ(dev.device->Alarms().AlarmCount(), 1);
     k.Right();  // a later time, so that it can be stored too
     k.Up();
     k.Right(2);
@@ -225,11 +225,11 @@ TEST_F(AlarmEntry, TakenTimeIsRefusedReadablyAndTheRecordStaysFree) {
   EXPECT_EQ(OkAndRow1DuringTheWait(), "K1 10:05 Zeit belegt");
   EXPECT_EQ(v.scheduler.Now() - before, 1000);
   EXPECT_EQ(AlarmTableWrites(), 0u);
-  EXPECT_EQ(d().Alarms().AlarmCount, 1);
+  EXPECT_EQ(d().Alarms().AlarmCount(), 1);
   EXPECT_EQ(d().Editors().EditIndex, 2) << "the fresh entry takes the same record";
   EXPECT_EQ(v.Row1(), "K1 10:05 ");
-  EXPECT_GT(d().Alarms().AlarmTable[2].TimeSort, kMinutesPerDay);
-  EXPECT_EQ(d().Alarms().AlarmTable[2].IsSet, 0);
+  EXPECT_GT(d().Alarms().AlarmTable()[2].TimeSort, kMinutesPerDay);
+  EXPECT_EQ(d().Alarms().AlarmTable()[2].IsSet, 0);
 }
 
 TEST_F(AlarmEntry, MissingTextIsReportedAndTheEntryGoesOn) {
@@ -270,7 +270,7 @@ TEST_F(AlarmEntry, SecondOkDuringTheWaitIsIgnored) {
   keys().Ok();
   EXPECT_EQ(AlarmTableWrites(), 1u);
   EXPECT_EQ(SetRecords(), 1);
-  EXPECT_EQ(d().Alarms().AlarmCount, 1);
+  EXPECT_EQ(d().Alarms().AlarmCount(), 1);
   EXPECT_EQ(v.Row1(), "K1 10:05 ");
 }
 
@@ -341,25 +341,26 @@ TEST_F(AlarmEntry, DeleteDownToNoAlarmThenEditsAreRefused) {
   keys().Delete();
   EXPECT_EQ(v.Row1(), "K1 12:00 Kaffee");
   EXPECT_EQ(d().Editors().EditIndex, 1);
-  EXPECT_EQ(d().Alarms().AlarmCount, 1);
+  EXPECT_EQ(d().Alarms().AlarmCount(), 1);
   EXPECT_EQ(v.memory_settings.table[1].Hour, 12);
   EXPECT_EQ(v.memory_settings.table[1].IsSet, 1);
   keys().Delete();
   EXPECT_EQ(v.Row1(), kNoAlarmRow);
   EXPECT_EQ(d().Editors().EditIndex, 0);
-  EXPECT_EQ(d().Alarms().AlarmCount, 0);
+  EXPECT_EQ(d().Alarms().AlarmCount(), 0);
   EXPECT_EQ(v.memory_settings.table[1].IsSet, 0);
   EXPECT_EQ(v.Row0(), "   10:02:30   15.12.2026") << "row 0 from the device clock";
   EXPECT_EQ(AlarmTableWrites(), 2u);
 
-  const AlarmTableArray table = d().Alarms().AlarmTable;
+  const AlarmTableArray table = d().Alarms().AlarmTable();
   keys().Right();
   EXPECT_EQ(d().Editors().CursorCol, 0) << "no channel digit to move from";
   keys().Up();
   keys().Down();
   keys().Ok();
   EXPECT_EQ(v.window.errors.size(), 4u);
-  EXPECT_EQ(std::memcmp(&table, &d().Alarms().AlarmTable, sizeof table), 0) << "no record changed";
+  EXPECT_EQ(std::memcmp(&table, &d().Alarms().AlarmTable(), sizeof table), 0)
+      << "no record changed";
   EXPECT_EQ(AlarmTableWrites(), 2u);
   EXPECT_EQ(d().Editors().Modus, kModeAlarmEntry);
 }
@@ -388,8 +389,8 @@ TEST_F(AlarmEntry, AbandonedEntryGetsAFreeSortKeyBack) {
     k.Right();
     k.Down();  // 09:05 would sort in front of 10:30
     c.leave(k);
-    EXPECT_EQ(dev.device->Alarms().AlarmTable[2].IsSet, 0) << c.how;
-    EXPECT_GT(dev.device->Alarms().AlarmTable[2].TimeSort, kMinutesPerDay) << c.how;
+    EXPECT_EQ(dev.device->Alarms().AlarmTable()[2].IsSet, 0) << c.how;
+    EXPECT_GT(dev.device->Alarms().AlarmTable()[2].TimeSort, kMinutesPerDay) << c.how;
   }
 }
 
@@ -406,8 +407,8 @@ TEST_F(AlarmEntry, StoredAlarmStaysFirstAfterAnAbandonedEntryAndADelete) {
   EXPECT_EQ(v.Row1(), "K1 10:30 Tablette 1");
   keys().Mode(kModeAlarm);
   RunUntil(At(10, 30, 1));
-  EXPECT_TRUE(d().Alarms().AlarmRinging);
-  EXPECT_EQ(d().Alarms().AlarmTable[d().Alarms().RingingAlarm].Hour, 10);
+  EXPECT_TRUE(d().Alarms().AlarmRinging());
+  EXPECT_EQ(d().Alarms().AlarmTable()[d().Alarms().RingingAlarm()].Hour, 10);
 }
 
 // The hour of the stored alarm with text index text, in memory and in the file.
@@ -456,12 +457,13 @@ TEST_F(AlarmEntry, AChangeLeftWithoutOkIsPutBackAsStored) {
     ASSERT_EQ(dev.Row1(), "K1 12:30 Tablette 1");
     c.leave(k);
     const AlarmBook& alarms = dev.device->Alarms();
-    EXPECT_EQ(HourOf(alarms.AlarmTable, 5), 10);
-    EXPECT_EQ(alarms.AlarmTable[alarms.NextAlarm].Hour, 10) << "the next alarm is the stored one";
+    EXPECT_EQ(HourOf(alarms.AlarmTable(), 5), 10);
+    EXPECT_EQ(alarms.AlarmTable()[alarms.NextAlarm()].Hour, 10)
+        << "the next alarm is the stored one";
     k.Mode(kModeAlarm);
     EXPECT_EQ(dev.Row1(), "   10:30 Tablette 1");
     dev.AdvanceBy(At(10, 30, 1));
-    EXPECT_TRUE(alarms.AlarmRinging);
+    EXPECT_TRUE(alarms.AlarmRinging());
     dev.device->OnTerminationRequested();
     EXPECT_EQ(SavedHourOf(dev.memory_settings, 5), 10);
     EXPECT_EQ(SavedHourOf(dev.memory_settings, 3), 13);
@@ -501,10 +503,10 @@ TEST_F(AlarmEntry, AChangeRefusedAsTakenIsPutBackByGoingBackToAlarmMode) {
   ASSERT_EQ(OkAndRow1DuringTheWait(), "K1 13:00 Zeit belegt");
   keys().Ok();  // no cursor key in the fresh entry: back to alarm mode
   ASSERT_EQ(d().Editors().Modus, kModeAlarm);
-  EXPECT_EQ(HourOf(d().Alarms().AlarmTable, 5), 10);
+  EXPECT_EQ(HourOf(d().Alarms().AlarmTable(), 5), 10);
   RunUntil(At(10, 30, 1));
-  ASSERT_TRUE(d().Alarms().AlarmRinging);
-  EXPECT_EQ(d().Alarms().AlarmTable[d().Alarms().RingingAlarm].TextIndex, 5);
+  ASSERT_TRUE(d().Alarms().AlarmRinging());
+  EXPECT_EQ(d().Alarms().AlarmTable()[d().Alarms().RingingAlarm()].TextIndex, 5);
   EXPECT_EQ(AlarmTableWrites(), 1u) << "only the dates of the alarm that rang";
   EXPECT_EQ(SavedHourOf(v.memory_settings, 5), 10);
 }
@@ -525,8 +527,8 @@ TEST_F(AlarmEntry, OkOnOneRecordSavesNoUnconfirmedChangeOfAnother) {
   EXPECT_EQ(SavedHourOf(v.memory_settings, 3), 14);
   EXPECT_EQ(SavedHourOf(v.memory_settings, 5), 10);
   keys().Mode(kModeAlarm);
-  EXPECT_EQ(HourOf(d().Alarms().AlarmTable, 5), 10);
-  EXPECT_EQ(HourOf(d().Alarms().AlarmTable, 3), 14);
+  EXPECT_EQ(HourOf(d().Alarms().AlarmTable(), 5), 10);
+  EXPECT_EQ(HourOf(d().Alarms().AlarmTable(), 3), 14);
   EXPECT_EQ(v.Row1(), "   10:30 Tablette 1");
 }
 
@@ -541,7 +543,7 @@ TEST_F(AlarmEntry, LeavingByAModeKeyKeepsTheDeviceClock) {
     dev.AdvanceBy(3 * 60000);
     k.Mode(key);
     EXPECT_EQ(dev.Row0(), "   10:03:30   15.12.2026") << key;
-    EXPECT_EQ(FormatRow0(0, DecodeCivilTime(dev.device->Clock().DeviceTime)),
+    EXPECT_EQ(FormatRow0(0, DecodeCivilTime(dev.device->Clock().DeviceTime())),
               "   10:03:30   15.12.2026")
         << key;
   }
@@ -560,7 +562,7 @@ TEST_F(AlarmEntry, FullTableShowsTheNextAlarmForEditing) {
   keys().Delete();
   EXPECT_EQ(v.Row1(), "K1 12:00 Mittag");
   EXPECT_EQ(d().Editors().EditIndex, 1);
-  EXPECT_EQ(d().Alarms().AlarmCount, 7);
+  EXPECT_EQ(d().Alarms().AlarmCount(), 7);
 }
 
 TEST_F(AlarmEntry, ChannelZeroFromTheFileStepsUpOnly) {
@@ -586,7 +588,7 @@ TEST_F(AlarmEntry, ModeKeyRightAfterGoingBackKeepsTheDeviceClock) {
   keys().Ok();  // back to alarm mode at 10:03:31.5
   keys().Mode(kModeClock);
   EXPECT_EQ(v.Row0(), "   10:03:31   15.12.2026");
-  EXPECT_EQ(FormatRow0(0, DecodeCivilTime(d().Clock().DeviceTime)), "   10:03:31   15.12.2026");
+  EXPECT_EQ(FormatRow0(0, DecodeCivilTime(d().Clock().DeviceTime())), "   10:03:31   15.12.2026");
 }
 
 }  // namespace

@@ -49,16 +49,16 @@ TEST_F(AlarmOutput, SequenceEndsByItselfOrByTheKey) {
     dev.PowerOn();
     const Device& d = *dev.device;
     dev.AdvanceBy(kStart - 1);
-    EXPECT_FALSE(d.Alarms().AlarmRinging);
+    EXPECT_FALSE(d.Alarms().AlarmRinging());
     dev.AdvanceBy(1);
-    ASSERT_TRUE(d.Alarms().AlarmRinging);
-    EXPECT_EQ(d.Alarms().RingingAlarm, 1);
-    EXPECT_TRUE(d.Alarms().AlarmTable[1].Triggered);
+    ASSERT_TRUE(d.Alarms().AlarmRinging());
+    EXPECT_EQ(d.Alarms().RingingAlarm(), 1);
+    EXPECT_TRUE(d.Alarms().AlarmTable()[1].Triggered);
     EXPECT_EQ(dev.window.brought_to_front, 1);
     EXPECT_EQ(dev.Row1(), "   10:02 Kaffee");
 
     dev.AdvanceBy(c.end - 1 - dev.scheduler.Now());
-    EXPECT_TRUE(d.Alarms().AlarmRinging);
+    EXPECT_TRUE(d.Alarms().AlarmRinging());
     dev.AdvanceBy(1);
     if (c.by_key) {
       dev.device->BitBtn_QuittierungClick();
@@ -73,8 +73,8 @@ TEST_F(AlarmOutput, SequenceEndsByItselfOrByTheKey) {
     }
     EXPECT_EQ(tones, expected) << "one tone every 1.8 s";
     EXPECT_EQ(dev.sound.events.back(), c.last_heard);
-    EXPECT_FALSE(d.Alarms().AlarmRinging);
-    EXPECT_FALSE(d.Alarms().AlarmTable[1].Triggered);
+    EXPECT_FALSE(d.Alarms().AlarmRinging());
+    EXPECT_FALSE(d.Alarms().AlarmTable()[1].Triggered);
     const TAlarmRecord& saved = dev.memory_settings.table[1];
     EXPECT_EQ(saved.AutoAckCount, c.auto_count) << "saved at once";
     EXPECT_EQ(saved.HandAckCount, c.hand_count) << "saved at once";
@@ -154,16 +154,16 @@ TEST_F(AlarmOutput, KeyOutsideAlarmModeDoesNothing) {
   keys().Mode(kModeClock);
   const std::size_t writes = AlarmTableWrites();
   d().BitBtn_QuittierungClick();
-  EXPECT_TRUE(d().Alarms().AlarmRinging);
+  EXPECT_TRUE(d().Alarms().AlarmRinging());
   EXPECT_EQ(AlarmTableWrites(), writes);
 }
 
 TEST_F(AlarmOutput, KeyWithNothingRingingChoosesTheNextAlarmAndSaves) {
   StartInAlarmMode();
   d().BitBtn_QuittierungClick();
-  EXPECT_EQ(d().Alarms().NextAlarm, 1);
+  EXPECT_EQ(d().Alarms().NextAlarm(), 1);
   EXPECT_EQ(AlarmTableWrites(), 1u);
-  EXPECT_EQ(d().Alarms().AlarmCount, 2) << "the acknowledgement leaves the count alone";
+  EXPECT_EQ(d().Alarms().AlarmCount(), 2) << "the acknowledgement leaves the count alone";
 }
 
 TEST_F(AlarmOutput, EachChannelSoundsItsOwnSound) {
@@ -196,8 +196,8 @@ TEST_F(AlarmOutput, SilentWithoutASoundDeviceButEndsAsUsual) {
   StartInAlarmMode();
   RunUntil(Step(23));
   EXPECT_TRUE(v.sound.events.empty());
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
-  EXPECT_EQ(d().Alarms().AlarmTable[1].AutoAckCount, 1);
+  EXPECT_FALSE(d().Alarms().AlarmRinging());
+  EXPECT_EQ(d().Alarms().AlarmTable()[1].AutoAckCount, 1);
 }
 
 // Clock setting keeps both rows still, so anything the end of the sequence
@@ -209,13 +209,13 @@ TEST_F(AlarmOutput, ModeChangedWhileRingingStillEndsTheSequence) {
   keys().Mode(kModeSetClock);
   const std::string row0 = v.Row0(), row1 = v.Row1();
   RunUntil(Step(23) - 1);
-  ASSERT_TRUE(d().Alarms().AlarmRinging);
+  ASSERT_TRUE(d().Alarms().AlarmRinging());
   EXPECT_EQ(d().Face().channel_leds[2], kChannelLedAlertColor) << "no blinking outside alarm mode";
   RunUntil(Step(23));
   EXPECT_EQ(PlayTimes("RSOUND6").size(), 12u) << "the tones go on to the end";
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
-  EXPECT_FALSE(d().Alarms().AlarmTable[1].Triggered);
-  EXPECT_EQ(d().Alarms().AlarmTable[1].AutoAckCount, 1);
+  EXPECT_FALSE(d().Alarms().AlarmRinging());
+  EXPECT_FALSE(d().Alarms().AlarmTable()[1].Triggered);
+  EXPECT_EQ(d().Alarms().AlarmTable()[1].AutoAckCount, 1);
   EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1);
   EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOffColor) << "its alert LED goes dark";
   EXPECT_EQ(v.Row0(), row0) << "rows are left alone outside alarm mode";
@@ -224,8 +224,8 @@ TEST_F(AlarmOutput, ModeChangedWhileRingingStillEndsTheSequence) {
 
   keys().Mode(kModeAlarm);  // back to alarm mode: the next alarm still rings
   RunUntil(At(10, 30, 1));
-  EXPECT_TRUE(d().Alarms().AlarmRinging);
-  EXPECT_EQ(d().Alarms().RingingAlarm, 2);
+  EXPECT_TRUE(d().Alarms().AlarmRinging());
+  EXPECT_EQ(d().Alarms().RingingAlarm(), 2);
 }
 
 TEST_F(AlarmOutput, SelfAcknowledgementInAlarmEntrySavesOnlyTheCounter) {
@@ -239,10 +239,10 @@ TEST_F(AlarmOutput, SelfAcknowledgementInAlarmEntrySavesOnlyTheCounter) {
   keys().Up();  // the stored 10:30 becomes 11:30, not yet stored again
   const std::string row1 = v.Row1();
   RunUntil(Step(23));
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmRinging());
   EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1);
   EXPECT_EQ(v.memory_settings.table[2].Hour, 10) << "the record under edit is not saved";
-  EXPECT_EQ(d().Alarms().AlarmTable[2].Hour, 11) << "nor reverted";
+  EXPECT_EQ(d().Alarms().AlarmTable()[2].Hour, 11) << "nor reverted";
   EXPECT_EQ(v.Row1(), row1);
 }
 
@@ -259,10 +259,10 @@ TEST_F(AlarmOutput, CounterFollowsItsRecordThroughASortAndARefusedWrite) {
   v.memory_settings.refuse_writes = true;
   keys().Ok();
   ASSERT_EQ(v.window.errors.size(), 1u);
-  ASSERT_EQ(d().Alarms().RingingAlarm, 2) << "the ringing alarm moved to slot 2";
+  ASSERT_EQ(d().Alarms().RingingAlarm(), 2) << "the ringing alarm moved to slot 2";
   v.memory_settings.refuse_writes = false;
   RunUntil(Step(23));
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmRinging());
   EXPECT_EQ(v.memory_settings.table[1].Hour, 10);
   EXPECT_EQ(v.memory_settings.table[1].Minute, 2);
   EXPECT_EQ(v.memory_settings.table[1].AutoAckCount, 1);
@@ -275,17 +275,17 @@ TEST_F(AlarmOutput, AlarmDueWhileAnotherRingsStartsWhenItEnds) {
   v.memory_settings.table[2] = SetAlarm(10, 3, 1);
   StartInAlarmMode();
   RunUntil(At(10, 3, 2));
-  ASSERT_TRUE(d().Alarms().AlarmRinging);
-  EXPECT_EQ(d().Alarms().RingingAlarm, 1) << "the first one still rings at 10:03:02";
+  ASSERT_TRUE(d().Alarms().AlarmRinging());
+  EXPECT_EQ(d().Alarms().RingingAlarm(), 1) << "the first one still rings at 10:03:02";
   const std::int64_t first_end = kStart + 900 * 72;
   RunUntil(first_end);
-  EXPECT_EQ(d().Alarms().AlarmTable[1].AutoAckCount, 1);
-  EXPECT_TRUE(d().Alarms().AlarmRinging) << "the second alarm starts as the first ends";
-  EXPECT_EQ(d().Alarms().RingingAlarm, 2);
+  EXPECT_EQ(d().Alarms().AlarmTable()[1].AutoAckCount, 1);
+  EXPECT_TRUE(d().Alarms().AlarmRinging()) << "the second alarm starts as the first ends";
+  EXPECT_EQ(d().Alarms().RingingAlarm(), 2);
   EXPECT_EQ(v.Row1(), "   10:03 ");
   RunUntil(first_end + 900 * 72);
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
-  EXPECT_EQ(d().Alarms().AlarmTable[2].AutoAckCount, 1);
+  EXPECT_FALSE(d().Alarms().AlarmRinging());
+  EXPECT_EQ(d().Alarms().AlarmTable()[2].AutoAckCount, 1);
 }
 
 TEST_F(AlarmOutput, AlarmDueWhileAnotherRingsStartsAfterTheKey) {
@@ -293,12 +293,12 @@ TEST_F(AlarmOutput, AlarmDueWhileAnotherRingsStartsAfterTheKey) {
   v.memory_settings.table[2] = SetAlarm(10, 3, 1);
   StartInAlarmMode();
   RunUntil(At(10, 3, 4));  // the first alarm's 36 tones last until 10:03:05.8
-  ASSERT_EQ(d().Alarms().RingingAlarm, 1);
+  ASSERT_EQ(d().Alarms().RingingAlarm(), 1);
   d().BitBtn_QuittierungClick();
-  EXPECT_EQ(d().Alarms().AlarmTable[1].HandAckCount, 1);
-  EXPECT_TRUE(d().Alarms().AlarmRinging);
-  EXPECT_EQ(d().Alarms().RingingAlarm, 2);
-  EXPECT_TRUE(d().Alarms().AlarmTable[2].Triggered);
+  EXPECT_EQ(d().Alarms().AlarmTable()[1].HandAckCount, 1);
+  EXPECT_TRUE(d().Alarms().AlarmRinging());
+  EXPECT_EQ(d().Alarms().RingingAlarm(), 2);
+  EXPECT_TRUE(d().Alarms().AlarmTable()[2].Triggered);
 }
 
 TEST_F(AlarmOutput, SequenceOfADeletedRecordEndsQuietly) {
@@ -309,9 +309,10 @@ TEST_F(AlarmOutput, SequenceOfADeletedRecordEndsQuietly) {
   ASSERT_EQ(d().Editors().EditIndex, 1);
   keys().Delete();  // deleted while it rings
   RunUntil(kStart + 3000);
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmRinging());
   for (int i = 1; i <= kAlarmSlots; ++i) {
-    EXPECT_EQ(d().Alarms().AlarmTable[i].AutoAckCount + d().Alarms().AlarmTable[i].HandAckCount, 0)
+    EXPECT_EQ(d().Alarms().AlarmTable()[i].AutoAckCount + d().Alarms().AlarmTable()[i].HandAckCount,
+              0)
         << i;
   }
   EXPECT_FALSE(v.scheduler.Armed(TimerId::AlarmInterval));
@@ -356,7 +357,7 @@ TEST_F(AlarmOutput, CountersStopAtTheirLimit) {
   v.memory_settings.table[1].HandAckCount = 65535;
   StartInAlarmMode();
   RunUntil(Step(23));
-  EXPECT_EQ(d().Alarms().AlarmTable[1].AutoAckCount, 65535);
+  EXPECT_EQ(d().Alarms().AlarmTable()[1].AutoAckCount, 65535);
 }
 
 TEST_F(AlarmOutput, ChannelLedClickPlaysItsSoundAndHoldsTheTick) {
@@ -383,28 +384,6 @@ TEST_F(AlarmOutput, ChannelLedClickWithoutDeviceStillHolds) {
   v.sound.available = true;
   RunUntil(9000);
   EXPECT_EQ(PlayTimes("RSECTICK"), std::vector<std::int64_t>{9000});
-}
-
-TEST_F(AlarmOutput, ChannelLedOperationsRespectTheAlertColour) {
-  v.memory_settings.table[1].Channel = 4;
-  StartInAlarmMode();
-  RunUntil(kStart + 300);  // the ringing channel 4 flashes
-  ASSERT_EQ(d().Face().channel_leds[4], kChannelLedAlertColor);
-  d().ChannelLedOn(2);
-  EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOnColor);
-  d().ChannelLedOn(3);
-  EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOffColor);
-  EXPECT_EQ(d().Face().channel_leds[3], kChannelLedOnColor);
-  d().AllChannelLedsOff();
-  EXPECT_EQ(d().Face().channel_leds[3], kChannelLedOffColor);
-  EXPECT_EQ(d().Face().channel_leds[4], kChannelLedAlertColor) << "only lit LEDs go dark";
-  d().ChannelLedOff(4);
-  EXPECT_EQ(d().Face().channel_leds[4], kChannelLedOffColor);
-  d().ChannelLedOn(9);
-  d().ChannelLedOff(0);
-  for (int k = 1; k <= 4; ++k) {
-    EXPECT_EQ(d().Face().channel_leds[k], kChannelLedOffColor);
-  }
 }
 
 TEST_F(AlarmOutput, LedTestRunsItsThirtyThreeSteps) {

@@ -62,7 +62,7 @@ TEST_F(AlarmOverview, ListsTheSetAlarmsTwelveToAGrid) {
         char expected_number[3];
         std::snprintf(expected_number, sizeof expected_number, "%02d", number);
         EXPECT_EQ(cells[0], expected_number);
-        EXPECT_EQ(cells[4], " " + dev.device->Alarms().AlarmTexts[number]) << "in time order";
+        EXPECT_EQ(cells[4], " " + dev.device->Alarms().AlarmTexts()[number]) << "in time order";
       }
     }
   }
@@ -152,7 +152,7 @@ TEST_F(AlarmOverview, ResetAsksAndZurueckHidesTheQuestion) {
   EXPECT_EQ(form().Face().cleared_count, " ");
   form().Button_NoDeleteClick();
   EXPECT_FALSE(form().Face().confirm_panel_visible);
-  EXPECT_EQ(d().Alarms().AlarmTable[1].HandAckCount, 1) << "nothing cleared";
+  EXPECT_EQ(d().Alarms().AlarmTable()[1].HandAckCount, 1) << "nothing cleared";
 
   form().Button_ResetClick();
   form().Button_AbbrechenClick();
@@ -187,7 +187,7 @@ TEST_F(AlarmOverview, LoeschenClearsOneKindOfCountForAllAlarmsAndStoresAtOnce) {
     ASSERT_EQ(dev.memory_settings.writes.size(), writes + 1);
     EXPECT_EQ(dev.memory_settings.writes.back(), "Alarm-Parameter") << "the file at once";
     for (int i = 1; i <= 5; ++i) {
-      const TAlarmRecord& r = device.Alarms().AlarmTable[i];
+      const TAlarmRecord& r = device.Alarms().AlarmTable()[i];
       const TAlarmRecord& stored = dev.memory_settings.table[i];
       EXPECT_EQ(hand ? r.HandAckCount : r.AutoAckCount, 0) << i;
       EXPECT_EQ(hand ? r.AutoAckCount : r.HandAckCount, hand ? 10 * i : i)
@@ -211,7 +211,7 @@ TEST_F(AlarmOverview, TheClearedTotalIsShownInFullAboveSixteenBits) {
   // all the same.
   keys().Mode(kModeAlarmEntry);
   keys().Choose(4);
-  ASSERT_EQ(d().Alarms().AlarmTable[d().Editors().EditIndex].Minute, 4);
+  ASSERT_EQ(d().Alarms().AlarmTable()[d().Editors().EditIndex].Minute, 4);
   keys().Delete();
   keys().Mode(kModeClock);
   Open();
@@ -219,7 +219,7 @@ TEST_F(AlarmOverview, TheClearedTotalIsShownInFullAboveSixteenBits) {
   form().Button_QuDeleteClick();
   EXPECT_EQ(form().Face().cleared_count, "196612");
   for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-    EXPECT_EQ(d().Alarms().AlarmTable[slot].HandAckCount, 0) << slot;
+    EXPECT_EQ(d().Alarms().AlarmTable()[slot].HandAckCount, 0) << slot;
   }
 }
 
@@ -243,7 +243,7 @@ TEST_F(AlarmOverview, ARefusedWriteKeepsTheCountsAndTheWindow) {
   EXPECT_NE(v.window.errors[0].find(v.memory_settings.file_name), std::string::npos);
   EXPECT_TRUE(Shown());
   EXPECT_EQ(form().Face().cleared_count, " ");
-  EXPECT_EQ(d().Alarms().AlarmTable[2].HandAckCount, 2) << "the counts the file holds";
+  EXPECT_EQ(d().Alarms().AlarmTable()[2].HandAckCount, 2) << "the counts the file holds";
   EXPECT_EQ(Cells(0, 2)[5], "        2");
 
   v.memory_settings.refuse_writes = false;
@@ -286,7 +286,7 @@ TEST_F(AlarmOverview, ClearingSavesNoRecordThatAlarmEntryIsChanging) {
   keys().Choose();
   keys().Right();
   keys().Up();
-  ASSERT_EQ(d().Alarms().AlarmTable[1].Hour, 7);
+  ASSERT_EQ(d().Alarms().AlarmTable()[1].Hour, 7);
   Open();
   form().Button_QuDeleteClick();
   EXPECT_EQ(v.memory_settings.table[1].Hour, 6);
@@ -325,7 +325,7 @@ TEST_F(AlarmOverview, SendingTheDeviceToTheTaskbarClosesTheOverview) {
   d().Panel_BackgrClick();
   ASSERT_EQ(d().Shell().TaskbarState, 2);
   RunUntil(At(10, 1, 3));
-  ASSERT_TRUE(d().Alarms().AlarmRinging);
+  ASSERT_TRUE(d().Alarms().AlarmRinging());
   ASSERT_EQ(d().Shell().TaskbarState, 3);
   d().Panel_PopUpClick();
   d().Alarmbersicht1Click();

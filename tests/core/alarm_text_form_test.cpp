@@ -37,10 +37,10 @@ TEST_F(AlarmTextEditor, ShowingCopiesTheTextsAndPlacesTheWindowBesideTheDevice) 
   Start();
   Open();
   ASSERT_TRUE(Shown());
-  EXPECT_EQ(form().WorkingTexts, d().Alarms().AlarmTexts);
+  EXPECT_EQ(form().WorkingTexts, d().Alarms().AlarmTexts());
   EXPECT_FALSE(form().TextsChanged);
   for (int n = 1; n <= kAlarmTextCount; ++n) {
-    EXPECT_EQ(form().Face().fields[n], d().Alarms().AlarmTexts[n]) << n;
+    EXPECT_EQ(form().Face().fields[n], d().Alarms().AlarmTexts()[n]) << n;
   }
   EXPECT_EQ(form().Frame().left, d().Face().window_left + 18);
   EXPECT_EQ(form().Frame().top, d().Face().window_top + 15);
@@ -109,7 +109,7 @@ TEST_F(AlarmTextEditor, LeavingAFieldFitsItsTextToFourteenCharacters) {
     EXPECT_EQ(form().WorkingTexts[n], c.working) << c.what;
     EXPECT_EQ(form().TextsChanged, c.changed) << c.what;
     EXPECT_EQ(form().Face().fields[n], c.typed) << c.what << ": the field shows what was typed";
-    EXPECT_EQ(d().Alarms().AlarmTexts[n], c.stored) << c.what << ": only OK stores";
+    EXPECT_EQ(d().Alarms().AlarmTexts()[n], c.stored) << c.what << ": only OK stores";
     form().Button_AbbruchClick();
   }
 }
@@ -126,14 +126,14 @@ TEST_F(AlarmTextEditor, AStoredTextTooLongStaysUntilItsFieldIsLeft) {
   EXPECT_FALSE(form().TextsChanged);
   form().Button_OKClick();
   EXPECT_EQ(TextWrites(), 0u);
-  EXPECT_EQ(d().Alarms().AlarmTexts[7], hand_edited);
+  EXPECT_EQ(d().Alarms().AlarmTexts()[7], hand_edited);
 
   Open();
   form().Edit1Enter(7);
   form().Edit1Exit(7);
   EXPECT_TRUE(form().TextsChanged);
   form().Button_OKClick();
-  EXPECT_EQ(d().Alarms().AlarmTexts[7], "Abendmedikamen");
+  EXPECT_EQ(d().Alarms().AlarmTexts()[7], "Abendmedikamen");
   EXPECT_EQ(v.memory_settings.texts[7], "Abendmedikamen");
 }
 
@@ -214,7 +214,7 @@ TEST_F(AlarmTextOk, WritesAndSoundsOnlyWhenATextChanged) {
         !dev.memory_settings.writes.empty() && dev.memory_settings.writes.back() == "Alarm-Texte";
     EXPECT_EQ(wrote, c.written) << c.what;
     const std::string expected = c.edit ? "Vitamin D" : "Tablette 1";
-    EXPECT_EQ(dev.device->Alarms().AlarmTexts[5], expected) << c.what;
+    EXPECT_EQ(dev.device->Alarms().AlarmTexts()[5], expected) << c.what;
     if (c.written) {
       EXPECT_EQ(dev.memory_settings.texts[5], expected) << c.what;
       EXPECT_EQ(dev.memory_settings.texts[6], "Tablette 2") << c.what << ": others as stored";
@@ -236,7 +236,7 @@ TEST_F(AlarmTextOk, TakesTheTextOfTheFieldStillBeingTyped) {
   form().Edit1Enter(12);
   form().Edit1Change(12, "Augentropfen");
   form().Button_OKClick();
-  EXPECT_EQ(d().Alarms().AlarmTexts[12], "Augentropfen");
+  EXPECT_EQ(d().Alarms().AlarmTexts()[12], "Augentropfen");
   EXPECT_EQ(v.memory_settings.texts[12], "Augentropfen");
 }
 
@@ -255,7 +255,7 @@ TEST_F(AlarmTextOk, AChangeOfAFieldWithoutTheFocusCountsAsItsEdit) {
   };
   Start();
   for (const Case& c : cases) {
-    const std::string before = d().Alarms().AlarmTexts[15];
+    const std::string before = d().Alarms().AlarmTexts()[15];
     const std::size_t errors = v.window.errors.size();
     Open();
     form().Edit1Enter(14);
@@ -263,7 +263,7 @@ TEST_F(AlarmTextOk, AChangeOfAFieldWithoutTheFocusCountsAsItsEdit) {
     EXPECT_EQ(v.window.errors.size(), errors + (c.stored == nullptr ? 1 : 0)) << c.utf8;
     form().Button_OKClick();
     EXPECT_FALSE(Shown()) << c.utf8;
-    EXPECT_EQ(d().Alarms().AlarmTexts[15], c.stored == nullptr ? before : c.stored) << c.utf8;
+    EXPECT_EQ(d().Alarms().AlarmTexts()[15], c.stored == nullptr ? before : c.stored) << c.utf8;
   }
 }
 
@@ -286,7 +286,7 @@ TEST_F(AlarmTextOk, KeepsTheTextWithoutTheBlanksAroundIt) {
     Open();
     Type(5, c.typed);
     form().Button_OKClick();
-    EXPECT_EQ(d().Alarms().AlarmTexts[5], c.stored) << c.typed;
+    EXPECT_EQ(d().Alarms().AlarmTexts()[5], c.stored) << c.typed;
     EXPECT_EQ(v.memory_settings.texts[5], c.stored) << c.typed;
     Open();
     EXPECT_EQ(form().Face().fields[5], c.stored) << c.typed << ": shown again as stored";
@@ -322,7 +322,7 @@ TEST_F(AlarmTextOk, ARefusedWriteKeepsTheWindowAndItsEditsAndTheStoredTexts) {
   EXPECT_NE(v.window.errors[0].find(v.memory_settings.file_name), std::string::npos)
       << "the message names the file: " << v.window.errors[0];
   EXPECT_TRUE(Shown()) << "the window stays open";
-  EXPECT_EQ(d().Alarms().AlarmTexts[3], "Kaffee") << "the device keeps what the file holds";
+  EXPECT_EQ(d().Alarms().AlarmTexts()[3], "Kaffee") << "the device keeps what the file holds";
   EXPECT_EQ(form().WorkingTexts[3], "Kaffeepause   ");
   EXPECT_TRUE(v.sound.events.empty()) << "nothing confirms a failed write";
   RunUntil(14000);
@@ -346,16 +346,16 @@ TEST_F(AlarmTextEditor, AbbrAndZurueckDropTheEdits) {
     (form().*close)();
     EXPECT_FALSE(Shown());
     EXPECT_FALSE(d().Face().menu_panel_visible);
-    EXPECT_EQ(d().Alarms().AlarmTexts[1],
+    EXPECT_EQ(d().Alarms().AlarmTexts()[1],
               "Fr\xFChst\xFC"
               "ck");
     EXPECT_TRUE(v.memory_settings.writes.empty() ||
                 v.memory_settings.writes.back() != "Alarm-Texte");
 
     Open();
-    EXPECT_EQ(form().Face().fields[1], d().Alarms().AlarmTexts[1])
+    EXPECT_EQ(form().Face().fields[1], d().Alarms().AlarmTexts()[1])
         << "shown again: the stored texts";
-    EXPECT_EQ(form().Face().fields[24], d().Alarms().AlarmTexts[24]);
+    EXPECT_EQ(form().Face().fields[24], d().Alarms().AlarmTexts()[24]);
     EXPECT_FALSE(form().TextsChanged);
     form().Button_AbbruchClick();
   }
@@ -368,7 +368,7 @@ TEST_F(AlarmTextEditor, HiddenByTheDeviceSavesNothing) {
   Type(2, "Spaziergang");
   d().Panel_PopUpClick();
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(d().Alarms().AlarmTexts[2], "Mittag");
+  EXPECT_EQ(d().Alarms().AlarmTexts()[2], "Mittag");
   EXPECT_EQ(TextWrites(), 0u);
 }
 

@@ -48,7 +48,7 @@ class AlarmsOfOneMinute : public RunningDevice {
   }
   static int Rings(const Device& d, int text) {
     for (int i = 1; i <= kAlarmSlots; ++i) {
-      const TAlarmRecord& r = d.Alarms().AlarmTable[i];
+      const TAlarmRecord& r = d.Alarms().AlarmTable()[i];
       if (r.IsSet && r.TextIndex == text) {
         return r.AutoAckCount + r.HandAckCount + (r.Triggered ? 1 : 0);
       }
@@ -77,7 +77,7 @@ TEST_F(AlarmsOfOneMinute, BothRingOneAfterTheOther) {
     const Device& d = *dev.device;
     const std::int64_t day = d.Clock().Today();
     dev.AdvanceBy(At(10, 30, 1));
-    ASSERT_TRUE(d.Alarms().AlarmRinging);
+    ASSERT_TRUE(d.Alarms().AlarmRinging());
     EXPECT_EQ(RingingTexts(dev), std::vector<std::string>{"Morgenpillen"});
     EXPECT_EQ(SavedRang(dev.memory_settings, kMorgenpillen), day);
     EXPECT_EQ(SavedRang(dev.memory_settings, kBlutdruck), std::nullopt) << "it has not rung";
@@ -89,7 +89,7 @@ TEST_F(AlarmsOfOneMinute, BothRingOneAfterTheOther) {
     EXPECT_EQ(RingingTexts(dev), (std::vector<std::string>{"Morgenpillen", "Blutdruck"}));
     EXPECT_EQ(SavedRang(dev.memory_settings, kBlutdruck), day);
     dev.AdvanceBy(kSequenceEnd);
-    EXPECT_FALSE(d.Alarms().AlarmRinging);
+    EXPECT_FALSE(d.Alarms().AlarmRinging());
     EXPECT_EQ(Rings(d, kMorgenpillen), 1);
     EXPECT_EQ(Rings(d, kBlutdruck), 1);
     EXPECT_EQ(dev.sound.Plays("RSOUND3").empty(), false) << "the second's own channel sound";

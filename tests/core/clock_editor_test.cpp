@@ -8,7 +8,7 @@ namespace {
 
 // The device clock as row 0 would show it, with no alarm count.
 std::string ClockRow(const Device& d) {
-  return FormatRow0(0, DecodeCivilTime(d.Clock().DeviceTime));
+  return FormatRow0(0, DecodeCivilTime(d.Clock().DeviceTime()));
 }
 
 // Clock setting entered from clock mode, without the PC time taken over.
@@ -65,7 +65,7 @@ TEST_F(ClockSetting, FieldsStepAndWrapAndEachPressSetsTheClock) {
     }
     EXPECT_EQ(dev.Row0(), c.row0);
     EXPECT_EQ(ClockRow(*dev.device), c.row0);
-    EXPECT_EQ(dev.device->Clock().DeviceTime % 1000, 0);
+    EXPECT_EQ(dev.device->Clock().DeviceTime() % 1000, 0);
     EXPECT_TRUE(dev.window.errors.empty());
   }
 }
@@ -124,11 +124,11 @@ TEST_F(ClockSetting, ImpossibleDateIsRefusedUntilTheKeysMakeItValid) {
     Keys k{*dev.device};
     k.Mode(kModeSetClock);
     k.Right(c.field);
-    const DeviceTimeMs before = dev.device->Clock().DeviceTime;
+    const DeviceTimeMs before = dev.device->Clock().DeviceTime();
     c.step > 0 ? k.Up() : k.Down();
     EXPECT_EQ(dev.window.errors.size(), 1u);
     EXPECT_EQ(dev.Row0(), c.row0_kept);
-    EXPECT_EQ(dev.device->Clock().DeviceTime, before);
+    EXPECT_EQ(dev.device->Clock().DeviceTime(), before);
     c.step > 0 ? k.Up() : k.Down();
     EXPECT_EQ(dev.Row0(), c.row0_valid_again);
     EXPECT_EQ(ClockRow(*dev.device), c.row0_valid_again);
@@ -208,7 +208,7 @@ TEST_F(ClockSetting, OkKeepsTheSetTimeAndGongsAtTheNextTickOfMinuteZero) {
     k.Ok();
     const Device& d = *dev.device;
     EXPECT_FALSE(d.Face().pc_time_sync_checked);
-    EXPECT_TRUE(d.Clock().ClockSetByHand);
+    EXPECT_TRUE(d.Clock().ClockSetByHand());
     EXPECT_EQ(d.Editors().Modus, kModeAlarm);
     EXPECT_TRUE(d.Face().ModeLedLit(kModeAlarm));
     EXPECT_FALSE(d.Face().ModeLedLit(kModeSetClock));
@@ -250,7 +250,7 @@ TEST_F(ClockSetting, CursorKeysDoNothingInClockAndAlarmMode) {
     Keys k{*dev.device};
     k.Mode(mode);
     const std::string row0 = dev.Row0(), row1 = dev.Row1();
-    const DeviceTimeMs time = dev.device->Clock().DeviceTime;
+    const DeviceTimeMs time = dev.device->Clock().DeviceTime();
     const int left = dev.device->Face().cursor.left;
     k.Right();
     k.Up();
@@ -258,7 +258,7 @@ TEST_F(ClockSetting, CursorKeysDoNothingInClockAndAlarmMode) {
     k.Left();
     EXPECT_EQ(dev.Row0(), row0) << mode;
     EXPECT_EQ(dev.Row1(), row1) << mode;
-    EXPECT_EQ(dev.device->Clock().DeviceTime, time) << mode;
+    EXPECT_EQ(dev.device->Clock().DeviceTime(), time) << mode;
     EXPECT_EQ(dev.device->Face().cursor.left, left) << mode;
   }
 }

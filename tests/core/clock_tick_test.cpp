@@ -211,7 +211,7 @@ TEST_F(ClockTick, AlarmStartsAtSecondOneOrTwoOfItsMinuteOnly) {
     dev.memory_settings.table[1] = SetAlarm(10, 1);
     dev.PowerOn();
     dev.AdvanceBy(3000);
-    EXPECT_EQ(dev.device->Alarms().AlarmRinging, c.starts) << c.start.second;
+    EXPECT_EQ(dev.device->Alarms().AlarmRinging(), c.starts) << c.start.second;
     EXPECT_EQ(dev.window.brought_to_front, c.starts ? 1 : 0);
   }
 }
@@ -220,7 +220,7 @@ TEST_F(ClockTick, AlarmsStartOnlyInAlarmMode) {
   v.memory_settings.table[1] = SetAlarm(10, 1);
   v.PowerOn();  // clock mode
   RunUntil(At(10, 1, 5));
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmRinging());
 }
 
 TEST_F(ClockTick, SingleDailyAlarmRingsAgainTheNextDay) {
@@ -231,15 +231,15 @@ TEST_F(ClockTick, SingleDailyAlarmRingsAgainTheNextDay) {
   // Acknowledge each ringing by hand a few seconds after it starts.
   for (std::int64_t t = 0; t < At(10, 1, 30) + 2 * 86400000LL; t += 1000) {
     RunUntil(t);
-    if (d().Alarms().AlarmRinging && !was_ringing) {
+    if (d().Alarms().AlarmRinging() && !was_ringing) {
       starts.push_back(t);
       v.At(t + 3000, [&] { d().BitBtn_QuittierungClick(); });
     }
-    was_ringing = d().Alarms().AlarmRinging;
+    was_ringing = d().Alarms().AlarmRinging();
   }
   EXPECT_EQ(starts, (std::vector<std::int64_t>{At(10, 1, 1), At(10, 1, 1) + 86400000LL,
                                                At(10, 1, 1) + 2 * 86400000LL}));
-  EXPECT_EQ(d().Alarms().AlarmTable[1].HandAckCount, 3);
+  EXPECT_EQ(d().Alarms().AlarmTable()[1].HandAckCount, 3);
 }
 
 TEST_F(ClockTick, NextAlarmPassesOverTheRungAlarmOnlyDuringItsMinute) {
@@ -247,10 +247,10 @@ TEST_F(ClockTick, NextAlarmPassesOverTheRungAlarmOnlyDuringItsMinute) {
   StartInAlarmMode();
   RunUntil(At(10, 1, 4));
   d().BitBtn_QuittierungClick();
-  EXPECT_EQ(d().Alarms().NextAlarm, 0) << "its own minute: not chosen again at once";
+  EXPECT_EQ(d().Alarms().NextAlarm(), 0) << "its own minute: not chosen again at once";
   EXPECT_EQ(v.Row1(), kNoAlarmRow);
   RunUntil(At(10, 2, 10));
-  EXPECT_EQ(d().Alarms().NextAlarm, 1) << "chosen again for tomorrow by the refresh";
+  EXPECT_EQ(d().Alarms().NextAlarm(), 1) << "chosen again for tomorrow by the refresh";
   EXPECT_EQ(v.Row1(), "   10:01 ");
 }
 
@@ -290,11 +290,11 @@ TEST_F(ClockTick, EnteringAlarmModeLateInAMinuteLeavesTheNextMinutesAlarm) {
     dev.device->SpeedButton_Uhr_ModusClick(kModeAlarm);
     std::vector<std::int32_t> rings;
     for (int s = 0; s < 150; ++s) {
-      const bool was_ringing = dev.device->Alarms().AlarmRinging;
+      const bool was_ringing = dev.device->Alarms().AlarmRinging();
       dev.AdvanceBy(kMsPerSecond);
-      if (dev.device->Alarms().AlarmRinging && !was_ringing) {
+      if (dev.device->Alarms().AlarmRinging() && !was_ringing) {
         rings.push_back(
-            dev.device->Alarms().AlarmTable[dev.device->Alarms().RingingAlarm].TimeSort);
+            dev.device->Alarms().AlarmTable()[dev.device->Alarms().RingingAlarm()].TimeSort);
         dev.device->BitBtn_QuittierungClick();
       }
     }
@@ -387,7 +387,7 @@ TEST_F(ClockTick, LongGapMovesTheClockInOneStep) {
   v.PowerOn();
   d().SpeedButton_Uhr_ModusClick(kModeAlarm);  // alarm mode, not following the PC
   RunUntil(At(10, 0, 40));
-  EXPECT_EQ(d().Alarms().NextAlarm, 1);
+  EXPECT_EQ(d().Alarms().NextAlarm(), 1);
   const std::int64_t slept_at = v.scheduler.Now();
   const std::size_t gongs_before = PlayTimes("GONG1").size();
   v.scheduler.Stall(2 * 3600 * 1000LL);  // the machine slept two hours
@@ -396,8 +396,8 @@ TEST_F(ClockTick, LongGapMovesTheClockInOneStep) {
   // The tick of the second after the sleep began was handed over before it.
   EXPECT_EQ(v.sound.events.back(), (SoundEvent{slept_at + 1000, "RSECTICK"}))
       << "no burst of ticks, gongs or alarms";
-  EXPECT_FALSE(d().Alarms().AlarmRinging) << "the 10:30 alarm fell inside the gap";
-  EXPECT_EQ(d().Alarms().NextAlarm, 2);
+  EXPECT_FALSE(d().Alarms().AlarmRinging()) << "the 10:30 alarm fell inside the gap";
+  EXPECT_EQ(d().Alarms().NextAlarm(), 2);
   EXPECT_EQ(v.Row1(), "   13:00 ");
   v.AdvanceBy(1000);
   EXPECT_EQ(v.Row0(), "02 12:00:41   15.12.2026");

@@ -45,7 +45,7 @@ class BetweenRuns : public RunningDevice {
     return *runs_.back();
   }
   static bool RangAnything(const VirtualDevice& run) {
-    return !run.notifications.ringing.empty() || run.device->Alarms().AlarmRinging;
+    return !run.notifications.ringing.empty() || run.device->Alarms().AlarmRinging();
   }
 
   // Long enough for any sequence to end by itself.
@@ -121,7 +121,7 @@ TEST_F(BetweenRuns, AnAlarmWhoseStartSecondIsStillToComeIsLeftToTheTick) {
   VirtualDevice& next = Start(December(15, 10, 30, 1));
   EXPECT_TRUE(next.notifications.shown.empty());
   next.AdvanceBy(1000);
-  EXPECT_TRUE(next.device->Alarms().AlarmRinging) << "at its second 2";
+  EXPECT_TRUE(next.device->Alarms().AlarmRinging()) << "at its second 2";
   next.AdvanceBy(kSequenceEnd);
   EXPECT_EQ(next.notifications.ringing.size(), 1u);
   EXPECT_TRUE(next.notifications.shown.empty());

@@ -22,15 +22,15 @@ class LateAlarms : public RunningDevice {
   // The slot now holding the alarm at hour:minute.
   int Slot(int hour, int minute) {
     for (int i = 1; i <= kAlarmSlots; ++i) {
-      if (d().Alarms().AlarmTable[i].IsSet &&
-          d().Alarms().AlarmTable[i].TimeSort == hour * 60 + minute) {
+      if (d().Alarms().AlarmTable()[i].IsSet &&
+          d().Alarms().AlarmTable()[i].TimeSort == hour * 60 + minute) {
         return i;
       }
     }
     return 0;
   }
   int Rings(int hour, int minute) {
-    const TAlarmRecord& r = d().Alarms().AlarmTable[Slot(hour, minute)];
+    const TAlarmRecord& r = d().Alarms().AlarmTable()[Slot(hour, minute)];
     return r.AutoAckCount + r.HandAckCount + (r.Triggered ? 1 : 0);
   }
   void Sleep(std::int64_t ms) {
@@ -38,7 +38,7 @@ class LateAlarms : public RunningDevice {
     v.AdvanceBy(0);
   }
   bool Ringing(int hour, int minute) {
-    return d().Alarms().AlarmRinging && d().Alarms().RingingAlarm == Slot(hour, minute);
+    return d().Alarms().AlarmRinging() && d().Alarms().RingingAlarm() == Slot(hour, minute);
   }
   // Long enough for any sequence to end by itself.
   static constexpr std::int64_t kSequenceEnd = 30 * 1000;
@@ -70,14 +70,14 @@ TEST_P(SuspendOverAnAlarm, RingsItLateWithinHalfAnHourElseReportsIt) {
     EXPECT_TRUE(v.notifications.shown.empty());
     EXPECT_EQ(v.Row1().substr(3, 5), "10:30");
     v.AdvanceBy(kSequenceEnd);
-    EXPECT_EQ(d().Alarms().AlarmTable[Slot(10, 30)].AutoAckCount, 1);
+    EXPECT_EQ(d().Alarms().AlarmTable()[Slot(10, 30)].AutoAckCount, 1);
     EXPECT_FALSE(PlayTimes("RSOUND2").empty());
   } else {
     ASSERT_EQ(v.notifications.shown.size(), 1u);
     EXPECT_EQ(v.notifications.shown[0].summary, c.summary);
     EXPECT_EQ(v.notifications.shown[0].body, c.body);
     EXPECT_TRUE(PlayTimes("RSOUND2").empty());
-    EXPECT_EQ(d().Alarms().NextAlarm, Slot(c.next_hour, c.next_hour == 10 ? 30 : 0))
+    EXPECT_EQ(d().Alarms().NextAlarm(), Slot(c.next_hour, c.next_hour == 10 ? 30 : 0))
         << "the next alarm is chosen as today";
   }
   v.AdvanceBy(kSequenceEnd);
@@ -104,7 +104,7 @@ TEST_F(LateAlarms, OutsideAlarmModeNothingRingsAndNothingIsReported) {
   RunUntil(At(10, 29, 50));
   Sleep(At(10, 40, 0) - v.scheduler.Now());
   Sleep(At(12, 0, 0) - v.scheduler.Now());
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmRinging());
   EXPECT_TRUE(v.notifications.shown.empty());
 }
 
@@ -122,7 +122,7 @@ TEST_F(LateAlarms, AlarmsOfOneSuspendRingOneAfterTheOtherOrAreReportedTogether) 
   v.AdvanceBy(kSequenceEnd);
   EXPECT_TRUE(Ringing(10, 40)) << "the next as soon as it ends";
   v.AdvanceBy(kSequenceEnd);
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmRinging());
   EXPECT_EQ(Rings(10, 30), 1);
   EXPECT_EQ(Rings(10, 40), 1);
   EXPECT_EQ(Rings(10, 5) + Rings(10, 10), 0);
@@ -140,7 +140,7 @@ TEST_F(LateAlarms, LateAlarmWaitsForTheOneRinging) {
   v.AdvanceBy(kSequenceEnd);
   EXPECT_EQ(Rings(10, 30), 1);
   EXPECT_EQ(Rings(10, 32), 1);
-  EXPECT_EQ(d().Alarms().AlarmTable[Slot(10, 30)].HandAckCount, 1);
+  EXPECT_EQ(d().Alarms().AlarmTable()[Slot(10, 30)].HandAckCount, 1);
 }
 
 // Which moves of the clock leave an alarm to the catch-up: those that skip the
@@ -257,10 +257,10 @@ TEST_F(LateAlarms, BackwardStepOfThePcClockDoesNotRingAnAlarmTwiceOnOneDate) {
   v.clock.StepPcClock(-10 * 60 * 1000LL);
   RunUntil(At(10, 36, 0));
   EXPECT_EQ(v.Row0().substr(3, 8), "10:26:00");
-  EXPECT_EQ(d().Alarms().NextAlarm, Slot(13, 0)) << "the one rung today is left for tomorrow";
+  EXPECT_EQ(d().Alarms().NextAlarm(), Slot(13, 0)) << "the one rung today is left for tomorrow";
   RunUntil(At(10, 46, 0));
   EXPECT_EQ(Rings(10, 30), 1);
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmRinging());
   RunUntil(At(10, 30, 1) + kMsPerDay + 10 * 60 * 1000LL);
   EXPECT_TRUE(Ringing(10, 30)) << "and rings the next day";
 }

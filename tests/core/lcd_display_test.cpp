@@ -181,12 +181,12 @@ TEST_F(LcdSeeded, Row0ShowsTheAlarmCountWhateverCountIsPassed) {
 
 TEST_F(LcdTest, ImpossibleDateIsRefusedAndChangesNothing) {
   const std::string row0 = v.Row0();
-  const DeviceTimeMs before = d().Clock().DeviceTime;
+  const DeviceTimeMs before = d().Clock().DeviceTime();
   EXPECT_FALSE(d().WriteRow0(0, 2026, 2, 30, 12, 0, 0));
   EXPECT_FALSE(d().WriteRow0(0, 2026, 4, 31, 12, 0, 0));
   EXPECT_FALSE(d().WriteRow0(0, 2026, 1, 1, 24, 0, 0));
   EXPECT_EQ(v.Row0(), row0);
-  EXPECT_EQ(d().Clock().DeviceTime, before);
+  EXPECT_EQ(d().Clock().DeviceTime(), before);
   ASSERT_EQ(v.window.errors.size(), 3u);
   EXPECT_NE(v.window.errors[0].find("30.02.2026"), std::string::npos);
   EXPECT_TRUE(d().WriteRow0(0, 2024, 2, 29, 12, 0, 0));
@@ -204,12 +204,12 @@ TEST_F(LcdTest, DisplayGateClosesWhileASettingsWindowIsOpen) {
   for (const Case& c : cases) {
     Show(c.form, true);
     const std::string row0 = v.Row0();
-    const DeviceTimeMs before = d().Clock().DeviceTime;
+    const DeviceTimeMs before = d().Clock().DeviceTime();
     v.AdvanceBy(1000);
     if (c.closes_gate) {
       EXPECT_EQ(v.Row0(), row0) << static_cast<int>(c.form);
       // The tick advanced the clock, but the gated write did not rebuild it.
-      EXPECT_EQ(d().Clock().DeviceTime, before + kMsPerSecond);
+      EXPECT_EQ(d().Clock().DeviceTime(), before + kMsPerSecond);
       d().BlankRow0Count();
       EXPECT_EQ(v.Row0(), row0);
     } else {
@@ -371,7 +371,7 @@ TEST(LcdBlink, RingingAlarmWithoutAChannelLedLightsNone) {
   v.memory_settings.params.StartOpt1 = v.memory_settings.params.StartOpt2 = 1;
   v.PowerOn();
   v.AdvanceBy(11000);
-  ASSERT_TRUE(v.device->Alarms().AlarmRinging);
+  ASSERT_TRUE(v.device->Alarms().AlarmRinging());
   for (int i = 0; i < 4; ++i) {
     v.AdvanceBy(300);
     for (int k = 1; k <= kChannelCount; ++k) {

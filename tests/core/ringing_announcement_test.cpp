@@ -75,7 +75,7 @@ TEST_F(RingingAnnouncement, GoneAtEachWayTheAlarmEnds) {
     ASSERT_EQ(dev.device->Face().ringing.announcement, "Alarm 10:02 Morgenpillen");
     c.end(*dev.device, Keys{*dev.device});
     dev.AdvanceBy(c.at - dev.scheduler.Now());
-    ASSERT_FALSE(dev.device->Alarms().AlarmRinging);
+    ASSERT_FALSE(dev.device->Alarms().AlarmRinging());
     EXPECT_EQ(dev.device->Face().ringing.announcement, "");
   }
 }
@@ -89,15 +89,15 @@ TEST_F(RingingAnnouncement, EachAlarmRingingInARowIsTold) {
   v.memory_settings.texts[kTextIndex] = "Tablette";
   StartInAlarmMode();
   RunUntil(At(10, 3, 4));
-  ASSERT_EQ(d().Alarms().RingingAlarm, 1);
+  ASSERT_EQ(d().Alarms().RingingAlarm(), 1);
   const std::uint32_t first = ringing().starts;
   d().BitBtn_QuittierungClick();
-  ASSERT_EQ(d().Alarms().RingingAlarm, 2);
+  ASSERT_EQ(d().Alarms().RingingAlarm(), 2);
   EXPECT_EQ(ringing().announcement, "Alarm 10:03 Tablette");
   EXPECT_EQ(ringing().starts, first + 1);
   RunUntil(At(10, 4, 4));
   d().BitBtn_QuittierungClick();
-  ASSERT_EQ(d().Alarms().RingingAlarm, 3);
+  ASSERT_EQ(d().Alarms().RingingAlarm(), 3);
   EXPECT_EQ(ringing().announcement, "Alarm 10:04 Tablette");
   EXPECT_EQ(ringing().starts, first + 2);
   d().BitBtn_QuittierungClick();

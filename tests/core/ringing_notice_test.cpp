@@ -78,7 +78,7 @@ TEST_F(RingingNotice, WithdrawnOnceAtEachWayTheAlarmEnds) {
     ASSERT_TRUE(dev.notifications.ringing_up);
     c.end(*dev.device, Keys{*dev.device});
     dev.AdvanceBy(c.at - dev.scheduler.Now());
-    EXPECT_TRUE(!dev.device->Alarms().AlarmRinging || dev.device->ExitRequested());
+    EXPECT_TRUE(!dev.device->Alarms().AlarmRinging() || dev.device->ExitRequested());
     EXPECT_FALSE(dev.notifications.ringing_up);
     EXPECT_FALSE(dev.window.attention);
     EXPECT_EQ(dev.notifications.withdrawn_at.size(), 1u);
@@ -91,9 +91,9 @@ TEST_F(RingingNotice, AlarmsRingingInARowShareOneNotice) {
   v.memory_settings.table[2] = SetAlarm(10, 3, 1);
   StartInAlarmMode();
   RunUntil(At(10, 3, 4));
-  ASSERT_EQ(d().Alarms().RingingAlarm, 1);
+  ASSERT_EQ(d().Alarms().RingingAlarm(), 1);
   d().BitBtn_QuittierungClick();
-  ASSERT_EQ(d().Alarms().RingingAlarm, 2);
+  ASSERT_EQ(d().Alarms().RingingAlarm(), 2);
   ASSERT_EQ(notices().ringing.size(), 2u);
   EXPECT_EQ(notices().ringing[1].summary, "Alarm 10:03");
   EXPECT_TRUE(notices().withdrawn_at.empty()) << "the next alarm replaces the notice";
@@ -110,16 +110,16 @@ TEST_F(RingingNotice, ItsAcknowledgementIsTheKeys) {
   ASSERT_EQ(d().Shell().TaskbarState, 3);
   const std::size_t writes = AlarmTableWrites();
   d().OnRingingNoticeAction(RingingNoticeAction::Acknowledge);
-  EXPECT_FALSE(d().Alarms().AlarmRinging);
+  EXPECT_FALSE(d().Alarms().AlarmRinging());
   EXPECT_EQ(v.sound.events.back(), (SoundEvent{kStart + 4000, "stop"}));
-  EXPECT_EQ(d().Alarms().AlarmTable[1].HandAckCount, 1);
+  EXPECT_EQ(d().Alarms().AlarmTable()[1].HandAckCount, 1);
   EXPECT_EQ(v.memory_settings.table[1].HandAckCount, 1) << "saved";
-  EXPECT_EQ(d().Alarms().NextAlarm, 2);
+  EXPECT_EQ(d().Alarms().NextAlarm(), 2);
   EXPECT_EQ(d().Shell().TaskbarState, 2) << "back to the taskbar it was fetched from";
 
   // A click on a notice whose alarm has ended acknowledges nothing more.
   d().OnRingingNoticeAction(RingingNoticeAction::Acknowledge);
-  EXPECT_EQ(d().Alarms().AlarmTable[1].HandAckCount, 1);
+  EXPECT_EQ(d().Alarms().AlarmTable()[1].HandAckCount, 1);
   EXPECT_EQ(AlarmTableWrites(), writes + 1);
 }
 
@@ -129,7 +129,7 @@ TEST_F(RingingNotice, ItsDefaultActionBringsTheDeviceForward) {
   const int restored = v.window.restored;
   d().OnRingingNoticeAction(RingingNoticeAction::ShowDevice);
   EXPECT_EQ(v.window.restored, restored + 1);
-  EXPECT_TRUE(d().Alarms().AlarmRinging) << "showing is no acknowledgement";
+  EXPECT_TRUE(d().Alarms().AlarmRinging()) << "showing is no acknowledgement";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(PowerOn, FirstStartShowsThePcTimeAndNoAlarms) {
   EXPECT_EQ(d.Face().pressed_mode_key, 1);
   EXPECT_FALSE(d.Face().alarm_set_enabled);
   EXPECT_FALSE(d.Face().pc_time_sync_checked);
-  EXPECT_EQ(DecodeCivilTime(d.Clock().DeviceTime), (CivilTime{2026, 12, 15, 10, 0, 30, 0}))
+  EXPECT_EQ(DecodeCivilTime(d.Clock().DeviceTime()), (CivilTime{2026, 12, 15, 10, 0, 30, 0}))
       << "the device clock takes the PC time without its milliseconds";
 
   EXPECT_EQ(d.Face().lcd.text_color, 0xFFFFFFu);
@@ -53,13 +53,13 @@ TEST(PowerOn, TicksBeforeTheFirstPaintOnlyAdvanceTheClock) {
   v.memory_settings.table[1] = SetAlarm(10, 0);
   v.memory_settings.params.StartOpt1 = v.memory_settings.params.StartOpt2 = 1;
   v.device->FormCreate();
-  const DeviceTimeMs created = v.device->Clock().DeviceTime;
+  const DeviceTimeMs created = v.device->Clock().DeviceTime();
   v.AdvanceBy(4000);  // past 10:00:00 and the alarm's start seconds
-  EXPECT_EQ(v.device->Clock().DeviceTime - created, 4000);
+  EXPECT_EQ(v.device->Clock().DeviceTime() - created, 4000);
   EXPECT_EQ(v.Row0(), "");
   EXPECT_EQ(v.device->Editors().Modus, 0);
   EXPECT_TRUE(v.sound.events.empty()) << "no tick, no gong";
-  EXPECT_FALSE(v.device->Alarms().AlarmRinging);
+  EXPECT_FALSE(v.device->Alarms().AlarmRinging());
   v.device->FormPaint();
   EXPECT_EQ(v.Row0(), "01 10:00:02   15.12.2026");
   v.AdvanceBy(1000);
@@ -202,19 +202,19 @@ TEST(PowerOn, RepairsAlarmSlots) {
     VirtualDevice v;
     v.memory_settings.table[5] = c.stored;
     v.PowerOn();
-    const TAlarmRecord& first = v.device->Alarms().AlarmTable[1];
+    const TAlarmRecord& first = v.device->Alarms().AlarmTable()[1];
     // Only a set alarm that will not ring is worth a word.
     const bool dropped = !c.kept && c.stored.IsSet;
     EXPECT_EQ(v.window.errors.size(), dropped ? 1u : 0u) << c.name;
     if (c.kept) {
-      EXPECT_EQ(v.device->Alarms().AlarmCount, 1) << c.name;
+      EXPECT_EQ(v.device->Alarms().AlarmCount(), 1) << c.name;
       EXPECT_EQ(first.TimeSort, c.time_sort) << c.name;
       EXPECT_EQ(first.Triggered, 0) << c.name;
     } else {
-      EXPECT_EQ(v.device->Alarms().AlarmCount, 0) << c.name;
+      EXPECT_EQ(v.device->Alarms().AlarmCount(), 0) << c.name;
       bool found_repair_with_channel = false;
       for (int i = 1; i <= kAlarmSlots; ++i) {
-        const TAlarmRecord& r = v.device->Alarms().AlarmTable[i];
+        const TAlarmRecord& r = v.device->Alarms().AlarmTable()[i];
         EXPECT_FALSE(r.IsSet) << c.name;
         EXPECT_EQ(r.TimeSort, kRepairedTimeSort) << c.name;
         EXPECT_EQ(r.Active, 0) << c.name;
@@ -236,7 +236,7 @@ TEST(PowerOn, NamesTheSetAlarmsItCouldNotTakeInOneMessage) {
   v.memory_settings.strays = {SetAlarm(8, 15, 3, 2), SetAlarm(12, 0, 1, 13)};
   v.PowerOn();
 
-  EXPECT_EQ(v.device->Alarms().AlarmCount, 1);
+  EXPECT_EQ(v.device->Alarms().AlarmCount(), 1);
   ASSERT_EQ(v.window.errors.size(), 1u);
   const std::string& message = v.window.errors.front();
   EXPECT_NE(message.find("besch\xC3\xA4"
@@ -257,7 +257,7 @@ TEST(PowerOn, UnknownTextIndexShowsNoText) {
   v.memory_settings.params.StartOpt2 = 1;
   v.memory_settings.table[1] = SetAlarm(11, 0, 1, 300);
   v.PowerOn();
-  EXPECT_EQ(v.device->Alarms().AlarmTable[1].TextIndex, 0);
+  EXPECT_EQ(v.device->Alarms().AlarmTable()[1].TextIndex, 0);
   EXPECT_EQ(v.Row1(), "   11:00 ");
 }
 
@@ -274,7 +274,7 @@ TEST(PowerOn, RowsShowTheAlarmsInEachStartMode) {
   mode2.memory_settings.table[3] = SetAlarm(11, 15, 2, 1);
   mode2.memory_settings.table[4] = SetAlarm(8, 0, 1, 2);
   mode2.PowerOn();
-  EXPECT_EQ(mode2.device->Alarms().NextAlarm, 2);
+  EXPECT_EQ(mode2.device->Alarms().NextAlarm(), 2);
   EXPECT_EQ(mode2.Row1(),
             "   11:15 Fr\xFChst\xFC"
             "ck");

@@ -224,7 +224,7 @@ TEST_F(WindowShell, AlarmFetchesTheDeviceFromTheTaskbarAndSendsItBack) {
     EXPECT_EQ(d.Shell().TaskbarState, 2);
     EXPECT_EQ(dev.window.minimized, 1);
     dev.AdvanceBy(31000);  // 10:02:01
-    ASSERT_TRUE(d.Alarms().AlarmRinging);
+    ASSERT_TRUE(d.Alarms().AlarmRinging());
     EXPECT_EQ(dev.window.restored, 1);
     d.OnWindowMinimizedChanged(false);
     EXPECT_EQ(d.Shell().TaskbarState, 3) << "the restore report leaves the alarm's state";
@@ -234,7 +234,7 @@ TEST_F(WindowShell, AlarmFetchesTheDeviceFromTheTaskbarAndSendsItBack) {
     } else {
       dev.AdvanceBy(60000);
     }
-    EXPECT_FALSE(d.Alarms().AlarmRinging);
+    EXPECT_FALSE(d.Alarms().AlarmRinging());
     EXPECT_EQ(d.Shell().TaskbarState, 2);
     EXPECT_EQ(dev.window.minimized, 2);
     d.OnWindowMinimizedChanged(true);
@@ -305,7 +305,7 @@ TEST_F(WindowShell, WaitOfOkHandlesTicksAndKeys) {
   keys().Mode(kModeAlarmEntry);
   keys().Right(3);
   keys().Up(5);
-  const DeviceTimeMs clock = d().Clock().DeviceTime;
+  const DeviceTimeMs clock = d().Clock().DeviceTime();
   const bool cursor = d().Face().cursor.visible;
   const Color text = d().Face().lcd.text_color;
   bool cursor_blinked = false;
@@ -317,10 +317,10 @@ TEST_F(WindowShell, WaitOfOkHandlesTicksAndKeys) {
   });
   keys().Ok();
   EXPECT_EQ(v.scheduler.Now(), 1500);
-  EXPECT_EQ(d().Clock().DeviceTime - clock, 1000) << "the tick at 1000 ms ran inside the wait";
+  EXPECT_EQ(d().Clock().DeviceTime() - clock, 1000) << "the tick at 1000 ms ran inside the wait";
   EXPECT_TRUE(cursor_blinked);
   EXPECT_NE(text_in_wait, text) << "the backlight key was handled in the wait";
-  EXPECT_EQ(d().Alarms().AlarmCount, 1);
+  EXPECT_EQ(d().Alarms().AlarmCount(), 1);
   EXPECT_FALSE(v.scheduler.Armed(TimerId::Delay1));
 }
 

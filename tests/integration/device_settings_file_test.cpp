@@ -77,12 +77,12 @@ TEST_F(DeviceWithSettingsFile, FileWrittenOnWindowsStartsTheDeviceAsSaved) {
   EXPECT_EQ(v.device->Face().lcd.background_color, kLcdBkgColors[1]);
   EXPECT_EQ(v.Row1(), "   08:00 Tablette 1") << "values are read without surrounding blanks";
   EXPECT_EQ(v.Row0(), "01 07:59:58   15.12.2026");
-  EXPECT_EQ(v.device->Alarms().AlarmTable[1].Triggered, 0)
+  EXPECT_EQ(v.device->Alarms().AlarmTable()[1].Triggered, 0)
       << "a saved Triggered no longer blocks it";
 
   // It rings at 08:00:01 and acknowledges itself; the count lands in the file.
   v.AdvanceBy(3000 + 21600);
-  EXPECT_EQ(v.device->Alarms().AlarmTable[1].AutoAckCount, 1);
+  EXPECT_EQ(v.device->Alarms().AlarmTable()[1].AutoAckCount, 1);
   const std::string file = ReadBytes(IniPath());
   EXPECT_NE(file.find("[Alarm-Parameter01]"), std::string::npos);
   EXPECT_NE(file.find("Anz Auto-Quitt =1"), std::string::npos);
@@ -101,7 +101,7 @@ TEST_F(DeviceWithSettingsFile, DamagedFileStartsWithDefaultsAndKeepsItsBytes) {
   PutIni(junk);
   v.PowerOn();
   EXPECT_EQ(v.device->Settings().Params.AnzAutoQuit, 12);
-  EXPECT_EQ(v.device->Alarms().AlarmCount, 0);
+  EXPECT_EQ(v.device->Alarms().AlarmCount(), 0);
   EXPECT_EQ(v.Row0(), "   07:59:58   15.12.2026");
   v.AdvanceBy(5000);
   EXPECT_EQ(v.Row0(), "   08:00:03   15.12.2026");
@@ -127,7 +127,7 @@ TEST_F(DeviceWithSettingsFile, SaveAndExitWritesAllGroupsAndStartsTheSameNextTim
   d.BitBtn_Cursor_rightClick();
   d.BitBtn_Cursor_upClick();
   d.Button_AlarmSetClick();
-  ASSERT_EQ(d.Alarms().AlarmCount, 1);
+  ASSERT_EQ(d.Alarms().AlarmCount(), 1);
   v.device->OnWindowMoved(300, 200);
   v.device->SaveAndExit();
   ASSERT_TRUE(v.window.quit);
@@ -155,7 +155,7 @@ TEST_F(DeviceWithSettingsFile, AnAlarmThatFellDueBetweenRunsIsReportedOnceAtTheN
   EXPECT_EQ(next->notifications.shown[0].summary, "Alarm verpasst: Programm lief nicht");
   EXPECT_EQ(next->notifications.shown[0].body, "15.12.2026 09:00 Tablette 1");
   next->AdvanceBy(10 * 1000);
-  EXPECT_FALSE(next->device->Alarms().AlarmRinging);
+  EXPECT_FALSE(next->device->Alarms().AlarmRinging());
 
   SettingsFile once_more;
   EXPECT_TRUE(Restarted(once_more)->notifications.shown.empty()) << "reported once";
@@ -165,14 +165,14 @@ TEST_F(DeviceWithSettingsFile, AnAlarmThatRangBeforeAKillIsNeitherReportedNorRun
   PutIni(kAlarmWithText5);
   v.PowerOn();
   v.AdvanceBy((3600 + 5) * 1000);  // 09:00:03, ringing; then killed
-  ASSERT_TRUE(v.device->Alarms().AlarmRinging);
+  ASSERT_TRUE(v.device->Alarms().AlarmRinging());
   EXPECT_NE(ReadBytes(IniPath()).find("Geklingelt am  =15.12.2026"), std::string::npos);
   SettingsFile again;
   VirtualDevice next(CivilTime{2026, 12, 15, 9, 0, 1, 500}, &again);
   next.host = v.host;
   next.PowerOn();
   next.AdvanceBy(10 * 1000);
-  EXPECT_FALSE(next.device->Alarms().AlarmRinging) << "not twice on one date";
+  EXPECT_FALSE(next.device->Alarms().AlarmRinging()) << "not twice on one date";
   EXPECT_TRUE(next.notifications.shown.empty());
 }
 
@@ -220,10 +220,11 @@ TEST_F(DeviceWithSettingsFile, ATextShowsAfterOkAsTheNextStartReadsIt) {
 
     SettingsFile again;
     const auto next = Restarted(again);
-    EXPECT_EQ(next->device->Alarms().AlarmTexts[5], device.device->Alarms().AlarmTexts[5]) << typed;
+    EXPECT_EQ(next->device->Alarms().AlarmTexts()[5], device.device->Alarms().AlarmTexts()[5])
+        << typed;
     EXPECT_EQ(next->Row1(), row1) << typed;
     device.device->Alarmtexteeditieren1Click();
-    EXPECT_EQ(device.windows->alarm_texts.Face().fields[5], next->device->Alarms().AlarmTexts[5])
+    EXPECT_EQ(device.windows->alarm_texts.Face().fields[5], next->device->Alarms().AlarmTexts()[5])
         << typed << ": the window too";
   }
 }
@@ -236,7 +237,7 @@ TEST_F(DeviceWithSettingsFile, TextsTheUserDidNotChangeKeepTheirStoredForm) {
   PutIni(std::string(kAlarmWithText5) + "[Alarm-Texte]\n" + pill + "AlarmText02=Mittag\n" +
          long_text);
   v.PowerOn();
-  ASSERT_EQ(v.device->Alarms().AlarmTexts[1], "Pill ? now");
+  ASSERT_EQ(v.device->Alarms().AlarmTexts()[1], "Pill ? now");
 
   TypeAlarmText(v, 2, "Suppe");
   v.device->SaveAndExit();

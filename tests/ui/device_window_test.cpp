@@ -274,7 +274,7 @@ TEST_F(DeviceWindowTest, ChooseAndDeleteKeysReachTheAlarmEntry) {
   Click(window.AlarmChooseKey());
   EXPECT_TRUE(Row(1).Text().contains(QStringLiteral("07:05"))) << Row(1).Text().toStdString();
   Click(window.AlarmDeleteKey());
-  EXPECT_EQ(device.CountSetAlarms(), 0);
+  EXPECT_EQ(device.Alarms().AlarmCount(), 0);
 }
 
 TEST_F(StartedDeviceWindowTest, DraggingTheBarePlateMovesTheWindowButDraggingAControlDoesNot) {

@@ -63,7 +63,7 @@ TEST_F(RingingAlertTest, ToldAsTheAlarmStartsAndGoneAsItIsAcknowledged) {
   EXPECT_FALSE(Notice().isVisible());
   EXPECT_EQ(Shows(), 0);
   scheduler.AdvanceBy(2000);
-  ASSERT_TRUE(device.Alarms().AlarmRinging);
+  ASSERT_TRUE(device.Alarms().AlarmRinging());
   EXPECT_TRUE(Notice().isVisible());
   EXPECT_EQ(Shows(), 1);
   EXPECT_EQ(RoleOf(Notice()), QAccessible::Notification);
@@ -82,10 +82,10 @@ TEST_F(RingingAlertTest, ToldAsTheAlarmStartsAndGoneAsItIsAcknowledged) {
 
 TEST_F(RingingAlertTest, TheNextAlarmIsToldAsItStarts) {
   scheduler.AdvanceBy(91000);  // 10:02:01: the second waits behind the first
-  ASSERT_EQ(device.Alarms().RingingAlarm, 1);
+  ASSERT_EQ(device.Alarms().RingingAlarm(), 1);
   ASSERT_EQ(Shows(), 1);
   Click(window.QuittierungKey());
-  ASSERT_EQ(device.Alarms().RingingAlarm, 2);
+  ASSERT_EQ(device.Alarms().RingingAlarm(), 2);
   EXPECT_TRUE(Notice().isVisible());
   EXPECT_EQ(Told(), QStringLiteral("Alarm 10:02 Morgenpillen"));
   EXPECT_EQ(Shows(), 2);

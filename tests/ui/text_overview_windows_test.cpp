@@ -106,7 +106,7 @@ TEST_F(FormWindowsTest, TypedTextIsStoredByReturnInWindows1252) {
       << "the field keeps what was typed";
   QTest::keyClick(&texts.Field(5), Qt::Key_Return);
   EXPECT_FALSE(texts.isVisible());
-  EXPECT_EQ(device.Alarms().AlarmTexts[5], "Gr\xFCner Tee 2 T");
+  EXPECT_EQ(device.Alarms().AlarmTexts()[5], "Gr\xFCner Tee 2 T");
   EXPECT_EQ(settings.texts[5], "Gr\xFCner Tee 2 T");
 }
 
@@ -147,7 +147,7 @@ TEST_F(FormWindowsTest, EscapeDropsTheEdits) {
   TypeText(texts.Field(2), QStringLiteral("Suppe"));
   QTest::keyClick(&texts.Field(2), Qt::Key_Escape);
   EXPECT_FALSE(texts.isVisible());
-  EXPECT_EQ(device.Alarms().AlarmTexts[2], "Mittag");
+  EXPECT_EQ(device.Alarms().AlarmTexts()[2], "Mittag");
   Run([this] { device.Alarmtexteeditieren1Click(); });
   EXPECT_EQ(texts.Field(2).text(), QStringLiteral("Mittag"));
 }
@@ -160,7 +160,7 @@ TEST_F(FormWindowsTest, ReturnOnTheFocusedAbbrDropsTheEdits) {
   texts.AbbrButton().setFocus(Qt::TabFocusReason);
   QTest::keyClick(&texts.AbbrButton(), Qt::Key_Return);
   EXPECT_FALSE(texts.isVisible());
-  EXPECT_EQ(device.Alarms().AlarmTexts[2], "Mittag");
+  EXPECT_EQ(device.Alarms().AlarmTexts()[2], "Mittag");
   EXPECT_TRUE(forms.alarm_texts.WorkingTexts[2].starts_with("Suppe")) << "the edit was taken";
 }
 
@@ -285,7 +285,7 @@ TEST_F(FormWindowsTest, ScreenReaderEditsOfFieldsWithoutTheFocusAreStored) {
   EXPECT_FALSE(texts.isVisible());
   for (const Case& c : cases) {
     EXPECT_EQ(settings.texts[c.field], c.stored) << c.field;
-    EXPECT_EQ(device.Alarms().AlarmTexts[c.field], c.stored) << c.field;
+    EXPECT_EQ(device.Alarms().AlarmTexts()[c.field], c.stored) << c.field;
   }
   EXPECT_TRUE(window_port.errors.empty());
 }
@@ -309,7 +309,7 @@ TEST_F(FormWindowsTest, UnstorableTextFromAScreenReaderIsRefusedAndSaysWhy) {
   texts.OkButton().click();
   EXPECT_FALSE(texts.isVisible());
   EXPECT_EQ(settings.texts[15], "Blutdruck") << "nothing of it stored, not even '?'";
-  EXPECT_EQ(device.Alarms().AlarmTexts[15], "Blutdruck");
+  EXPECT_EQ(device.Alarms().AlarmTexts()[15], "Blutdruck");
 }
 
 TEST_F(FormWindowsTest, OverviewKeysWorkFromTheGrids) {

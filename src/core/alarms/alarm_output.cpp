@@ -41,7 +41,7 @@ void Device::PlaySoundCuttingOff(const std::string& name) {
 }
 
 std::int64_t Device::SoundInstant() {
-  return clock_.tick_due_ms ? *clock_.tick_due_ms : ports_.clock.ElapsedMs();
+  return clock_.TickDue() ? *clock_.TickDue() : ports_.clock.ElapsedMs();
 }
 
 // A sound known before its instant is handed over ahead of it: the player can
@@ -71,14 +71,14 @@ void Device::WithdrawPlacedSound() {
 }
 
 bool Device::SecondsTickWanted() {
-  return !shell_.FirstPaint && editors_.Modus < kModeSetClock && !alarms_.AlarmRinging &&
+  return !shell_.FirstPaint && editors_.Modus < kModeSetClock && !alarms_.AlarmRinging() &&
          !sounds_.GongPlaying && sounds_.SecondTickOn && SoundReady();
 }
 
 // Called on a tone step: the step after it plays the next tone.
 void Device::PlaceNextTone() {
-  if (alarms_.TonePhase && SoundReady()) {
-    PlaceSound(AlarmSoundOfChannel(alarms_.AlarmTable[alarms_.RingingAlarm].Channel),
+  if (alarms_.TonePhase() && SoundReady()) {
+    PlaceSound(AlarmSoundOfChannel(alarms_.Record(alarms_.RingingAlarm()).Channel),
                SoundInstant() + TimerOf(TimerId::AlarmInterval).IntervalMs());
   }
 }
@@ -105,22 +105,6 @@ const std::string& Device::GongSound() const {
 
 // --- Channel LEDs ---
 
-void Device::AllChannelLedsOff() {
-  front_.AllChannelLedsOff();
-}
-
-void Device::ChannelLedOn(std::uint8_t channel) {
-  front_.ChannelLedOn(channel);
-}
-
-void Device::ChannelLedOff(std::uint8_t channel) {
-  front_.ChannelLedOff(channel);
-}
-
-void Device::AlertLedOff(int channel) {
-  front_.AlertLedOff(channel);
-}
-
 void Device::Panel_LED_KClick(int channel) {
   if (!IsChannel(channel)) {
     return;
@@ -134,32 +118,29 @@ void Device::Panel_LED_KClick(int channel) {
 // --- Tone sequence ---
 
 void Device::Timer_AlarmIntervalTimer() {
-  if (alarms_.RingingAlarm == 0 || alarms_.RingingAlarm > kAlarmSlots) {
+  const AlarmBook::Tone tone = alarms_.StepTone();
+  if (tone.step == AlarmBook::ToneStep::Idle) {
     return;
   }
   TimerOf(TimerId::AlarmInterval).Disable();
-  if (!alarms_.AlarmTable[alarms_.RingingAlarm].Triggered) {
-    // Its record was deleted or overwritten while it rang.
+  if (tone.step == AlarmBook::ToneStep::Vanished) {
     EndSequenceOutsideAlarmMode(false);
     return;
   }
-  if (alarms_.TonePhase && !PlacedAhead(SoundInstant()) && SoundReady()) {
-    PlaySoundCuttingOff(AlarmSoundOfChannel(alarms_.AlarmTable[alarms_.RingingAlarm].Channel));
+  if (tone.sounds && !PlacedAhead(SoundInstant()) && SoundReady()) {
+    PlaySoundCuttingOff(AlarmSoundOfChannel(alarms_.Record(alarms_.RingingAlarm()).Channel));
   }
-  alarms_.TonePhase = !alarms_.TonePhase;
-  --alarms_.TonesLeft;
-  if (alarms_.TonesLeft >= 1 || alarms_.AutoAcknowledging) {
+  if (tone.step == AlarmBook::ToneStep::Continues) {
     TimerOf(TimerId::AlarmInterval).Enable();
     PlaceNextTone();
     return;
   }
-  alarms_.AutoAcknowledging = true;
   if (editors_.Modus == kModeAlarm) {
     BitBtn_QuittierungClick();
   } else {
     EndSequenceOutsideAlarmMode(true);
   }
-  alarms_.AutoAcknowledging = false;
+  alarms_.SelfAcknowledged();
   TimerOf(TimerId::AnzeigeAktualisieren).Enable();
 }
 
@@ -167,34 +148,30 @@ void Device::BitBtn_QuittierungClick() {
   if (editors_.Modus != kModeAlarm) {
     return;
   }
-  if (alarms_.AlarmRinging) {
-    TAlarmRecord& r = alarms_.AlarmTable[alarms_.RingingAlarm];
-    // By itself the sequence lets its last tone play out.
-    if (!alarms_.AutoAcknowledging && SoundReady()) {
-      ports_.sound.Stop();
-    }
+  const bool by_itself = alarms_.AutoAcknowledging();
+  // By itself the sequence lets its last tone play out.
+  if (alarms_.AlarmRinging() && !by_itself && SoundReady()) {
+    ports_.sound.Stop();
+  }
+  if (const std::optional<TAlarmRecord> r = alarms_.Acknowledge(Moment())) {
     WithdrawPlacedSound();
     TimerOf(TimerId::Cursorblinker).Disable();
     TimerOf(TimerId::AlarmInterval).Disable();
-    alarms_.AlarmRinging = false;
-    r.Triggered = 0;
-    alarms_.CountAcknowledgement(r);
-    if (alarms_.AutoAcknowledging) {
+    if (by_itself) {
       StartSecondsTickHold();
     } else {
       sounds_.GongPlaying = false;
     }
-    AllChannelLedsOff();
-    ChannelLedOff(static_cast<std::uint8_t>(r.Channel));
+    front_.AllChannelLedsOff();
+    front_.ChannelLedOff(static_cast<std::uint8_t>(r->Channel));
     if (shell_.TaskbarState == 3) {
       Panel_BackgrClick();
     }
   }
-  alarms_.NextAlarm = FindNextAlarm();
-  WriteRow1(alarms_.NextAlarm);
+  WriteRow1(alarms_.NextAlarm());
   SaveAlarmTable();
   StartPendingAlarm();
-  if (!alarms_.AlarmRinging) {
+  if (!alarms_.AlarmRinging()) {
     WithdrawRingingNotice();  // one that rings next has taken the notice over
   }
 }
@@ -204,14 +181,11 @@ void Device::BitBtn_QuittierungClick() {
 void Device::EndSequenceOutsideAlarmMode(bool count) {
   TimerOf(TimerId::AlarmInterval).Disable();
   WithdrawPlacedSound();
-  alarms_.AlarmRinging = false;
-  TAlarmRecord& r = alarms_.AlarmTable[alarms_.RingingAlarm];
-  r.Triggered = 0;
+  const TAlarmRecord r = alarms_.EndOutsideAlarmMode(count);
   if (count) {
-    alarms_.CountAcknowledgement(r);
     StartSecondsTickHold();
   }
-  AlertLedOff(r.Channel);
+  front_.AlertLedOff(r.Channel);
   if (shell_.TaskbarState == 3) {
     Panel_BackgrClick();
   }
@@ -219,7 +193,7 @@ void Device::EndSequenceOutsideAlarmMode(bool count) {
     SaveRingingSlotCounter();
   }
   StartPendingAlarm();
-  if (!alarms_.AlarmRinging) {
+  if (!alarms_.AlarmRinging()) {
     WithdrawRingingNotice();
   }
 }
@@ -237,16 +211,10 @@ void Device::SaveAlarmTable() {
 // changed: records under edit are not saved before their key says so. The
 // record is found where it stood when last stored, whatever sorts came since.
 void Device::SaveRingingSlotCounter() {
-  const std::uint8_t slot = alarms_.stored_slot[alarms_.RingingAlarm];
-  if (slot == 0) {
-    return;
+  if (alarms_.TakeRingingIntoStored()) {
+    ReportWriteFailure(
+        ports_.settings.WriteAlarmTable(alarms_.StoredTable(), alarms_.StoredDates()));
   }
-  const TAlarmRecord& r = alarms_.AlarmTable[alarms_.RingingAlarm];
-  TAlarmRecord& stored = alarms_.stored_table[slot];
-  stored.Triggered = r.Triggered;
-  stored.HandAckCount = r.HandAckCount;
-  stored.AutoAckCount = r.AutoAckCount;
-  ReportWriteFailure(ports_.settings.WriteAlarmTable(alarms_.stored_table, alarms_.StoredDates()));
 }
 
 // --- LED test ---

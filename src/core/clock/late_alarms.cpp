@@ -1,12 +1,7 @@
-// Alarms the device clock moved past without ringing them: rung late within a
-// window, otherwise reported as missed; and the rule that an alarm rings at
-// most once per device date.
+// Which alarms a move of the device clock passed over, and how late each is.
 #include "core/clock/late_alarms.h"
 
 #include <algorithm>
-
-#include "core/alarms/alarm_notices.h"
-#include "core/device/device.h"
 
 namespace tempolaris {
 namespace {
@@ -35,14 +30,6 @@ std::int64_t LateMinutes(DeviceTimeMs minute_start, const ClockMove& move) {
 std::int64_t WaitingLateMinutes(DeviceTimeMs minute_start, const ClockMove& move) {
   const std::int64_t skip = std::clamp<std::int64_t>(move.zone_skip_ms, 0, move.to - move.from);
   return (move.to - skip) / kMsPerMinute - minute_start / kMsPerMinute;
-}
-
-DeviceTimeMs MinuteStart(const TAlarmRecord& r, std::int64_t day) {
-  return day * kMsPerDay + r.TimeSort * kMsPerMinute;
-}
-
-const std::string& TextOf(const AlarmTextArray& texts, const TAlarmRecord& r) {
-  return texts[r.TextIndex <= kAlarmTextCount ? r.TextIndex : 0];
 }
 
 }  // namespace
@@ -78,124 +65,12 @@ std::vector<PassedAlarm> PassedAlarms(const AlarmTableArray& table, std::uint8_t
   return passed;
 }
 
-// --- The device's side ---
-
-void Device::AfterClockMove(const ClockMove& move) {
-  if (move.from / kMsPerMinute != move.to / kMsPerMinute) {
-    alarms_.NextAlarm = FindNextAlarm();
-    if (editors_.Modus == kModeAlarm && !alarms_.AlarmRinging) {
-      WriteRow1(alarms_.NextAlarm);
-    }
-  }
-  CatchUpPassedAlarms(move);
+bool WaitedTooLong(const TAlarmRecord& r, std::int64_t day, const ClockMove& move) {
+  return WaitingLateMinutes(MinuteStart(r, day), move) > kLateAlarmWindowMinutes;
 }
 
-// Late alarms wait their turn behind what rings, in time order.
-void Device::CatchUpPassedAlarms(const ClockMove& move) {
-  if (editors_.Modus != kModeAlarm) {
-    return;
-  }
-  MissedAlarms missed;
-  DropOverdueWaitingAlarms(move, missed);
-  for (const PassedAlarm& p : PassedAlarms(alarms_.AlarmTable, alarms_.AlarmCount, move)) {
-    const TAlarmRecord& r = alarms_.AlarmTable[p.slot];
-    const std::int64_t day = DayOf(p.minute_start);
-    if (r.Triggered || alarms_.RangOn(p.slot, day) || alarms_.Waiting(p.slot)) {
-      continue;
-    }
-    if (p.late_minutes <= kLateAlarmWindowMinutes) {
-      alarms_.pending.push_back({p.slot, day});
-      continue;
-    }
-    BookMissed(p.slot, day, p.reason, missed);
-  }
-  ReportMissedAlarms(MissReason::Asleep, missed.asleep);
-  ReportMissedAlarms(MissReason::ClockChanged, missed.clock_changed);
-  StartPendingAlarm();
-}
-
-// An alarm waiting behind a ringing one when the machine sleeps must not ring
-// hours later once the ringing one ends: the move made it missed.
-void Device::DropOverdueWaitingAlarms(const ClockMove& move, MissedAlarms& missed) {
-  if (move.to <= move.from) {
-    return;
-  }
-  const MissReason reason = move.slept_ms > 0 ? MissReason::Asleep : MissReason::ClockChanged;
-  std::vector<AlarmBook::WaitingAlarm> still_waiting;
-  for (const AlarmBook::WaitingAlarm& w : alarms_.pending) {
-    if (w.slot > 0 && w.slot <= kAlarmSlots &&
-        WaitingLateMinutes(MinuteStart(alarms_.AlarmTable[w.slot], w.day), move) >
-            kLateAlarmWindowMinutes) {
-      BookMissed(w.slot, w.day, reason, missed);
-    } else {
-      still_waiting.push_back(w);
-    }
-  }
-  alarms_.pending = std::move(still_waiting);
-}
-
-void Device::BookMissed(std::uint8_t slot, std::int64_t day, MissReason reason,
-                        MissedAlarms& missed) {
-  const TAlarmRecord& r = alarms_.AlarmTable[slot];
-  if (alarms_.ReportedOn(slot, day)) {
-    return;
-  }
-  alarms_.MarkReported(slot, day);
-  missed.Of(reason).push_back(NoticeLine{MinuteStart(r, day), TextOf(alarms_.AlarmTexts, r)});
-}
-
-std::vector<NoticeLine>& Device::MissedAlarms::Of(MissReason reason) {
-  switch (reason) {
-    case MissReason::Asleep:
-      return asleep;
-    case MissReason::ClockChanged:
-      return clock_changed;
-    case MissReason::NotRunning:
-      return not_running;
-  }
-  return clock_changed;
-}
-
-void Device::ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>& alarms) {
-  if (alarms.empty()) {
-    return;
-  }
-  const AlarmNotice notice = MissedAlarmsNotice(reason, alarms, clock_.DeviceTime);
-  ports_.notifications.Notify(notice.summary, notice.body);
-}
-
-// Where the desktop keeps the window from coming to the front, or the sound is
-// off, the notice still reaches the user, and acknowledges from there. Without
-// a sound device the LED flashes all the same: the notice says why nothing is
-// heard.
-void Device::ShowRingingNotice(std::uint8_t index, std::int64_t day) {
-  const TAlarmRecord& r = alarms_.AlarmTable[index];
-  const NoticeLine alarm{MinuteStart(r, day), TextOf(alarms_.AlarmTexts, r)};
-  const AlarmNotice notice = RingingAlarmNotice(alarm, !SoundReady());
-  ports_.notifications.ShowRinging(notice.summary, notice.body);
-  front_.face.ringing.announcement = RingingAlarmAnnouncement(alarm);
-  ++front_.face.ringing.starts;
-  ports_.window.RequestAttention();
-  alarms_.ringing_notice_shown = true;
-}
-
-void Device::WithdrawRingingNotice() {
-  front_.face.ringing.announcement.clear();
-  if (alarms_.ringing_notice_shown) {
-    ports_.notifications.WithdrawRinging();
-    ports_.window.ClearAttention();
-    alarms_.ringing_notice_shown = false;
-  }
-}
-
-// "Quittieren" in the notice is the key; an action that comes after its
-// alarm has ended finds nothing to acknowledge.
-void Device::OnRingingNoticeAction(RingingNoticeAction action) {
-  if (action == RingingNoticeAction::ShowDevice) {
-    ports_.window.RestoreFromTaskbar();
-  } else if (alarms_.AlarmRinging) {
-    BitBtn_QuittierungClick();
-  }
+DeviceTimeMs MinuteStart(const TAlarmRecord& r, std::int64_t day) {
+  return day * kMsPerDay + r.TimeSort * kMsPerMinute;
 }
 
 }  // namespace tempolaris

@@ -38,6 +38,13 @@ struct PassedAlarm {
 // The set, active alarms among 1..alarm_count whose start the move carried the
 // clock past so that no tick can start them, each at its latest such date, in
 // time order.
+// The start of r's minute on the device date day.
+DeviceTimeMs MinuteStart(const TAlarmRecord& r, std::int64_t day);
+
+// An alarm waiting since its minute on day has become too late to ring
+// after the move: the minutes a zone change skipped never passed.
+bool WaitedTooLong(const TAlarmRecord& r, std::int64_t day, const ClockMove& move);
+
 std::vector<PassedAlarm> PassedAlarms(const AlarmTableArray& table, std::uint8_t alarm_count,
                                       const ClockMove& move);
 

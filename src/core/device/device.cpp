@@ -34,7 +34,6 @@ Device::Device(Ports ports) : ports_(ports) {
   for (const TimerSetting& t : kTimerSettings) {
     TimerOf(t.id).Bind(&ports_.timers, t.id, t.interval_ms);
   }
-  alarms_.AlarmTexts[0].clear();
 }
 
 void Device::OnTimer(TimerId id, std::int64_t due_ms) {
@@ -42,7 +41,7 @@ void Device::OnTimer(TimerId id, std::int64_t due_ms) {
     return;  // a tick that was already queued when the timer was stopped
   }
   // Handlers nest through WaitMs: the outer one keeps its own instant.
-  const std::optional<std::int64_t> outer = std::exchange(clock_.tick_due_ms, due_ms);
+  const std::optional<std::int64_t> outer = clock_.StandFor(due_ms);
   switch (id) {
     case TimerId::Timer1:
       ClockTick();
@@ -76,7 +75,7 @@ void Device::OnTimer(TimerId id, std::int64_t due_ms) {
     case TimerId::Count:
       break;
   }
-  clock_.tick_due_ms = outer;
+  clock_.StandFor(outer);
 }
 
 void Device::OnWindowMoved(int left, int top) {
@@ -95,39 +94,15 @@ void Device::DecodePcTime() {
   clock_.TakeDecodedParts(ports_.clock.PcNow());
 }
 
-// --- Table operations ---
-
-void Device::SortAlarmTable() {
-  alarms_.Sort();
+// The book is asked at the device clock's time, never at the decoded parts,
+// which hold what an editor shows.
+AlarmMoment Device::Moment() const {
+  return AlarmMoment::At(clock_.DeviceTime());
 }
 
-std::uint8_t Device::CountSetAlarms() const {
-  return tempolaris::CountSetAlarms(alarms_.AlarmTable, settings_.Params.Alarm_anz);
-}
-
-bool Device::AlarmTimeTaken(int index) const {
-  return tempolaris::AlarmTimeTaken(alarms_.AlarmTable, alarms_.AlarmCount, index);
-}
-
-// The alarm that rang last is passed over only during the minute it started
-// in, so a single daily alarm is chosen again for the next day.
-std::uint8_t Device::PassedOverAlarm() const {
-  const std::int64_t minute_now = clock_.DeviceTime / kMsPerMinute;
-  return minute_now == alarms_.ringing_start_minute ? alarms_.RingingAlarm : 0;
-}
-
-// Once the last start second of this minute has gone, its alarm can no longer
-// start: choosing it would hide the next minute's alarm until the refresh that
-// comes only after that alarm's start seconds.
-std::uint8_t Device::FindNextAlarm() {
-  clock_.TakeTimeOfDay(DecodeCivilTime(clock_.DeviceTime));
-  const std::int32_t now = clock_.CurHour * 60 + clock_.CurMin;
-  return FindAlarmFrom(clock_.CurSec >= kLastStartSecond ? now + 1 : now);
-}
-
-std::uint8_t Device::FindAlarmFrom(std::int32_t minute) const {
-  return tempolaris::FindNextAlarm(alarms_.AlarmTable, alarms_.AlarmCount, minute,
-                                   PassedOverAlarm(), alarms_.RangOn(clock_.Today()));
+void Device::FollowPcSetting(bool on) {
+  clock_.SetFollowsPc(on);
+  front_.face.pc_time_sync_checked = on;
 }
 
 }  // namespace tempolaris

@@ -87,9 +87,6 @@ class Device : public FormHost {
   void BitBtn_QuittierungClick();
   // A click on the LED of channel 1..4.
   void Panel_LED_KClick(int channel);
-  void AllChannelLedsOff();
-  void ChannelLedOn(std::uint8_t channel);
-  void ChannelLedOff(std::uint8_t channel);
   void Timer_LEDTestTimer();
 
   // --- Mode keys ---
@@ -194,13 +191,6 @@ class Device : public FormHost {
   void OnWindowMoved(int left, int top);
   void OnWindowMinimizedChanged(bool minimized);
 
-  // --- Table operations ---
-  void SortAlarmTable();
-  std::uint8_t CountSetAlarms() const;
-  bool AlarmTimeTaken(int index) const;
-  std::uint8_t FindNextAlarm();
-  std::uint8_t FindAlarmFrom(std::int32_t minute) const;
-
   // --- The read-only view: the state of each part, by the names the
   // device's documentation uses ---
   const DeviceFace& Face() const { return front_.face; }
@@ -226,14 +216,16 @@ class Device : public FormHost {
   void RecolourModeLeds();
 
   DeviceTimer& TimerOf(TimerId id) { return timers_[static_cast<int>(id)]; }
+  // Row 0 as the clock's parts and the alarm count have it.
+  bool WriteRow0FromParts();
+  // The clock's setting of following the PC, and its mark in the menus.
+  void FollowPcSetting(bool on);
   bool DisplayGateOpen() const;
   void ReportWriteFailure(const WriteResult& result);
 
   void ChooseDataFolder();
   void ResetState();
   void RepairParameters();
-  // Returns the set alarms it had to clear.
-  std::vector<TAlarmRecord> RepairAlarmSlots();
   void ReportDroppedAlarms(std::vector<TAlarmRecord> dropped,
                            const std::vector<TAlarmRecord>& strays);
   std::string DescribeAlarm(const TAlarmRecord& r) const;
@@ -241,7 +233,7 @@ class Device : public FormHost {
   void FirstPaintSetUp();
   void ChooseModeLedColors();
   void DecodePcTime();
-  std::uint8_t PassedOverAlarm() const;
+  AlarmMoment Moment() const;
 
   // The tick as the timer delivers it: catches up what a stalled event loop
   // or a sleeping machine missed.
@@ -253,8 +245,6 @@ class Device : public FormHost {
   // returns how far the PC's offset from UTC moved forward since it was last
   // read.
   std::int64_t TakePcTime();
-  bool AlarmStartConditionHolds(std::uint8_t index) const;
-  void RememberAlarmDueNow();
   // day: the device date whose occurrence of the alarm this is.
   void StartAlarm(std::uint8_t index, std::int64_t day);
   void StartPendingAlarm();
@@ -293,15 +283,13 @@ class Device : public FormHost {
   void MoveClockCursor(int direction);
   void StepClockField(int step);
   void FinishClockSetting();
-  std::uint8_t FirstFreeRecord() const;
   void LeaveAlarmEntry();
-  void AbandonFreshEntry();
   void PutBackUnconfirmedAlarms();
   void MoveAlarmCursor(int direction);
   void StepAlarmField(int step);
   void FinishAlarmEntry();
   // Both return false when a mode key or the end of the program came during the wait.
-  bool StoreAlarm(TAlarmRecord& r);
+  bool StoreAlarm();
   bool WaitUndisturbed(std::uint16_t ms);
   void ReturnToAlarmMode();
   void ShowRow1Message(const std::string& message);
@@ -322,7 +310,6 @@ class Device : public FormHost {
   void EndSequenceOutsideAlarmMode(bool count);
   void SaveAlarmTable();
   void SaveRingingSlotCounter();
-  void AlertLedOff(int channel);
 
   Ports ports_;
   DeviceClock clock_;

@@ -22,7 +22,6 @@ constexpr std::uint8_t kMinAutoQuit = 12;
 constexpr std::uint8_t kMaxAutoQuit = 36;
 constexpr std::uint8_t kDefaultMinIncr = 5;
 constexpr std::uint8_t kFullTableSize = 24;
-constexpr int kLastHour = 23;
 constexpr int kLastMinute = 59;
 // A message stays readable; a file damaged beyond this holds no real alarms.
 constexpr std::size_t kMaxNamedDroppedAlarms = kAlarmSlots;
@@ -61,24 +60,22 @@ void Device::FormCreate() {
   front_.face.exit_panel_visible = false;
 
   ResetState();
-  for (int i = 1; i <= kAlarmSlots; ++i) {
-    alarms_.AlarmTable[i] = kInitialAlarmRecord;
-  }
   TimerOf(TimerId::LedTest).Enable();
 
   ChooseDataFolder();
   settings_.IniFileName = settings_.DataDir + "/" + kProductName + kIniExtension;
   ports_.settings.SetIniFileName(settings_.IniFileName);
   ports_.settings.StampWritesWith([this] { return ThisRun(); });
-  clock_.StartTime = ports_.clock.PcNow();
-  ReportWriteFailure(ports_.settings.WriteLastStart(1, clock_.StartTime));
+  clock_.Started(ports_.clock.PcNow());
+  ReportWriteFailure(ports_.settings.WriteLastStart(1, clock_.StartTime()));
   const WindowPosition pos = ports_.settings.LoadWindowPosition();
   front_.face.window_left = pos.left;
   front_.face.window_top = pos.top;
 
   settings_.Params = ports_.settings.ReadParameterRecord();
-  ports_.settings.ReadAlarmTexts(alarms_.AlarmTexts);
-  alarms_.AlarmTexts[0].clear();
+  AlarmTextArray texts = alarms_.AlarmTexts();
+  ports_.settings.ReadAlarmTexts(texts);
+  alarms_.TakeTexts(texts);
   RepairParameters();
   sounds_.SecondTickOn = sounds_.SecondTickSaved = settings_.Params.StartOpt3 != 0;
   sounds_.HourGongOn = settings_.Params.Stundengong != 0;
@@ -92,15 +89,14 @@ void Device::FormCreate() {
   }
   SyncAutostartEntry();
 
-  const std::vector<TAlarmRecord> strays = ports_.settings.ReadAlarmTable(alarms_.AlarmTable);
-  ReportDroppedAlarms(RepairAlarmSlots(), strays);
-  alarms_.TakeAlarmDates(ports_.settings.ReadAlarmDates());
-  alarms_.last_run = ports_.settings.ReadLastRun();
-  alarms_.AlarmCount = CountSetAlarms();
-  SortAlarmTable();
-  alarms_.RememberStoredTable();
-  EncodeCivilTime(CivilTime{clock_.CurYear, clock_.CurMonth, clock_.CurDay, 0, 0, 0, 0},
-                  clock_.DeviceTime);
+  AlarmTableArray table;
+  table.fill(kInitialAlarmRecord);
+  const std::vector<TAlarmRecord> strays = ports_.settings.ReadAlarmTable(table);
+  ReportDroppedAlarms(
+      alarms_.TakeStoredTable(table, ports_.settings.ReadAlarmDates(), settings_.Params.Alarm_anz),
+      strays);
+  alarms_.TakeLastRun(ports_.settings.ReadLastRun());
+  clock_.SetToStartOfPartsDate();
 
   TimerOf(TimerId::Cursorblinker).Disable();
   front_.ShowBlinking(0, 0);
@@ -108,11 +104,9 @@ void Device::FormCreate() {
   TimerOf(TimerId::AnzeigeAktualisieren).Disable();
   front_.face.cursor.visible = false;
   editors_.SelectedField = EditField::None;
-  clock_.ClockSetByHand = false;
-  clock_.LastHour = kNoHourSeen;
+  clock_.ForgetHour();
   WriteRow1(-1);
-  clock_.tick_anchor_ms = ports_.clock.ElapsedMs();
-  clock_.second_instant_ms = clock_.tick_anchor_ms;
+  clock_.Anchor(ports_.clock.ElapsedMs());
   TimerOf(TimerId::Timer1).Enable();
   front_.ChannelBlinkColor = kChannelLedOffColor;
   front_.LedTestStep = 0;
@@ -120,17 +114,11 @@ void Device::FormCreate() {
 }
 
 void Device::ResetState() {
-  clock_.CurYear = 2009;
-  clock_.CurMonth = 1;
-  clock_.CurDay = 1;
-  clock_.CurHour = clock_.CurMin = clock_.CurSec = clock_.CurMSec = 0;
+  clock_.ResetParts();
   editors_.EditHour = editors_.EditMinute = 0;
   editors_.EditTextIndex = 0;
   editors_.EditIndex = 1;
-  alarms_.NextAlarm = 0;
   sounds_.GongPlaying = false;
-  alarms_.TonesLeft = 24;
-  alarms_.AutoAcknowledging = false;
   front_.DisplayReady = false;
 }
 
@@ -166,36 +154,13 @@ void Device::RepairParameters() {
   settings_.Params.Audio_K4 = RepairedChannelSound(settings_.Params.Audio_K4, 4);
 }
 
-// Normalises empty slots and clears what could crash or mislead: an unknown
-// text, an impossible time, a sort key that disagrees with the time, and a
-// Triggered flag saved while an alarm rang.
-std::vector<TAlarmRecord> Device::RepairAlarmSlots() {
-  std::vector<TAlarmRecord> dropped;
-  for (int i = 1; i <= kAlarmSlots; ++i) {
-    TAlarmRecord& r = alarms_.AlarmTable[i];
-    if (!r.IsSet || r.TimeSort > kMinutesPerDay || r.Hour > kLastHour || r.Minute > kLastMinute) {
-      if (r.IsSet) {
-        dropped.push_back(r);
-      }
-      r = RepairedAlarmRecord(r.Channel);
-      continue;
-    }
-    r.TimeSort = r.Hour * 60 + r.Minute;
-    if (r.TextIndex > kAlarmTextCount) {
-      r.TextIndex = 0;
-    }
-    r.Triggered = 0;
-  }
-  return dropped;
-}
-
 // The user must learn which alarms will not ring, to enter them again. A
 // stray record whose time the table holds was entered again already.
 void Device::ReportDroppedAlarms(std::vector<TAlarmRecord> dropped,
                                  const std::vector<TAlarmRecord>& strays) {
   for (const TAlarmRecord& stray : strays) {
     const bool in_table = std::any_of(
-        alarms_.AlarmTable.begin() + 1, alarms_.AlarmTable.end(), [&](const TAlarmRecord& r) {
+        alarms_.AlarmTable().begin() + 1, alarms_.AlarmTable().end(), [&](const TAlarmRecord& r) {
           return r.IsSet && r.Hour == stray.Hour && r.Minute == stray.Minute;
         });
     if (!in_table) {
@@ -225,11 +190,11 @@ std::string Device::DescribeAlarm(const TAlarmRecord& r) const {
   const auto part = [](int value, int last) {
     return value > last ? std::string("??") : TwoDigits(static_cast<unsigned>(value));
   };
-  std::string text = part(r.Hour, kLastHour) + ":" + part(r.Minute, kLastMinute) + " Uhr, Kanal " +
-                     std::to_string(r.Channel);
+  std::string text = part(r.Hour, kLastHourOfDay) + ":" + part(r.Minute, kLastMinute) +
+                     " Uhr, Kanal " + std::to_string(r.Channel);
   if (r.TextIndex >= 1 && r.TextIndex <= kAlarmTextCount &&
-      !alarms_.AlarmTexts[r.TextIndex].empty()) {
-    text += ", " + Cp1252ToUtf8(alarms_.AlarmTexts[r.TextIndex]);
+      !alarms_.AlarmTexts()[r.TextIndex].empty()) {
+    text += ", " + Cp1252ToUtf8(alarms_.AlarmTexts()[r.TextIndex]);
   }
   return text;
 }
@@ -257,14 +222,12 @@ void Device::FirstPaintSetUp() {
   ShowModeLed(editors_.Modus);
   front_.face.alarm_choose_enabled = front_.face.alarm_delete_enabled =
       front_.face.alarm_set_enabled = false;
-  front_.face.pc_time_sync_checked = settings_.Params.StartOpt1 && !clock_.ClockSetByHand;
+  FollowPcSetting(settings_.Params.StartOpt1 && !clock_.ClockSetByHand());
   front_.DisplayReady = true;
   DecodePcTime();
-  alarms_.AlarmCount = CountSetAlarms();
-  WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
-            clock_.CurMin, clock_.CurSec);
-  alarms_.NextAlarm = FindNextAlarm();
-  WriteRow1(alarms_.NextAlarm);
+  WriteRow0FromParts();
+  alarms_.ChooseNext(Moment());
+  WriteRow1(alarms_.NextAlarm());
   shell_.FirstPaint = false;
   if (ReportAlarmsMissedWhileNotRunning()) {
     SaveAlarmDates();

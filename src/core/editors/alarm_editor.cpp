@@ -8,7 +8,6 @@
 namespace tempolaris {
 namespace {
 
-constexpr int kLastHourOfDay = 23;
 constexpr int kMinutesPerHour = 60;
 constexpr int kProposalStep = 5;
 constexpr int kLastProposedMinute = 55;
@@ -58,62 +57,28 @@ void Device::BeginAlarmEntry() {
   editors_.CursorRow = kRowOfAlarm;
   PlaceCursor(0, kCursorWidth1);
   front_.face.cursor.top = kCursorTopRow0 + kRowPitch;
-  editors_.EditIndex = FirstFreeRecord();
+  editors_.EditIndex = alarms_.FirstFreeRecord();
   if (editors_.EditIndex == 0) {
-    editors_.EditIndex = alarms_.NextAlarm;
+    editors_.EditIndex = alarms_.NextAlarm();
     return;
   }
   DecodePcTime();
-  TAlarmRecord& r = alarms_.AlarmTable[editors_.EditIndex];
-  editors_.entry_time_sort = r.TimeSort;
-  r.Active = 1;
-  r.Channel = 1;
-  r.Hour = clock_.CurHour;
-  const int minute = (clock_.CurMin / kProposalStep + 1) * kProposalStep;
-  r.Minute = static_cast<std::uint16_t>(minute > kLastProposedMinute ? 0 : minute);
-  r.Reserve1 = 0;
-  r.TextIndex = 0;
-  r.Triggered = 0;
-  r.IsSet = 0;
-  r.Reserve2 = 0;
-  r.Reserve3 = 0;
-  r.HandAckCount = 0;
-  r.AutoAckCount = 0;
+  const int minute = (clock_.CurMin() / kProposalStep + 1) * kProposalStep;
+  alarms_.Propose(editors_.EditIndex, clock_.CurHour(),
+                  static_cast<std::uint16_t>(minute > kLastProposedMinute ? 0 : minute));
   WriteRow1(editors_.EditIndex);
-}
-
-std::uint8_t Device::FirstFreeRecord() const {
-  for (int i = 1; i <= settings_.Params.Alarm_anz && i <= kAlarmSlots; ++i) {
-    if (alarms_.AlarmTable[i].IsSet == 0) {
-      return static_cast<std::uint8_t>(i);
-    }
-  }
-  return 0;
 }
 
 // An entry left unstored must not sort in among the stored alarms, and the
 // clock must not take the time decoded for the proposal.
 void Device::LeaveAlarmEntry() {
-  AbandonFreshEntry();
+  alarms_.AbandonFresh(editors_.EditIndex);
   clock_.DecodeDeviceTime();
-}
-
-void Device::AbandonFreshEntry() {
-  if (editors_.EditIndex < 1 || editors_.EditIndex > kAlarmSlots) {
-    return;
-  }
-  TAlarmRecord& r = alarms_.AlarmTable[editors_.EditIndex];
-  if (r.IsSet == 0 && r.TimeSort <= kMinutesPerDay) {
-    r.TimeSort =
-        editors_.entry_time_sort > kMinutesPerDay ? editors_.entry_time_sort : kInitialTimeSort;
-  }
 }
 
 // Alarm entry is over: what "OK" did not store neither rings nor is saved.
 void Device::PutBackUnconfirmedAlarms() {
-  if (alarms_.PutBackUnconfirmed()) {
-    alarms_.NextAlarm = FindNextAlarm();
-  }
+  alarms_.PutBackUnconfirmed(Moment());
 }
 
 void Device::MoveAlarmCursor(int direction) {
@@ -134,9 +99,9 @@ void Device::MoveAlarmCursor(int direction) {
   }
   editors_.CursorCol = static_cast<std::uint8_t>(target->first_column);
   if (editors_.CursorCol == 0) {
-    ChannelLedOn(editors_.EditChannel);
+    front_.ChannelLedOn(editors_.EditChannel);
   } else {
-    AllChannelLedsOff();
+    front_.AllChannelLedsOff();
   }
   PlaceCursor(editors_.CursorCol, target->bar_width);
 }
@@ -146,8 +111,6 @@ void Device::StepAlarmField(int step) {
     ports_.window.ShowError(kNoRecordError);
     return;
   }
-  alarms_.KeepConfirmed(editors_.EditIndex);
-  TAlarmRecord& r = alarms_.AlarmTable[editors_.EditIndex];
   switch (editors_.SelectedField) {
     case EditField::Channel:
       if (step < 0 && editors_.EditChannel == 0) {
@@ -156,12 +119,12 @@ void Device::StepAlarmField(int step) {
       }
       editors_.EditChannel =
           static_cast<std::uint8_t>(StepAround(editors_.EditChannel, step, 1, kChannelCount));
-      r.Channel = editors_.EditChannel;
+      alarms_.SetField(editors_.EditIndex, AlarmField::Channel, editors_.EditChannel);
       break;
     case EditField::Hour:
       editors_.EditHour =
           static_cast<std::uint16_t>(StepAround(editors_.EditHour, step, 0, kLastHourOfDay));
-      r.Hour = editors_.EditHour;
+      alarms_.SetField(editors_.EditIndex, AlarmField::Hour, editors_.EditHour);
       break;
     case EditField::Minute:
       if (step < 0 && editors_.EditMinute > 0 && editors_.EditMinute < settings_.Params.Min_Incr) {
@@ -169,24 +132,23 @@ void Device::StepAlarmField(int step) {
         return;
       }
       editors_.EditMinute = StepMinute(editors_.EditMinute, step, settings_.Params.Min_Incr);
-      r.Minute = editors_.EditMinute;
+      alarms_.SetField(editors_.EditIndex, AlarmField::Minute, editors_.EditMinute);
       break;
     case EditField::Text:
       editors_.EditTextIndex =
           StepAround(editors_.EditTextIndex, step, 1, settings_.Params.Altxt_anz);
-      r.TextIndex = static_cast<std::uint16_t>(editors_.EditTextIndex);
+      alarms_.SetField(editors_.EditIndex, AlarmField::Text, editors_.EditTextIndex);
       break;
     default:
       break;
   }
-  r.TimeSort = editors_.EditHour * kMinutesPerHour + editors_.EditMinute;
   WriteRow1(editors_.EditIndex);
-  ChannelLedOn(editors_.EditChannel);
+  front_.ChannelLedOn(editors_.EditChannel);
 }
 
 // "OK" in alarm entry: store the alarm, refuse it, or go back to alarm mode.
 void Device::FinishAlarmEntry() {
-  AllChannelLedsOff();
+  front_.AllChannelLedsOff();
   if (!editors_.CursorKeyUsed) {
     ReturnToAlarmMode();
     return;
@@ -195,41 +157,32 @@ void Device::FinishAlarmEntry() {
     ports_.window.ShowError(kNoRecordError);
     return;
   }
-  TAlarmRecord& r = alarms_.AlarmTable[editors_.EditIndex];
-  if (r.TextIndex == 0) {
+  if (alarms_.Record(editors_.EditIndex).TextIndex == 0) {
     ShowRow1Message(kTextMissing);
     return;
   }
-  if (AlarmTimeTaken(editors_.EditIndex)) {
+  if (alarms_.AlarmTimeTaken(editors_.EditIndex)) {
     ShowRow1Message(kTimeTaken);
     if (!WaitUndisturbed(kMessageWaitMs)) {
       return;
     }
-  } else if (!StoreAlarm(r)) {
+  } else if (!StoreAlarm()) {
     return;
   }
   editors_.Modus = kModeAlarmEntry;
   SpeedButton_Uhr_ModusClick(kReenterMode);
-  alarms_.TonePhase = true;
+  alarms_.RestartTonePhase();
 }
 
-bool Device::StoreAlarm(TAlarmRecord& r) {
-  r.HandAckCount = 0;
-  r.IsSet = 1;
-  if (r.Channel > kChannelCount) {
-    r.Channel = 1;
-  }
-  alarms_.Confirm(editors_.EditIndex);
-  SortAlarmTable();
-  alarms_.AlarmCount = CountSetAlarms();
+bool Device::StoreAlarm() {
+  alarms_.Store(editors_.EditIndex, Moment());
   BlankRow0Count();
   SaveAlarmTable();
   TimerOf(TimerId::AnzeigeAktualisieren).Enable();
-  alarms_.NextAlarm = FindNextAlarm();
   if (!WaitUndisturbed(kStoredWaitMs)) {
     return false;
   }
-  WriteRow1(alarms_.NextAlarm);
+  WriteRow1(alarms_.NextAlarm());
   return true;
 }
 
@@ -264,11 +217,10 @@ void Device::Button_AlarmChooseClick() {
   if (editors_.Modus != kModeAlarmEntry) {
     return;
   }
-  AbandonFreshEntry();
+  alarms_.AbandonFresh(editors_.EditIndex);
   TimerOf(TimerId::AnzeigeAktualisieren).Disable();
-  alarms_.AlarmCount = CountSetAlarms();
-  if (alarms_.AlarmCount > 0) {
-    editors_.EditIndex = editors_.EditIndex + 1 > alarms_.AlarmCount ? 1 : editors_.EditIndex + 1;
+  if (alarms_.AlarmCount() > 0) {
+    editors_.EditIndex = editors_.EditIndex + 1 > alarms_.AlarmCount() ? 1 : editors_.EditIndex + 1;
     WriteRow1(editors_.EditIndex);
   } else {
     editors_.EditIndex = 1;
@@ -276,29 +228,17 @@ void Device::Button_AlarmChooseClick() {
 }
 
 void Device::Button_AlarmDeleteClick() {
-  if (editors_.Modus != kModeAlarmEntry || alarms_.AlarmCount == 0) {
+  if (editors_.Modus != kModeAlarmEntry || alarms_.AlarmCount() == 0) {
     return;
   }
   if (editors_.EditIndex < 1 || editors_.EditIndex > kAlarmSlots) {
     ports_.window.ShowError(kNoRecordError);
     return;
   }
-  alarms_.Confirm(editors_.EditIndex);
-  TAlarmRecord& r = alarms_.AlarmTable[editors_.EditIndex];
-  r.TimeSort = kDeletedTimeSort;
-  r.Active = 1;
-  r.Channel = 1;
-  r.Hour = 0;
-  r.Minute = 0;
-  r.TextIndex = 0;
-  r.Triggered = 0;
-  r.IsSet = 0;
-  alarms_.AlarmCount = CountSetAlarms();
+  alarms_.Delete(editors_.EditIndex, Moment());
   BlankRow0Count();
-  SortAlarmTable();
-  alarms_.NextAlarm = FindNextAlarm();
-  WriteRow1(alarms_.NextAlarm);
-  editors_.EditIndex = alarms_.NextAlarm;
+  WriteRow1(alarms_.NextAlarm());
+  editors_.EditIndex = alarms_.NextAlarm();
   TimerOf(TimerId::AnzeigeAktualisieren).Enable();
   SaveAlarmTable();
 }

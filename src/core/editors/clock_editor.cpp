@@ -7,7 +7,6 @@
 namespace tempolaris {
 namespace {
 
-constexpr int kLastHourOfDay = 23;
 constexpr int kLastMinuteOrSecond = 59;
 // The editor knows no month lengths: WriteRow0 refuses a day that does not exist.
 constexpr int kLastDayOfAnyMonth = 31;
@@ -45,56 +44,51 @@ void Device::MoveClockCursor(int direction) {
 }
 
 void Device::StepClockField(int step) {
+  CivilTime parts = clock_.Parts();
   switch (editors_.SelectedField) {
     case EditField::Hour:
-      clock_.CurHour =
-          static_cast<std::uint16_t>(StepAround(clock_.CurHour, step, 0, kLastHourOfDay));
+      parts.hour = static_cast<std::uint16_t>(StepAround(parts.hour, step, 0, kLastHourOfDay));
       break;
     case EditField::Minute:
-      clock_.CurMin =
-          static_cast<std::uint16_t>(StepAround(clock_.CurMin, step, 0, kLastMinuteOrSecond));
+      parts.minute =
+          static_cast<std::uint16_t>(StepAround(parts.minute, step, 0, kLastMinuteOrSecond));
       break;
     case EditField::Second:
-      clock_.CurSec =
-          static_cast<std::uint16_t>(StepAround(clock_.CurSec, step, 0, kLastMinuteOrSecond));
+      parts.second =
+          static_cast<std::uint16_t>(StepAround(parts.second, step, 0, kLastMinuteOrSecond));
       break;
     case EditField::Day:
-      clock_.CurDay =
-          static_cast<std::uint16_t>(StepAround(clock_.CurDay, step, 1, kLastDayOfAnyMonth));
+      parts.day = static_cast<std::uint16_t>(StepAround(parts.day, step, 1, kLastDayOfAnyMonth));
       break;
     case EditField::Month:
-      clock_.CurMonth =
-          static_cast<std::uint16_t>(StepAround(clock_.CurMonth, step, 1, kMonthsPerYear));
+      parts.month = static_cast<std::uint16_t>(StepAround(parts.month, step, 1, kMonthsPerYear));
       break;
     case EditField::Year:
-      clock_.CurYear = static_cast<std::uint16_t>(StepYear(clock_.CurYear, step));
+      parts.year = static_cast<std::uint16_t>(StepYear(parts.year, step));
       break;
     default:
       break;
   }
-  WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
-            clock_.CurMin, clock_.CurSec);
+  clock_.TakeDecodedParts(parts);
+  WriteRow0FromParts();
 }
 
 // "OK": the set time stays, the PC clock no longer leads, and the mode in
 // force before setting returns.
 void Device::FinishClockSetting() {
+  clock_.SetByHand();
   front_.face.pc_time_sync_checked = false;
-  clock_.ClockSetByHand = true;
   editors_.Modus = editors_.PrevModus;
   DropImpossibleParts();
   SpeedButton_Uhr_ModusClick(kReenterMode);
-  alarms_.TonePhase = true;
-  clock_.LastHour = kNoHourSeen;
+  alarms_.RestartTonePhase();
+  clock_.ForgetHour();
 }
 
 // A date the keys made that does not exist never reached the clock; the parts
 // take the clock's time again so that no later row write tries it once more.
 void Device::DropImpossibleParts() {
-  DeviceTimeMs unused = 0;
-  if (!EncodeCivilTime(CivilTime{clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
-                                 clock_.CurMin, clock_.CurSec, 0},
-                       unused)) {
+  if (!clock_.PartsExist()) {
     clock_.DecodeDeviceTime();
   }
 }

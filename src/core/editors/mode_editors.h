@@ -28,8 +28,6 @@ class ModeEditors {
   std::uint8_t EditChannel = 0, EditIndex = 1;
   std::int32_t EditTextIndex = 0;
 
-  // The sort key the record of a fresh alarm entry had before the keys changed it.
-  std::int32_t entry_time_sort = kInitialTimeSort;
   bool set_key_busy = false;
   // Counts mode entries, so a wait can tell whether a mode key came meanwhile.
   std::uint32_t mode_entries = 0;

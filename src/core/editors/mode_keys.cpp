@@ -38,7 +38,7 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
     WithdrawPlacedSound();
   }
   EnableAlarmKeys();
-  AllChannelLedsOff();
+  front_.AllChannelLedsOff();
   ShowModeLed(editors_.Modus);
   if (editors_.Modus == kModeClock) {
     TimerOf(TimerId::Cursorblinker).Enable();
@@ -49,16 +49,18 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
   if (editors_.Modus == kModeAlarm) {
     front_.face.cursor.visible = false;
     sounds_.GongPlaying = false;
-    if (alarms_.AlarmCount == 0) {
+    if (alarms_.AlarmCount() == 0) {
       front_.face.lcd.row1 = kNoAlarmRow;
     }
   }
   if (editors_.PrevModus == kModeSetClock) {
     LeaveClockSetting();
   }
-  alarms_.AlarmCount = CountSetAlarms();
-  alarms_.NextAlarm = FindNextAlarm();
-  WriteRow1(alarms_.NextAlarm);
+  // The clock ran on while it was being set: its parts take its time of day
+  // again before row 1 may write row 0 from them.
+  clock_.TakeTimeOfDay(DecodeCivilTime(clock_.DeviceTime()));
+  alarms_.ChooseNext(Moment());
+  WriteRow1(alarms_.NextAlarm());
   if (editors_.Modus == kModeClock || editors_.Modus == kModeAlarm) {
     front_.face.cursor.visible = false;
   } else {
@@ -99,10 +101,9 @@ void Device::EnableAlarmKeys() {
 // With "Computerzeit übernehmen" the clock returns to the PC time; without it
 // the set time stays and row 0 shows what it showed before setting began.
 void Device::LeaveClockSetting() {
-  if (front_.face.pc_time_sync_checked) {
+  if (clock_.FollowsPc()) {
     DecodePcTime();
-    WriteRow0(alarms_.AlarmCount, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour,
-              clock_.CurMin, clock_.CurSec);
+    WriteRow0FromParts();
   } else {
     front_.face.lcd.row0 = editors_.SavedRow0;
   }

@@ -32,11 +32,16 @@ bool Device::WriteRow0(std::uint8_t /*count*/, std::uint16_t year, std::uint16_t
                             " gibt es nicht. Die Uhrzeit bleibt unver\xC3\xA4ndert.");
     return false;
   }
-  clock_.DeviceTime = ms;
+  clock_.SetTime(ms);
   // The count shown is always the present one, whatever the caller passed,
   // so it does not vanish each time row 1 is written.
-  front_.face.lcd.row0 = FormatRow0(alarms_.AlarmCount, t);
+  front_.face.lcd.row0 = FormatRow0(alarms_.AlarmCount(), t);
   return true;
+}
+
+bool Device::WriteRow0FromParts() {
+  return WriteRow0(alarms_.AlarmCount(), clock_.CurYear(), clock_.CurMonth(), clock_.CurDay(),
+                   clock_.CurHour(), clock_.CurMin(), clock_.CurSec());
 }
 
 void Device::BlankRow0Count() {
@@ -54,14 +59,14 @@ void Device::WriteRow1(int index) {
     if (editors_.Modus == kModeAlarmEntry) {
       clock_.DecodeDeviceTime();
     }
-    WriteRow0(0, clock_.CurYear, clock_.CurMonth, clock_.CurDay, clock_.CurHour, clock_.CurMin,
-              clock_.CurSec);
+    WriteRow0(0, clock_.CurYear(), clock_.CurMonth(), clock_.CurDay(), clock_.CurHour(),
+              clock_.CurMin(), clock_.CurSec());
     return;
   }
   if (index > kAlarmSlots) {
     return;
   }
-  const TAlarmRecord& r = alarms_.AlarmTable[index];
+  const TAlarmRecord& r = alarms_.Record(static_cast<std::uint8_t>(index));
   if (editors_.Modus == kModeAlarmEntry) {
     editors_.EditChannel = static_cast<std::uint8_t>(r.Channel);
     front_.Row1Mark = ("K" + std::to_string(r.Channel)).substr(0, kMarkLength);
@@ -70,8 +75,7 @@ void Device::WriteRow1(int index) {
   }
   editors_.EditHour = r.Hour;
   editors_.EditMinute = r.Minute;
-  const std::string& text =
-      r.TextIndex <= kAlarmTextCount ? alarms_.AlarmTexts[r.TextIndex] : alarms_.AlarmTexts[0];
+  const std::string& text = alarms_.TextOf(r);
   front_.face.lcd.row1 =
       FormatAlarmRow(front_.Row1Mark, editors_.EditHour, editors_.EditMinute, text);
 }
@@ -131,10 +135,10 @@ void Device::Timer_CursorblinkerTimer() {
       front_.ChannelBlinkColor = front_.ChannelBlinkColor == kChannelLedAlertColor
                                      ? kChannelLedOffColor
                                      : kChannelLedAlertColor;
-      if (alarms_.AlarmRinging && alarms_.RingingAlarm >= 1 &&
-          alarms_.RingingAlarm <= kAlarmSlots &&
-          IsChannel(alarms_.AlarmTable[alarms_.RingingAlarm].Channel)) {
-        const int channel = alarms_.AlarmTable[alarms_.RingingAlarm].Channel;
+      if (alarms_.AlarmRinging() && alarms_.RingingAlarm() >= 1 &&
+          alarms_.RingingAlarm() <= kAlarmSlots &&
+          IsChannel(alarms_.Record(alarms_.RingingAlarm()).Channel)) {
+        const int channel = alarms_.Record(alarms_.RingingAlarm()).Channel;
         front_.face.channel_leds[channel] = front_.ChannelBlinkColor;
         front_.ShowBlinking(0, channel);
       } else {

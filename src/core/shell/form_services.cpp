@@ -26,15 +26,15 @@ const TParameterRecord& Device::CurrentParams() const {
 }
 
 const AlarmTableArray& Device::CurrentAlarmTable() const {
-  return alarms_.AlarmTable;
+  return alarms_.AlarmTable();
 }
 
 const AlarmTextArray& Device::CurrentAlarmTexts() const {
-  return alarms_.AlarmTexts;
+  return alarms_.AlarmTexts();
 }
 
 CivilTime Device::DeviceNow() const {
-  return DecodeCivilTime(clock_.DeviceTime);
+  return DecodeCivilTime(clock_.DeviceTime());
 }
 
 CivilTime Device::PcNow() {
@@ -42,7 +42,7 @@ CivilTime Device::PcNow() {
 }
 
 const CivilTime& Device::ProgramStart() const {
-  return clock_.StartTime;
+  return clock_.StartTime();
 }
 
 const std::string& Device::AlarmSoundName(int n) const {
@@ -131,15 +131,17 @@ void Device::BringIntoLineWithStartParams() {
     WithdrawPlacedSound();
   }
   sounds_.HourGongOn = settings_.Params.Stundengong != 0;
-  front_.face.pc_time_sync_checked = settings_.Params.StartOpt1 != 0;
+  FollowPcSetting(settings_.Params.StartOpt1 != 0);
   ApplyLcdColors();
   RecolourModeLeds();
 }
 
 bool Device::StoreAlarmTexts(const AlarmTextArray& edited) {
-  const WriteResult result = HoldAndWrite(alarms_.AlarmTexts, edited, [this](const auto& texts) {
-    return ports_.settings.WriteAlarmTexts(texts);
-  });
+  const AlarmTextArray before = alarms_.TakeTexts(edited);
+  const WriteResult result = ports_.settings.WriteAlarmTexts(alarms_.AlarmTexts());
+  if (!result.ok) {
+    alarms_.TakeTexts(before);
+  }
   ReportWriteFailure(result);
   return result.ok;
 }
@@ -149,26 +151,12 @@ bool Device::StoreAlarmTexts(const AlarmTextArray& edited) {
 // A refused write takes them back from both tables, or the next save of a
 // single record would write them after all.
 bool Device::StoreAckCounters(const AlarmTableArray& edited) {
-  const AlarmTableArray before = alarms_.AlarmTable;
-  const AlarmTableArray stored_before = alarms_.stored_table;
-  for (int i = 1; i <= kAlarmSlots; ++i) {
-    alarms_.AlarmTable[i].HandAckCount = edited[i].HandAckCount;
-    alarms_.AlarmTable[i].AutoAckCount = edited[i].AutoAckCount;
-    const std::uint8_t slot = alarms_.stored_slot[i];
-    if (slot != 0) {
-      alarms_.stored_table[slot].HandAckCount = alarms_.AlarmTable[i].HandAckCount;
-      alarms_.stored_table[slot].AutoAckCount = alarms_.AlarmTable[i].AutoAckCount;
-    }
-  }
+  const AlarmBook::CountersUndo undo = alarms_.TakeAckCounters(edited);
   const WriteResult result =
-      ports_.settings.WriteAlarmTable(alarms_.stored_table, alarms_.StoredDates());
+      ports_.settings.WriteAlarmTable(alarms_.StoredTable(), alarms_.StoredDates());
   ReportWriteFailure(result);
   if (!result.ok) {
-    for (int i = 1; i <= kAlarmSlots; ++i) {
-      alarms_.AlarmTable[i].HandAckCount = before[i].HandAckCount;
-      alarms_.AlarmTable[i].AutoAckCount = before[i].AutoAckCount;
-    }
-    alarms_.stored_table = stored_before;
+    alarms_.PutBack(undo);
   }
   return result.ok;
 }

@@ -25,6 +25,7 @@ constexpr std::int64_t kMsPerSecond = 1000;
 constexpr std::int64_t kMsPerMinute = 60 * kMsPerSecond;
 constexpr std::int64_t kMsPerHour = 60 * kMsPerMinute;
 constexpr std::int64_t kMsPerDay = 24 * kMsPerHour;
+constexpr int kLastHourOfDay = 23;
 
 int DaysInMonth(int year, int month);
 bool IsValidDate(int year, int month, int day);

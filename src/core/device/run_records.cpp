@@ -3,8 +3,6 @@
 // makes of them. An alarm
 // that fell due while no copy ran is reported, never rung: a stale alarm at
 // boot helps no one.
-#include "core/clock/last_run.h"
-
 #include "core/device/device.h"
 
 namespace tempolaris {
@@ -14,8 +12,8 @@ std::optional<LastRun> Device::ThisRun() {
   if (shell_.FirstPaint || shell_.end_requested || !EncodeCivilTime(ports_.clock.PcNow(), pc_now)) {
     return std::nullopt;
   }
-  alarms_.recorded_alarm_mode = editors_.Modus == kModeAlarm;
-  return LastRun{pc_now, alarms_.recorded_alarm_mode};
+  alarms_.RecordAlarmMode(editors_.Modus == kModeAlarm);
+  return LastRun{pc_now, alarms_.RecordedAlarmMode()};
 }
 
 // The gap between the runs is a move of the clock that no tick saw: what it
@@ -25,13 +23,13 @@ std::optional<LastRun> Device::ThisRun() {
 // to it. A last moment later than the start (a clock set back) passes over
 // nothing.
 bool Device::ReportAlarmsMissedWhileNotRunning() {
-  if (shell_.end_requested || !alarms_.last_run || !alarms_.last_run->alarm_mode ||
-      editors_.Modus != kModeAlarm) {
+  const std::optional<LastRun>& last_run = alarms_.LastRunBefore();
+  if (shell_.end_requested || !last_run || !last_run->alarm_mode || editors_.Modus != kModeAlarm) {
     return false;
   }
-  const ClockMove gap{alarms_.last_run->pc_time, clock_.DeviceTime, 0, 0};
+  const ClockMove gap{last_run->pc_time, clock_.DeviceTime(), 0, 0};
   MissedAlarms missed;
-  for (const PassedAlarm& p : PassedAlarms(alarms_.AlarmTable, alarms_.AlarmCount, gap)) {
+  for (const PassedAlarm& p : PassedAlarms(alarms_.AlarmTable(), alarms_.AlarmCount(), gap)) {
     const std::int64_t day = p.minute_start / kMsPerDay;
     if (!alarms_.RangOn(p.slot, day)) {
       BookMissed(p.slot, day, MissReason::NotRunning, missed);
@@ -51,7 +49,7 @@ void Device::RecordThisRun() {
 // A run that ends without a save (killed, the power gone) is known by its
 // last write; it must not tell the next start the wrong mode.
 void Device::RecordAlarmModeChange() {
-  if ((editors_.Modus == kModeAlarm) != alarms_.recorded_alarm_mode) {
+  if ((editors_.Modus == kModeAlarm) != alarms_.RecordedAlarmMode()) {
     RecordThisRun();
   }
 }
@@ -62,7 +60,7 @@ void Device::RecordAlarmModeChange() {
 // written: a record under edit is saved by its own key. The acknowledgement's
 // save reports a refused file.
 void Device::SaveAlarmDates() {
-  ports_.settings.WriteAlarmTable(alarms_.stored_table, alarms_.StoredDates());
+  ports_.settings.WriteAlarmTable(alarms_.StoredTable(), alarms_.StoredDates());
 }
 
 }  // namespace tempolaris
