@@ -58,8 +58,9 @@ TEST_F(ParamsWindowsTest, TheMenuOpensEachWindowBesideTheDeviceWithAbbrFocused) 
   // Read out alone, each field says what it holds.
   EXPECT_EQ(AccessibleName(start_window.LastStartDate()),
             QStringLiteral("Letzter Start: 15.12.2026 10:00:30"));
-  EXPECT_EQ(AccessibleName(start_window.DeviceClock()), QStringLiteral("Uhrzeit des Geräts"));
-  EXPECT_EQ(AccessibleName(start_window.PcClock()), QStringLiteral("PC-Zeit"));
+  EXPECT_EQ(AccessibleName(start_window.DeviceClock()),
+            QStringLiteral("Uhrzeit des Geräts 10:00:30"));
+  EXPECT_EQ(AccessibleName(start_window.PcClock()), QStringLiteral("PC-Zeit 10:00:30"));
 }
 
 TEST_F(ParamsWindowsTest, EveryControlHasAnAccessibleName) {
@@ -265,7 +266,7 @@ TEST_F(ParamsWindowsTest, ColoursPreviewInTheReadOutsAndThePcTimeOffersAlarmMode
   OpenFromMenuPanel(MenuButton::StartParams);
   Click(start_window.TextColorButton(1));
   Click(start_window.BkgColorButton(1));
-  for (QLineEdit* clock : {&start_window.DeviceClock(), &start_window.PcClock()}) {
+  for (ClockReadout* clock : {&start_window.DeviceClock(), &start_window.PcClock()}) {
     EXPECT_EQ(clock->palette().color(QPalette::Text), ToQColor(kLcdTextColors[1]));
     EXPECT_EQ(clock->palette().color(QPalette::Base), ToQColor(kLcdBkgColorsLit[1]));
   }
