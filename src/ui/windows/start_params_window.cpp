@@ -76,8 +76,9 @@ QCheckBox* StartParamsWindow::AddQuestionBox(QWidget* panel, int row, const QStr
   QLabel* label = AddLabel(panel, question, QRect(4, top, kQuestionWidth, 18));
   QCheckBox* box = AddCheck(panel, QString(), question,
                             QRect(kQuestionControlLeft, top, kRadioSize, kRadioSize));
-  // Labelling its control, the question is not read with every other one as
-  // the focus enters the group.
+  // Labelling its box, the question is not read with every other one as the
+  // focus enters the group. A radio button's label would be read as its
+  // group's name besides its own, so the two radio questions stay unrelated.
   label->setBuddy(box);
   OnToggled(box, this,
             [this, handler](bool checked) { Dispatch([=, this] { (form_.*handler)(checked); }); });
@@ -94,7 +95,6 @@ QRadioButton* StartParamsWindow::AddQuestionRadio(QWidget* panel, int row, const
   }
   QRadioButton* radio = AddRadio(
       panel, question, QRect(kQuestionControlLeft, top, kRadioSize, kRadioSize), RadioHint::None);
-  l->setBuddy(radio);
   OnChosen(radio, this, [this, handler] { Dispatch([=, this] { (form_.*handler)(); }); });
   return radio;
 }
@@ -126,13 +126,12 @@ void StartParamsWindow::BuildQuestions() {
 
 void StartParamsWindow::BuildClocksAndButtons() {
   QWidget* clocks = AddGroup(this, QRect(532, 28, 64, 92), QStringLiteral("Uhrzeiten"));
-  QLabel* device_caption = AddLabel(clocks, QStringLiteral("Tpl"), QRect(4, 2, 60, 14));
+  AddLabel(clocks, QStringLiteral("Tpl"), QRect(4, 2, 60, 14));
   // "Tpl" is the product's short name: it would not tell whose time this is.
+  // Nor is it the field's label, which a reader would say in place of the name.
   device_clock_ = AddReadout(clocks, QStringLiteral("Uhrzeit des Geräts"), QRect(2, 16, 58, 21));
-  device_caption->setBuddy(device_clock_);
-  QLabel* pc_caption = AddLabel(clocks, QStringLiteral("PC-Zeit"), QRect(4, 44, 60, 14));
+  AddLabel(clocks, QStringLiteral("PC-Zeit"), QRect(4, 44, 60, 14));
   pc_clock_ = AddReadout(clocks, QStringLiteral("PC-Zeit"), QRect(2, 58, 58, 21));
-  pc_caption->setBuddy(pc_clock_);
   cancel_ = AddButton(this, QStringLiteral("Abbr"), QRect(534, 128, 58, 25));
   cancel_->setToolTip(QStringLiteral("Abbrechen ohne Datensicherung"));
   ok_ = AddButton(this, QStringLiteral("OK"), QRect(534, 162, 58, 25), true);
