@@ -358,3 +358,21 @@ TEST_F(ParamsWindowsTest, BothWindowsOpenTogetherKeepEachOthersChanges) {
 
 }  // namespace
 }  // namespace tempolaris::ui
+
+namespace tempolaris::ui {
+namespace {
+
+// A reader listening as the field is made finds the time in its name, and
+// hears nothing of each tick.
+TEST(ClockReadoutTest, ReadAsNameAndTimeAndSilentAsItTicks) {
+  QAccessible::setActive(true);
+  QWidget parent;
+  ClockReadout readout(QStringLiteral("PC-Zeit"), &parent);
+  readout.SetText(QStringLiteral("10:00:30"));
+  EXPECT_EQ(AccessibleName(readout), QStringLiteral("PC-Zeit 10:00:30"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&readout)->textInterface(), nullptr)
+      << "no text whose every change a reader would speak";
+}
+
+}  // namespace
+}  // namespace tempolaris::ui

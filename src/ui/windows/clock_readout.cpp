@@ -33,14 +33,16 @@ QAccessibleInterface* ReadoutRole(const QString& /*class_name*/, QObject* object
 
 ClockReadout::ClockReadout(const QString& name, QWidget* parent)
     : QWidget(parent), text_(QStringLiteral("00:00:00")) {
-  setAccessibleName(name);
-  setFocusPolicy(Qt::StrongFocus);
-  // Asked before the windows' own roles, which would take it for a plain widget.
+  // Asked before the windows' own roles, which would take it for a plain
+  // widget; installed before the name is set, as that makes Qt look for the
+  // interface, which it then keeps.
   static const bool installed = [] {
     QAccessible::installFactory(&ReadoutRole);
     return true;
   }();
   (void)installed;
+  setAccessibleName(name);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 void ClockReadout::SetText(const QString& text) {
