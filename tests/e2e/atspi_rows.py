@@ -13,11 +13,14 @@ import time
 import pyatspi
 
 
-def find(accessible, name):
-    if accessible.name == name:
+ROWS = ("Zeile 1", "Zeile 2")
+
+
+def find(accessible, description):
+    if accessible.description == description:
         return accessible
     for i in range(accessible.childCount):
-        found = find(accessible.getChildAtIndex(i), name)
+        found = find(accessible.getChildAtIndex(i), description)
         if found is not None:
             return found
     return None
@@ -25,15 +28,14 @@ def find(accessible, name):
 
 def main():
     desktop = pyatspi.Registry.getDesktop(0)
-    lcd = None
+    rows = [None, None]
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
         if app is not None and app.name == sys.argv[1]:
-            lcd = find(app, "Anzeige")
-    if lcd is None or lcd.childCount != 2:
+            rows = [find(app, row) for row in ROWS]
+    if None in rows:
         print(json.dumps({"error": "the LCD rows were not found"}))
         return 1
-    rows = [lcd.getChildAtIndex(0), lcd.getChildAtIndex(1)]
     print("ready", flush=True)
     last = None
     deadline = time.monotonic() + float(sys.argv[2])

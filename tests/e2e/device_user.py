@@ -71,9 +71,9 @@ class Device:
 
     def rows(self):
         """The two LCD rows as read out; None until the LCD is found."""
-        rows = [a["name"] for a in self.accessibles()
-                if a["parent"] == "Anzeige"]
-        return rows if len(rows) == 2 else None
+        rows = {a["description"]: a["name"] for a in self.accessibles()
+                if a["description"] in ("Zeile 1", "Zeile 2")}
+        return [rows["Zeile 1"], rows["Zeile 2"]] if len(rows) == 2 else None
 
     def wait_row(self, index, what, probe, timeout=5):
         """Polls row index until probe(text) gives something true; returns that."""

@@ -7,6 +7,8 @@ import os
 import re
 import shutil
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
 from device_window_e2e import Failure, poll
 
 # An utterance in Orca's debug file, after it the voice it was spoken with.
@@ -18,6 +20,13 @@ AudioALSADevice "null"
 AddModule "dummy" "sd_dummy" ""
 DefaultModule dummy
 """
+
+
+def orca_python(orca):
+    """The interpreter Orca's script names, which has Orca's modules."""
+    with open(orca) as f:
+        first = f.readline()
+    return first[2:].split()[0] if first.startswith("#!") else "python3"
 
 
 def available():
@@ -48,7 +57,9 @@ class ScreenReader:
                        "--config-dir", speechd])
         socket = os.path.join(session.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
         poll("speech-dispatcher", lambda: os.path.exists(socket), timeout=10)
-        session.start(["orca", "--replace", "--user-prefs", prefs, "--debug-file", self.log])
+        orca = shutil.which("orca")
+        session.start([orca_python(orca), os.path.join(HERE, "orca_line_buffered.py"), orca,
+                       "--replace", "--user-prefs", prefs, "--debug-file", self.log])
         poll("Orca to speak its start", lambda: ORCA_READY in self.spoken_all(), timeout=30,
              interval=0.2)
         self.mark()

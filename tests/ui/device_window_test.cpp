@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/text/cp1252_text.h"
 #include "device_window_fixture.h"
 #include "ui/painting/qt_color.h"
 
@@ -125,6 +126,65 @@ TEST_F(StartedDeviceWindowTest, BlinkingLedsSayBlinktOnceAndTheBlinksSendNoEvent
   EXPECT_EQ(AccessibleName(window.Modes().ModeLed(2)), QStringLiteral("LED Alarmbetrieb: an"));
   scheduler.AdvanceBy(600);
   EXPECT_EQ(AccessibleName(entry_led), QStringLiteral("LED Alarmeingabe: aus"));
+}
+
+// The LCD holds the window's focus: a screen reader reads both rows as the
+// window comes forward, the time as it is when asked and not at each tick,
+// and the keys still press the device's keys.
+TEST_F(StartedDeviceWindowTest, TheLcdHoldsTheFocusAndIsReadAsItShowsWhenAsked) {
+  window.activateWindow();
+  window.setFocus();
+  EXPECT_EQ(window.focusWidget(), &window.Lcd());
+  QAccessibleInterface* lcd = QAccessible::queryAccessibleInterface(&window.Lcd());
+  ASSERT_NE(lcd, nullptr);
+  EXPECT_EQ(lcd->role(), QAccessible::StaticText);
+  EXPECT_TRUE(lcd->state().focusable);
+  const auto reading = [&] {
+    return QString::fromStdString(Cp1252ToUtf8(Face().lcd.row0)).simplified() +
+           QStringLiteral(", ") +
+           QString::fromStdString(Cp1252ToUtf8(Face().lcd.row1)).simplified();
+  };
+  EXPECT_EQ(AccessibleName(window.Lcd()), reading());
+  {
+    AccessibleEvents events;
+    scheduler.AdvanceBy(3000);
+    EXPECT_EQ(events.From(window.Lcd()), 0) << "a tick is told to no one";
+    EXPECT_EQ(AccessibleName(window.Lcd()), reading()) << "yet read as it is now";
+  }
+
+  QTest::keyClick(&window.Lcd(), Qt::Key_4);
+  EXPECT_EQ(device.Editors().Modus, kModeAlarmEntry);
+  QTest::keyClick(&window.Lcd(), Qt::Key_Right);
+  EXPECT_EQ(device.Editors().CursorCol, 3);
+}
+
+// Counts the times a widget came to show.
+class ShowCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    shows += event->type() == QEvent::Show ? 1 : 0;
+    return false;
+  }
+  int shows = 0;
+};
+
+// What changes is told once, in a notice that comes to show with the words.
+TEST_F(StartedDeviceWindowTest, EachEditIsToldInANoticeAsItHappens) {
+  const ReaderNotice& told = window.Lcd().Told();
+  ShowCounter counter;
+  const_cast<QWidget&>(told.Notice()).installEventFilter(&counter);
+  QTest::keyClick(&window.Lcd(), Qt::Key_4);
+  EXPECT_TRUE(told.Showing());
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&told.Notice()))->role(),
+            QAccessible::Notification);
+  EXPECT_EQ(told.Text().text(), QStringLiteral("Alarmeingabe. K1 10:05. Kanal 1"));
+  QTest::keyClick(&window.Lcd(), Qt::Key_Right);
+  EXPECT_EQ(told.Text().text(), QStringLiteral("Stunde 10"));
+  QTest::keyClick(&window.Lcd(), Qt::Key_Up);
+  EXPECT_EQ(told.Text().text(), QStringLiteral("Stunde 11"));
+  EXPECT_EQ(counter.shows, 3) << "each told as it comes to show";
+  scheduler.AdvanceBy(3000);
+  EXPECT_EQ(counter.shows, 3) << "nothing more to tell as the clock runs";
 }
 
 TEST_F(StartedDeviceWindowTest, ModeKeysLatchAsTheDeviceSaysAndAlarmKeysFollowTheMode) {

@@ -58,8 +58,9 @@ TEST_F(ParamsWindowsTest, TheMenuOpensEachWindowBesideTheDeviceWithAbbrFocused) 
   // Read out alone, each field says what it holds.
   EXPECT_EQ(AccessibleName(start_window.LastStartDate()),
             QStringLiteral("Letzter Start: 15.12.2026 10:00:30"));
-  EXPECT_EQ(AccessibleName(start_window.DeviceClock()), QStringLiteral("Uhrzeit des Geräts"));
-  EXPECT_EQ(AccessibleName(start_window.PcClock()), QStringLiteral("PC-Zeit"));
+  EXPECT_EQ(AccessibleName(start_window.DeviceClock()),
+            QStringLiteral("Uhrzeit des Geräts 10:00:30"));
+  EXPECT_EQ(AccessibleName(start_window.PcClock()), QStringLiteral("PC-Zeit 10:00:30"));
 }
 
 TEST_F(ParamsWindowsTest, EveryControlHasAnAccessibleName) {
@@ -265,7 +266,7 @@ TEST_F(ParamsWindowsTest, ColoursPreviewInTheReadOutsAndThePcTimeOffersAlarmMode
   OpenFromMenuPanel(MenuButton::StartParams);
   Click(start_window.TextColorButton(1));
   Click(start_window.BkgColorButton(1));
-  for (QLineEdit* clock : {&start_window.DeviceClock(), &start_window.PcClock()}) {
+  for (ClockReadout* clock : {&start_window.DeviceClock(), &start_window.PcClock()}) {
     EXPECT_EQ(clock->palette().color(QPalette::Text), ToQColor(kLcdTextColors[1]));
     EXPECT_EQ(clock->palette().color(QPalette::Base), ToQColor(kLcdBkgColorsLit[1]));
   }
@@ -353,6 +354,24 @@ TEST_F(ParamsWindowsTest, BothWindowsOpenTogetherKeepEachOthersChanges) {
   EXPECT_EQ(settings.params.Min_Incr, 15);
   EXPECT_EQ(settings.params.TextColor, 3);
   EXPECT_EQ(window.Lcd().Row(0).Color(), ToQColor(kLcdTextColors[3]));
+}
+
+}  // namespace
+}  // namespace tempolaris::ui
+
+namespace tempolaris::ui {
+namespace {
+
+// A reader listening as the field is made finds the time in its name, and
+// hears nothing of each tick.
+TEST(ClockReadoutTest, ReadAsNameAndTimeAndSilentAsItTicks) {
+  QAccessible::setActive(true);
+  QWidget parent;
+  ClockReadout readout(QStringLiteral("PC-Zeit"), &parent);
+  readout.SetText(QStringLiteral("10:00:30"));
+  EXPECT_EQ(AccessibleName(readout), QStringLiteral("PC-Zeit 10:00:30"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&readout)->textInterface(), nullptr)
+      << "no text whose every change a reader would speak";
 }
 
 }  // namespace

@@ -205,12 +205,14 @@ void Device::ReturnToAlarmMode() {
   PutBackUnconfirmedAlarms();
   editors_.CursorKeyUsed = false;
   front_.face.mode_leds[kModeAlarm] = front_.ModeLedOnColor;
+  front_.face.mode = kModeAlarm;
   front_.face.pressed_mode_key = kModeAlarm;
   RecordAlarmModeChange();
 }
 
 void Device::ShowRow1Message(const std::string& message) {
   front_.face.lcd.row1 = front_.face.lcd.row1.substr(0, kRowBeforeText) + message;
+  ++front_.face.lcd.row1_messages;
 }
 
 void Device::Button_AlarmChooseClick() {

@@ -25,6 +25,9 @@ constexpr int kFormCount = static_cast<int>(FormId::Count);
 struct LcdFace {
   std::string row0;  // Windows-1252, one byte per column
   std::string row1;
+  // Counts the messages shown in row 1 in place of the alarm's text, so that
+  // one is told even where it reads like a text.
+  std::uint32_t row1_messages = 0;
   Color text_color = kLcdTextColors[4];
   Color background_color = kLcdBkgColorsLit[2];
 };
@@ -119,6 +122,8 @@ struct DeviceFace {
   int blinking_channel_led = 0;
   Color version_ii_color = kVersionIIColor;
   Color mode_led_off_color = kModeLedOffColorGreen;
+  // The mode in force, 1..4, as its LED was last lit for it; 0 before.
+  int mode = 0;
   // The pressed mode key, 1..4; 0 none.
   int pressed_mode_key = 1;
   // Captions of the mode keys by mode 1..4: the hover star or nothing.

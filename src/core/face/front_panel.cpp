@@ -12,6 +12,7 @@ void FrontPanel::ShowModeLed(std::uint8_t mode) {
   }
   if (mode >= 1 && mode <= kModeCount) {
     face.mode_leds[mode] = ModeLedOnColor;
+    face.mode = mode;
   }
 }
 

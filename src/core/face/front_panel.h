@@ -13,7 +13,7 @@ namespace tempolaris {
 
 class FrontPanel {
  public:
-  // Lights the LED of mode 1..4 and puts the others out.
+  // Lights the LED of mode 1..4, the mode now in force, and puts the others out.
   void ShowModeLed(std::uint8_t mode);
   void ApplyLcdColors(const TParameterRecord& params);
   void PlaceCursor(int column, int width);

@@ -88,10 +88,13 @@ DeviceWindow::DeviceWindow(Device& device, QWidget* parent)
   setFont(PixelFont("Arial", kFacePx));
   setFixedSize(kWindowSize);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  // The window itself holds the focus, so its shortcuts reach the keys.
   setFocusPolicy(Qt::StrongFocus);
 
   lcd_ = new LcdPanel(this);
+  // The LCD holds the window's focus, so a screen reader reads it as the
+  // window comes forward; the keys it does not take reach the window's
+  // shortcuts.
+  setFocusProxy(lcd_);
   // Created after the LCD, so it lies in front of it.
   // The bar blinks by being painted or not: showing and hiding it would
   // send screen readers an event at every blink.
@@ -361,6 +364,10 @@ void DeviceWindow::RenderLcd(const DeviceFace& face) {
   for (int row = 0; row < 2; ++row) {
     lcd_->Row(row).SetText(row == 0 ? face.lcd.row0 : face.lcd.row1);
     lcd_->Row(row).SetColor(text);
+  }
+  lcd_->SetReading(QString::fromStdString(LcdReading(face)));
+  if (const std::string said = lcd_speech_.Follow(face); !said.empty()) {
+    lcd_->Announce(QString::fromStdString(said));
   }
   const tempolaris::CursorBar& bar = face.cursor;
   const QRect bar_rect(bar.left, bar.top, bar.width, bar.height);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/device/device.h"
+#include "core/face/lcd_speech.h"
 #include "ui/face/cursor_key.h"
 #include "ui/face/device_key.h"
 #include "ui/face/exit_panel.h"
@@ -139,6 +140,7 @@ class DeviceWindow : public MainWindow {
   ExitPanel* exit_panel_ = nullptr;
   PopupMenu* popup_ = nullptr;
   std::unique_ptr<RingingAlert> ringing_alert_;
+  LcdSpeech lcd_speech_;
   std::vector<Shortcut> shortcuts_;
   std::vector<std::function<void()>> form_renders_;
 

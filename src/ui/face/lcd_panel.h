@@ -1,5 +1,8 @@
 // The LCD background with its two rows. It takes the mouse for itself, so a
-// drag on the LCD does not move the window.
+// drag on the LCD does not move the window. It holds the window's keyboard
+// focus for screen readers, which read it by the words the device gives:
+// both rows when they ask, and each change told once in a notice. The keys
+// pass on to the window.
 #pragma once
 
 #include <QColor>
@@ -7,6 +10,7 @@
 #include <functional>
 
 #include "ui/face/lcd_row.h"
+#include "ui/face/reader_notice.h"
 
 namespace tempolaris::ui {
 
@@ -23,6 +27,14 @@ class LcdPanel : public QWidget {
   }
   const QColor& Background() const { return background_; }
 
+  // What a reader reads whenever it asks; a reading that changes by itself,
+  // as the running clock does, is told to no one.
+  void SetReading(const QString& reading);
+  const QString& Reading() const { return reading_; }
+  // Tells words once, as they come.
+  void Announce(const QString& words) { notice_.Tell(words); }
+  const ReaderNotice& Told() const { return notice_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -31,6 +43,8 @@ class LcdPanel : public QWidget {
   LcdRow row0_;
   LcdRow row1_;
   QColor background_;
+  QString reading_;
+  ReaderNotice notice_;
   std::function<void(QPoint)> on_menu_request_;
 };
 

@@ -1,8 +1,7 @@
 // What a screen reader is told of the alarm that rings, whatever shows the
-// desktop's notifications, if anything does: an object in the notification
-// role, shown as an alarm starts and hidden as it ends, whose label gives the
-// alarm's time and text. It draws nothing and takes no click; what it says
-// is the device's to decide.
+// desktop's notifications, if anything does: a notice shown as an alarm
+// starts and hidden as it ends, whose label gives the alarm's time and text.
+// What it says is the device's to decide.
 #pragma once
 
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <cstdint>
 
 #include "core/face/device_face.h"
+#include "ui/face/reader_notice.h"
 
 namespace tempolaris::ui {
 
@@ -23,14 +23,11 @@ class RingingAlert {
   // it is announced itself, and a reader drops what it was saying for that.
   void TellAgain();
 
-  const QWidget& Notice() const { return *notice_; }
-  const QLabel& Text() const { return *text_; }
+  const QWidget& Notice() const { return notice_.Notice(); }
+  const QLabel& Text() const { return notice_.Text(); }
 
  private:
-  void Tell();
-
-  QWidget* notice_ = nullptr;
-  QLabel* text_ = nullptr;
+  ReaderNotice notice_;
   std::uint32_t told_starts_ = 0;
 };
 

@@ -178,7 +178,7 @@ void AlarmParamsWindow::Render() {
     SetChecked(*gongs_[g - 1], f.gong == g);
   }
   SetChecked(*key_click_, f.key_click);
-  SetReadoutText(*clock_, QString::fromStdString(f.clock_text));
+  clock_->SetText(QString::fromStdString(f.clock_text));
   SetReadoutColors(*clock_, ToQColor(f.clock_text_color), ToQColor(f.clock_background));
   RenderFrame(form_.Frame());
 }

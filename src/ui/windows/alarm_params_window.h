@@ -4,12 +4,12 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
 
 #include "core/windows/alarm_params_form.h"
+#include "ui/windows/clock_readout.h"
 #include "ui/windows/form_window.h"
 
 namespace tempolaris::ui {
@@ -29,7 +29,7 @@ class AlarmParamsWindow : public FormWindow {
   QCheckBox& KeyClickBox() { return *key_click_; }
   QPushButton& SoundTest(int sound) { return *sound_tests_[sound - 1]; }
   QPushButton& GongTest(int gong) { return *gong_tests_[gong - 1]; }
-  QLineEdit& Clock() { return *clock_; }
+  ClockReadout& Clock() { return *clock_; }
   QPushButton& OkButton() { return *ok_; }
   QPushButton& CancelButton() { return *cancel_; }
 
@@ -47,7 +47,7 @@ class AlarmParamsWindow : public FormWindow {
   QCheckBox* key_click_ = nullptr;
   std::array<QPushButton*, kAlarmSoundCount> sound_tests_{};
   std::array<QPushButton*, kGongCount> gong_tests_{};
-  QLineEdit* clock_ = nullptr;
+  ClockReadout* clock_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* ok_ = nullptr;
 };

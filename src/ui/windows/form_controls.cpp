@@ -121,17 +121,14 @@ void AddSeparator(QWidget* parent, const QRect& geometry) {
   line->setPalette(p);
 }
 
-QLineEdit* AddReadout(QWidget* parent, const QString& accessible_name, const QRect& geometry) {
-  auto* readout = new QLineEdit(QStringLiteral("00:00:00"), parent);
-  readout->setReadOnly(true);
+ClockReadout* AddReadout(QWidget* parent, const QString& accessible_name, const QRect& geometry) {
+  auto* readout = new ClockReadout(accessible_name, parent);
   readout->setFont(PixelFont(kFontFamily, kFontPx));
   readout->setGeometry(geometry);
-  readout->setAccessibleName(accessible_name);
-  readout->setAlignment(Qt::AlignCenter);
   return readout;
 }
 
-void SetReadoutColors(QLineEdit& readout, const QColor& text, const QColor& background) {
+void SetReadoutColors(ClockReadout& readout, const QColor& text, const QColor& background) {
   QPalette p = readout.palette();
   if (p.color(QPalette::Text) == text && p.color(QPalette::Base) == background) {
     return;
@@ -139,12 +136,6 @@ void SetReadoutColors(QLineEdit& readout, const QColor& text, const QColor& back
   p.setColor(QPalette::Text, text);
   p.setColor(QPalette::Base, background);
   readout.setPalette(p);
-}
-
-void SetReadoutText(QLineEdit& readout, const QString& text) {
-  if (readout.text() != text) {
-    readout.setText(text);
-  }
 }
 
 namespace {

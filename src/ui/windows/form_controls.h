@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/windows/clock_readout.h"
+
 namespace tempolaris::ui {
 
 // A flat container; the radio buttons inside one make up one group.
@@ -40,10 +42,8 @@ QPushButton* AddTestPanel(QWidget* parent, const QString& accessible_name, const
 // A thin line between groups of controls.
 void AddSeparator(QWidget* parent, const QRect& geometry);
 // A read-only time read-out in the colours of the lit LCD.
-QLineEdit* AddReadout(QWidget* parent, const QString& accessible_name, const QRect& geometry);
-void SetReadoutColors(QLineEdit& readout, const QColor& text, const QColor& background);
-// Sets the text only when it changed, so the caret and selection stay put.
-void SetReadoutText(QLineEdit& readout, const QString& text);
+ClockReadout* AddReadout(QWidget* parent, const QString& accessible_name, const QRect& geometry);
+void SetReadoutColors(ClockReadout& readout, const QColor& text, const QColor& background);
 // Sets the state only when it changed, with the button's signals held back:
 // the core's own state never comes back to it as a choice.
 void SetChecked(QAbstractButton& button, bool checked);

@@ -38,8 +38,11 @@ StartParamsWindow::StartParamsWindow(MainWindow& main, const FormHost& host, Sta
       form_(form) {
   AddLabel(this, QStringLiteral("Farben für LCD"), QRect(10, 8, 120, 14), true);
   AddLabel(this, QStringLiteral("Startparameter"), QRect(250, 4, 160, 20), true, kParamsTitlePx);
-  AddLabel(this, kLastStartCaption, QRect(416, 8, 76, 14));
+  QLabel* last_start_caption = AddLabel(this, kLastStartCaption, QRect(416, 8, 76, 14));
   last_start_ = AddLabel(this, QString(), QRect(492, 8, 118, 14));
+  // A label that labels another is not read once more on its own: the value
+  // says what it is.
+  last_start_caption->setBuddy(last_start_);
   AddProductName(QRect(614, 28, 18, 166), Qt::Vertical);
   BuildColours();
   BuildQuestions();
@@ -70,9 +73,13 @@ void StartParamsWindow::BuildColours() {
 QCheckBox* StartParamsWindow::AddQuestionBox(QWidget* panel, int row, const QString& question,
                                              void (StartParamsForm::*handler)(bool)) {
   const int top = 2 + row * kQuestionRowPitch;
-  AddLabel(panel, question, QRect(4, top, kQuestionWidth, 18));
+  QLabel* label = AddLabel(panel, question, QRect(4, top, kQuestionWidth, 18));
   QCheckBox* box = AddCheck(panel, QString(), question,
                             QRect(kQuestionControlLeft, top, kRadioSize, kRadioSize));
+  // Labelling its box, the question is not read with every other one as the
+  // focus enters the group. A radio button's label would be read as its
+  // group's name besides its own, so the two radio questions stay unrelated.
+  label->setBuddy(box);
   OnToggled(box, this,
             [this, handler](bool checked) { Dispatch([=, this] { (form_.*handler)(checked); }); });
   return box;
@@ -121,6 +128,7 @@ void StartParamsWindow::BuildClocksAndButtons() {
   QWidget* clocks = AddGroup(this, QRect(532, 28, 64, 92), QStringLiteral("Uhrzeiten"));
   AddLabel(clocks, QStringLiteral("Tpl"), QRect(4, 2, 60, 14));
   // "Tpl" is the product's short name: it would not tell whose time this is.
+  // Nor is it the field's label, which a reader would say in place of the name.
   device_clock_ = AddReadout(clocks, QStringLiteral("Uhrzeit des Geräts"), QRect(2, 16, 58, 21));
   AddLabel(clocks, QStringLiteral("PC-Zeit"), QRect(4, 44, 60, 14));
   pc_clock_ = AddReadout(clocks, QStringLiteral("PC-Zeit"), QRect(2, 58, 58, 21));
@@ -154,11 +162,11 @@ void StartParamsWindow::Render() {
   SetChecked(*gong_, f.gong);
   const QColor text = ToQColor(f.readout_text_color);
   const QColor background = ToQColor(f.readout_background);
-  for (QLineEdit* clock : {device_clock_, pc_clock_}) {
+  for (ClockReadout* clock : {device_clock_, pc_clock_}) {
     SetReadoutColors(*clock, text, background);
   }
-  SetReadoutText(*device_clock_, QString::fromStdString(f.device_clock_text));
-  SetReadoutText(*pc_clock_, QString::fromStdString(f.pc_clock_text));
+  device_clock_->SetText(QString::fromStdString(f.device_clock_text));
+  pc_clock_->SetText(QString::fromStdString(f.pc_clock_text));
   const QString last_start = QString::fromStdString(f.last_start_text);
   if (last_start_->text() != last_start) {
     last_start_->setText(last_start);

@@ -5,12 +5,12 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
 
 #include "core/windows/start_params_form.h"
+#include "ui/windows/clock_readout.h"
 #include "ui/windows/form_window.h"
 
 namespace tempolaris::ui {
@@ -32,8 +32,8 @@ class StartParamsWindow : public FormWindow {
   QCheckBox& SecondTickBox() { return *second_tick_; }
   QCheckBox& SecondTickTaskbarBox() { return *second_tick_taskbar_; }
   QCheckBox& GongBox() { return *gong_; }
-  QLineEdit& DeviceClock() { return *device_clock_; }
-  QLineEdit& PcClock() { return *pc_clock_; }
+  ClockReadout& DeviceClock() { return *device_clock_; }
+  ClockReadout& PcClock() { return *pc_clock_; }
   QLabel& LastStartDate() { return *last_start_; }
   QPushButton& OkButton() { return *ok_; }
   QPushButton& CancelButton() { return *cancel_; }
@@ -58,8 +58,8 @@ class StartParamsWindow : public FormWindow {
   QCheckBox* second_tick_ = nullptr;
   QCheckBox* second_tick_taskbar_ = nullptr;
   QCheckBox* gong_ = nullptr;
-  QLineEdit* device_clock_ = nullptr;
-  QLineEdit* pc_clock_ = nullptr;
+  ClockReadout* device_clock_ = nullptr;
+  ClockReadout* pc_clock_ = nullptr;
   QLabel* last_start_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* ok_ = nullptr;
