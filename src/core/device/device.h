@@ -23,6 +23,7 @@
 #include "core/editors/mode_editors.h"
 #include "core/face/device_face.h"
 #include "core/face/front_panel.h"
+#include "core/journal/alarm_journal.h"
 #include "core/shell/window_shell.h"
 #include "core/text/civil_time.h"
 #include "core/windows/device_form.h"
@@ -182,6 +183,7 @@ class Device : public FormHost {
   bool StoreStartParams(const TParameterRecord& edited) override;
   bool StoreAlarmTexts(const AlarmTextArray& edited) override;
   bool StoreAckCounters(const AlarmTableArray& edited) override;
+  AlarmJournal& Journal() override;
 
   // --- Window ---
   // The window was moved or minimised by the user or the window manager.
@@ -327,6 +329,7 @@ class Device : public FormHost {
   DeviceSounds sounds_;
   DeviceSettings settings_;
   std::array<DeviceTimer, kTimerCount> timers_;
+  AlarmJournal journal_{ports_.journal, ports_.window};
 };
 
 }  // namespace tempolaris
