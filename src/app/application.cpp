@@ -34,7 +34,7 @@ Application::Application()
     : autostart_(DefaultConfigDir(host_), QCoreApplication::applicationFilePath().toStdString(),
                  AutostartEntry::kSystemAutostartDir),
       device_({qt_.timers, qt_.clock, sound_, settings_, autostart_, host_, qt_.instance,
-               qt_.window, qt_.notifications}),
+               qt_.window, qt_.notifications, journal_}),
       window_(device_) {
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Tempolaris"));
   QApplication::setWindowIcon(ProgramIcon());

@@ -9,6 +9,7 @@
 #include "core/windows/device_windows.h"
 #include "persistence/autostart_entry.h"
 #include "persistence/host_env.h"
+#include "persistence/journal_file.h"
 #include "persistence/settings_file.h"
 #include "qt_platform/qt_platform.h"
 #include "sound/sdl_sound_player.h"
@@ -43,6 +44,7 @@ class Application {
 
   SystemHost host_;
   SettingsFile settings_;
+  JournalFile journal_;
   AutostartEntry autostart_;
   SdlSoundPlayer sound_;
   platform::QtPlatform qt_;
