@@ -132,6 +132,7 @@ class Device : public FormHost {
   void Alarmparameter1Click();
   void Alarmtexteeditieren1Click();
   void Alarmbersicht1Click();
+  void Verlauf1Click();
   // Another window was closed.
   void OnFormClosed(FormId id);
   // Escape: closes the exit question, else the menu panel.

@@ -7,8 +7,8 @@ namespace tempolaris {
 namespace {
 
 // The windows that the menu opens; the information window is not among them.
-constexpr FormId kMenuForms[] = {FormId::AlarmTexts, FormId::StartParams, FormId::Help,
-                                 FormId::AlarmOverview, FormId::AlarmParams};
+constexpr FormId kMenuForms[] = {FormId::AlarmTexts,    FormId::StartParams, FormId::Help,
+                                 FormId::AlarmOverview, FormId::AlarmParams, FormId::Journal};
 
 }  // namespace
 
@@ -148,6 +148,10 @@ void Device::Alarmtexteeditieren1Click() {
 
 void Device::Alarmbersicht1Click() {
   ShowForm(FormId::AlarmOverview);
+}
+
+void Device::Verlauf1Click() {
+  ShowForm(FormId::Journal);
 }
 
 void Device::OnFormClosed(FormId id) {
