@@ -58,6 +58,7 @@ void Application::Wire() {
   AddLazyForm(FormId::ProgramInfo, info_window_, forms_.info);
   AddLazyForm(FormId::AlarmTexts, alarm_text_window_, forms_.alarm_texts);
   AddLazyForm(FormId::AlarmOverview, overview_window_, forms_.overview);
+  AddLazyForm(FormId::Journal, journal_window_, forms_.journal);
 
   // A signal and the end of the desktop session are the same request to the
   // device; whether and when the loop ends is its answer, through Quit().

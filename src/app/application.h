@@ -19,6 +19,7 @@
 #include "ui/windows/alarm_text_window.h"
 #include "ui/windows/help_window.h"
 #include "ui/windows/info_window.h"
+#include "ui/windows/journal_window.h"
 #include "ui/windows/start_params_window.h"
 
 namespace tempolaris::app {
@@ -59,6 +60,7 @@ class Application {
   std::unique_ptr<ui::InfoWindow> info_window_;
   std::unique_ptr<ui::AlarmTextWindow> alarm_text_window_;
   std::unique_ptr<ui::AlarmOverviewWindow> overview_window_;
+  std::unique_ptr<ui::JournalWindow> journal_window_;
 };
 
 }  // namespace tempolaris::app
