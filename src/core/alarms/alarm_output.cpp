@@ -136,6 +136,7 @@ void Device::BitBtn_QuittierungClick() {
     alarms_.AlarmRinging = false;
     r.Triggered = 0;
     alarms_.CountAcknowledgement(r);
+    JournalRingingEnded(alarms_.AutoAcknowledging ? AlarmEnd::ByItself : hand_acknowledgement_);
     if (alarms_.AutoAcknowledging) {
       StartSecondsTickHold();
     } else {
@@ -163,6 +164,7 @@ void Device::EndSequenceOutsideAlarmMode(bool count) {
   alarms_.AlarmRinging = false;
   TAlarmRecord& r = alarms_.AlarmTable[alarms_.RingingAlarm];
   r.Triggered = 0;
+  JournalRingingEnded(count ? AlarmEnd::ByItself : AlarmEnd::Removed);
   if (count) {
     alarms_.CountAcknowledgement(r);
     StartSecondsTickHold();

@@ -146,6 +146,7 @@ void Device::StartAlarm(std::uint8_t index, std::int64_t day) {
   alarms_.RingingAlarm = index;
   alarms_.AlarmRinging = true;
   alarms_.ringing_start_minute = clock_.DeviceTime / kMsPerMinute;
+  JournalRingingStarted(index, day);
   TimerOf(TimerId::AlarmInterval).Enable();
   TimerOf(TimerId::Cursorblinker).Enable();
   if (shell_.TaskbarState == 2) {

@@ -141,6 +141,7 @@ void Device::BookMissed(std::uint8_t slot, std::int64_t day, MissReason reason,
     return;
   }
   alarms_.MarkReported(slot, day);
+  JournalMissed(slot, day, reason);
   missed.Of(reason).push_back(NoticeLine{MinuteStart(r, day), TextOf(alarms_.AlarmTexts, r)});
 }
 
@@ -194,7 +195,7 @@ void Device::OnRingingNoticeAction(RingingNoticeAction action) {
   if (action == RingingNoticeAction::ShowDevice) {
     ports_.window.RestoreFromTaskbar();
   } else if (alarms_.AlarmRinging) {
-    BitBtn_QuittierungClick();
+    AcknowledgeBy(AlarmEnd::HandNotice);
   }
 }
 

@@ -317,6 +317,12 @@ class Device : public FormHost {
   const std::string& GongSound() const;
 
   void EndSequenceOutsideAlarmMode(bool count);
+
+  // The journal's end points.
+  void JournalRingingStarted(std::uint8_t index, std::int64_t day);
+  void JournalRingingEnded(AlarmEnd how);
+  void JournalMissed(std::uint8_t slot, std::int64_t day, MissReason reason);
+  void AcknowledgeBy(AlarmEnd how);
   void SaveAlarmTable();
   void SaveRingingSlotCounter();
   void AlertLedOff(int channel);
@@ -331,6 +337,8 @@ class Device : public FormHost {
   DeviceSettings settings_;
   std::array<DeviceTimer, kTimerCount> timers_;
   AlarmJournal journal_{ports_.journal, ports_.window};
+  // Who acknowledges by hand while the key's handler runs.
+  AlarmEnd hand_acknowledgement_ = AlarmEnd::HandKey;
 };
 
 }  // namespace tempolaris

@@ -291,6 +291,7 @@ void Device::SaveAndExit() {
     return;
   }
   shell_.exit_requested = true;
+  JournalRingingEnded(AlarmEnd::ProgramEnded);
   WithdrawRingingNotice();
   ports_.window.Quit();
 }

@@ -195,6 +195,7 @@ void Device::OnTerminationRequested() {
   if (!saved.ok) {
     ports_.window.ReportFailureOnExit(saved.message);
   }
+  JournalRingingEnded(AlarmEnd::ProgramEnded);
   WithdrawRingingNotice();
   ports_.window.Quit();
 }
