@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 #include "ui/painting/device_fonts.h"
 #include "ui/painting/qt_color.h"
@@ -37,9 +39,30 @@ constexpr int kLegendItemWidth = 175;
 constexpr int kTextPx = 12;
 const QColor kText(0xE8, 0xE8, 0xE8);
 const QColor kGridLine(0x30, 0x28, 0x22);
+constexpr int kChosenFrame = 2;
 
 constexpr DayOutcome kLegendOrder[] = {DayOutcome::Hand, DayOutcome::ByItself, DayOutcome::Missed,
                                        DayOutcome::CutShort, DayOutcome::None};
+
+// The chosen cell keeps its outcome's colour and is framed: a selection
+// colour over it would hide what the cell says.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem plain = option;
+    const bool chosen = option.state & QStyle::State_Selected;
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    QStyledItemDelegate::paint(painter, plain, index);
+    if (chosen) {
+      painter->save();
+      painter->setPen(QPen(Qt::black, kChosenFrame));
+      painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+      painter->restore();
+    }
+  }
+};
 
 QLabel* TextLabel(QWidget* parent, const QString& text, const QRect& geometry, bool bold = false) {
   QLabel* label = AddLabel(parent, text, geometry, bold, kTextPx);
@@ -126,15 +149,18 @@ void JournalWindow::BuildGrid() {
   grid_->setFont(PixelFont("MS Sans Serif", 11, true));
   grid_->setWordWrap(false);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid_->horizontalHeader()->setDefaultSectionSize(kDayColumnWidth);
+  // The minimum first: the default is held above the style's own minimum.
   grid_->horizontalHeader()->setMinimumSectionSize(kDayColumnWidth);
+  grid_->horizontalHeader()->setDefaultSectionSize(kDayColumnWidth);
   grid_->horizontalHeader()->setFont(PixelFont("MS Sans Serif", 10));
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid_->verticalHeader()->setMinimumSectionSize(kRowHeight);
   grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
   grid_->verticalHeader()->setFixedWidth(kRowHeadWidth);
   grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid_->setStyleSheet(
       QStringLiteral("QTableWidget { gridline-color: %1; }").arg(kGridLine.name()));
+  grid_->setItemDelegate(new CellDelegate(grid_));
   grid_->installEventFilter(this);
   connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
     Dispatch([this, row, column] { form_.CellClick(row, column + 1); });
