@@ -137,6 +137,16 @@ TEST(JournalCsv, DamagedLinesAreRefused) {
   }
 }
 
+TEST(JournalCsv, AHandEditedTextWithControlCharactersReadsAsTheWriterWouldWriteIt) {
+  const std::string line =
+      "15.12.2026,07:00,3,\"Tee\tund\nKeks\",15.12.2026 07:00:01,,0,von selbst beendet,"
+      "15.12.2026 07:02:13,";
+  const std::optional<JournalEntry> e = ParseJournalLine(line);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->text, "Tee und Keks");
+  EXPECT_EQ(ParseJournalLine(FormatJournalLine(*e)), e);
+}
+
 TEST(JournalCsv, ALineWithACarriageReturnReadsAsWithout) {
   const JournalEntry e = Rung(AlarmEnd::ByItself);
   EXPECT_EQ(ParseJournalLine(FormatJournalLine(e) + "\r"), e);

@@ -75,11 +75,18 @@ std::string GuardedText(std::string_view text) {
   return out;
 }
 
+// A hand-edited line may hold what the writer never writes: control
+// characters read as the spaces the writer would have made of them.
 std::string UnguardedText(std::string_view text) {
   if (!text.empty() && text.front() == kFormulaGuard) {
     text.remove_prefix(1);
   }
-  return std::string(text);
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    out += u < 0x20 || u == 0x7F ? ' ' : c;
+  }
+  return out;
 }
 
 bool ReadNumber(std::string_view text, std::int64_t& out) {
