@@ -15,22 +15,24 @@
 namespace tempolaris::ui {
 namespace {
 
-constexpr QSize kWindowSize(940, 600);
+// Small enough for a 1920 x 1080 screen at 200 %: the grid scrolls beyond
+// twelve alarms.
+constexpr QSize kWindowSize(940, 520);
 constexpr Color kSlate = 0x554940;
 constexpr QRect kProductNameRect(818, 8, 110, 24);
 constexpr QRect kTitleRect(12, 8, 120, 24);
 constexpr QRect kPreviousRect(150, 8, 28, 24);
 constexpr QRect kMonthRect(184, 8, 160, 24);
 constexpr QRect kNextRect(350, 8, 28, 24);
-constexpr QRect kGridRect(12, 40, 916, 352);
-constexpr QRect kLegendRect(12, 398, 916, 22);
-constexpr QRect kDetailsTitleRect(12, 426, 916, 20);
-constexpr QRect kDetailsRect(12, 448, 916, 96);
-constexpr QRect kSpanLabelRect(12, 558, 100, 24);
-constexpr QRect kSpanRect(112, 558, 170, 24);
-constexpr QRect kExportRect(290, 558, 100, 24);
-constexpr QRect kExportNoteRect(398, 558, 380, 24);
-constexpr QRect kCloseRect(840, 558, 88, 24);
+constexpr QRect kGridRect(12, 40, 916, 282);
+constexpr QRect kLegendRect(12, 328, 916, 22);
+constexpr QRect kDetailsTitleRect(12, 354, 916, 20);
+constexpr QRect kDetailsRect(12, 376, 916, 96);
+constexpr QRect kSpanLabelRect(12, 484, 100, 24);
+constexpr QRect kSpanRect(112, 484, 170, 24);
+constexpr QRect kExportRect(290, 484, 100, 24);
+constexpr QRect kExportNoteRect(398, 484, 380, 24);
+constexpr QRect kCloseRect(840, 484, 88, 24);
 constexpr int kDayColumnWidth = 24;
 constexpr int kRowHeight = 20;
 constexpr int kRowHeadWidth = 150;
