@@ -8,7 +8,6 @@
 namespace tempolaris {
 namespace {
 
-
 const std::string& TextOfRecord(const AlarmTextArray& texts, const TAlarmRecord& r) {
   return texts[r.TextIndex <= kAlarmTextCount ? r.TextIndex : 0];
 }
