@@ -13,9 +13,9 @@ CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWit
 cmake --build "$build" -j"$(nproc)"
 
 declare -A seeds=([ini_file_fuzz]=settings [settings_file_fuzz]=settings
-                  [instance_message_fuzz]=instance_message)
+                  [instance_message_fuzz]=instance_message [journal_line_fuzz]=journal)
 mkdir -p "$build/findings"
-for target in ini_file_fuzz settings_file_fuzz instance_message_fuzz; do
+for target in ini_file_fuzz settings_file_fuzz instance_message_fuzz journal_line_fuzz; do
   # A fresh working corpus each run: the seeds in the repository stay as they are.
   corpus="$build/corpus/$target"
   rm -rf "$corpus"

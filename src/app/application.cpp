@@ -34,7 +34,7 @@ Application::Application()
     : autostart_(DefaultConfigDir(host_), QCoreApplication::applicationFilePath().toStdString(),
                  AutostartEntry::kSystemAutostartDir),
       device_({qt_.timers, qt_.clock, sound_, settings_, autostart_, host_, qt_.instance,
-               qt_.window, qt_.notifications}),
+               qt_.window, qt_.notifications, journal_}),
       window_(device_) {
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Tempolaris"));
   QApplication::setWindowIcon(ProgramIcon());
@@ -58,6 +58,7 @@ void Application::Wire() {
   AddLazyForm(FormId::ProgramInfo, info_window_, forms_.info);
   AddLazyForm(FormId::AlarmTexts, alarm_text_window_, forms_.alarm_texts);
   AddLazyForm(FormId::AlarmOverview, overview_window_, forms_.overview);
+  AddLazyForm(FormId::Journal, journal_window_, forms_.journal);
 
   // A signal and the end of the desktop session are the same request to the
   // device; whether and when the loop ends is its answer, through Quit().

@@ -9,6 +9,7 @@
 #include "core/windows/device_windows.h"
 #include "persistence/autostart_entry.h"
 #include "persistence/host_env.h"
+#include "persistence/journal_file.h"
 #include "persistence/settings_file.h"
 #include "qt_platform/qt_platform.h"
 #include "sound/sdl_sound_player.h"
@@ -18,6 +19,7 @@
 #include "ui/windows/alarm_text_window.h"
 #include "ui/windows/help_window.h"
 #include "ui/windows/info_window.h"
+#include "ui/windows/journal_window.h"
 #include "ui/windows/start_params_window.h"
 
 namespace tempolaris::app {
@@ -43,6 +45,7 @@ class Application {
 
   SystemHost host_;
   SettingsFile settings_;
+  JournalFile journal_;
   AutostartEntry autostart_;
   SdlSoundPlayer sound_;
   platform::QtPlatform qt_;
@@ -57,6 +60,7 @@ class Application {
   std::unique_ptr<ui::InfoWindow> info_window_;
   std::unique_ptr<ui::AlarmTextWindow> alarm_text_window_;
   std::unique_ptr<ui::AlarmOverviewWindow> overview_window_;
+  std::unique_ptr<ui::JournalWindow> journal_window_;
 };
 
 }  // namespace tempolaris::app

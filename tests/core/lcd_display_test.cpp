@@ -39,6 +39,9 @@ class LcdTest : public ::testing::Test {
       case FormId::AlarmParams:
         d().Alarmparameter1Click();
         break;
+      case FormId::Journal:
+        d().Verlauf1Click();
+        break;
       case FormId::Count:
         break;
     }
@@ -200,6 +203,7 @@ TEST_F(LcdTest, DisplayGateClosesWhileASettingsWindowIsOpen) {
   const Case cases[] = {
       {FormId::AlarmTexts, true},    {FormId::StartParams, true}, {FormId::Help, true},
       {FormId::AlarmOverview, true}, {FormId::AlarmParams, true}, {FormId::ProgramInfo, false},
+      {FormId::Journal, false},
   };
   for (const Case& c : cases) {
     Show(c.form, true);
@@ -218,7 +222,7 @@ TEST_F(LcdTest, DisplayGateClosesWhileASettingsWindowIsOpen) {
     Show(c.form, false);
     v.AdvanceBy(1000);
   }
-  EXPECT_EQ(v.Row0(), "   10:00:42   15.12.2026") << "the clock ran on behind the gate";
+  EXPECT_EQ(v.Row0(), "   10:00:44   15.12.2026") << "the clock ran on behind the gate";
 }
 
 TEST_F(LcdTest, DisplayGateIsClosedBeforeTheFirstPaint) {

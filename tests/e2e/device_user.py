@@ -25,8 +25,8 @@ PLACES = dict(MODE_KEYS, **{
     "Ja": (575, 119), "Nein": (575, 151), "in Taskleiste": (575, 183),
 })
 # Menu-panel buttons, opened with "M", and other window pixels to click on.
-MENU_BUTTONS = {"Hilfe": (575, 38), "Startparamenter": (575, 67), "Alarmparameter": (575, 96),
-                "Alarm-Texte": (575, 126), "Alarm-Übersicht": (575, 157)}
+MENU_BUTTONS = {"Hilfe": (575, 36), "Startparamenter": (575, 62), "Alarmparameter": (575, 88),
+                "Alarm-Texte": (575, 114), "Alarm-Übersicht": (575, 140), "Verlauf": (575, 166)}
 BARE_PLATE = (12, 150)  # no key, panel or label over it
 LCD_ROWS = [(150, 56), (150, 91)]  # on LCD rows 0 and 1
 MAIN_WINDOW = "Tempolaris"  # the device window's accessible name

@@ -344,6 +344,7 @@ PAGES = [  # a tab, and a line its page shows
     ("Die Anzeige", "Die Anzeige simuliert ein handelsübliches LCD mit 2 Zeilen zu je 24 Zeichen"),
     ("Die Anzeige", "10..24  Alarmtext"),
     ("Die Parameter", "       StartOpt1   : boolean; //Uhr beim Start auf PC-Zeit stellen"),
+    ("Verlauf", "oder Programm lief nicht."),
     ("Die Modi", "4. Alarme einrichten"),
 ]
 

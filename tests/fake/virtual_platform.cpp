@@ -311,6 +311,43 @@ VirtualDevice::VirtualDevice(const CivilTime& pc_start, SettingsPort* external_s
                              AutostartPort* autostart_entries)
     : VirtualDevice(pc_start, external_settings, autostart_entries, /*with_windows=*/true) {}
 
+WriteResult MemoryJournal::Append(const std::string& header, const std::string& line) {
+  if (refuse_writes) {
+    return {false, "Der Verlauf " + file_name + " konnte nicht geschrieben werden."};
+  }
+  if (lines.empty()) {
+    lines.push_back(header);
+  }
+  lines.push_back(line);
+  ++appends;
+  return {};
+}
+
+JournalRead MemoryJournal::ReadAll() {
+  ++reads;
+  if (refuse_reads) {
+    return {false, "Der Verlauf " + file_name + " konnte nicht gelesen werden.", {}};
+  }
+  return {true, {}, lines};
+}
+
+WriteResult MemoryJournal::Replace(const std::vector<std::string>& new_lines) {
+  if (refuse_writes) {
+    return {false, "Der Verlauf " + file_name + " konnte nicht ersetzt werden."};
+  }
+  lines = new_lines;
+  ++replaces;
+  return {};
+}
+
+WriteResult MemoryJournal::Export(const std::string& path, const std::vector<std::string>& out) {
+  if (refuse_writes) {
+    return {false, "Der Export nach " + path + " ist gescheitert."};
+  }
+  exports[path] = out;
+  return {};
+}
+
 VirtualDevice::VirtualDevice(WithoutWindows)
     : VirtualDevice(kVirtualPcStart, nullptr, nullptr, /*with_windows=*/false) {}
 
@@ -319,8 +356,8 @@ VirtualDevice::VirtualDevice(const CivilTime& pc_start, SettingsPort* external_s
     : settings(external_settings != nullptr ? external_settings : &memory_settings) {
   clock.SetPcStart(pc_start);
   AutostartPort& entries = autostart_entries != nullptr ? *autostart_entries : autostart;
-  device = std::make_unique<Device>(
-      Ports{scheduler, clock, sound, *settings, entries, host, instance, window, notifications});
+  device = std::make_unique<Device>(Ports{scheduler, clock, sound, *settings, entries, host,
+                                          instance, window, notifications, journal});
   if (with_windows) {
     windows = std::make_unique<DeviceWindows>(*device);
   }

@@ -245,6 +245,27 @@ class MemorySettings : public SettingsPort {
   std::function<std::optional<LastRun>()> stamp;
 };
 
+// The journal's file kept in memory as its lines, with a switch that makes
+// writes fail.
+class MemoryJournal : public JournalPort {
+ public:
+  void SetFileName(const std::string& path) override { file_name = path; }
+  const std::string& FileName() const override { return file_name; }
+  WriteResult Append(const std::string& header, const std::string& line) override;
+  JournalRead ReadAll() override;
+  WriteResult Replace(const std::vector<std::string>& new_lines) override;
+  WriteResult Export(const std::string& path, const std::vector<std::string>& lines) override;
+
+  std::string file_name;
+  std::vector<std::string> lines;
+  std::map<std::string, std::vector<std::string>> exports;
+  int appends = 0;
+  int reads = 0;
+  int replaces = 0;
+  bool refuse_writes = false;
+  bool refuse_reads = false;
+};
+
 class RecordingAutostart : public AutostartPort {
  public:
   bool StartupShortcutExists() override { return exists; }
@@ -335,6 +356,7 @@ class VirtualDevice {
   FakeInstance instance;
   RecordingWindow window{scheduler};
   RecordingNotifications notifications{scheduler};
+  MemoryJournal journal;
   SettingsPort* settings;
   std::unique_ptr<Device> device;
   // The device's other windows, attached to it; none WithoutWindows.

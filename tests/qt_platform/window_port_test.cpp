@@ -160,8 +160,9 @@ TEST(QtWaitTest, DeviceWaitReturnsAfterItsTimeAndHandlesEventsMeanwhile) {
   testing::FakeHost host;
   testing::FakeInstance instance;
   testing::RecordingNotifications notifications{unused_scheduler};
-  Device device{
-      Ports{timers, clock, sound, settings, autostart, host, instance, port, notifications}};
+  testing::MemoryJournal journal;
+  Device device{Ports{timers, clock, sound, settings, autostart, host, instance, port,
+                      notifications, journal}};
   timers.SetHandler([&](TimerId id, std::int64_t due) { device.OnTimer(id, due); });
 
   constexpr int kWaitMs = 60;

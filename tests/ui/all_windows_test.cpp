@@ -20,6 +20,7 @@
 #include "ui/windows/alarm_text_window.h"
 #include "ui/windows/help_window.h"
 #include "ui/windows/info_window.h"
+#include "ui/windows/journal_window.h"
 #include "ui/windows/start_params_window.h"
 
 namespace tempolaris::ui {
@@ -34,6 +35,7 @@ class AllWindowsTest : public StartedDeviceWindowTest {
     window.AddForm([this] { overview.Render(); });
     window.AddForm([this] { help.Render(); });
     window.AddForm([this] { info.Render(); });
+    window.AddForm([this] { journal.Render(); });
   }
   void TearDown() override {
     // A modal window left open would block the next test's window.
@@ -62,6 +64,8 @@ class AllWindowsTest : public StartedDeviceWindowTest {
          QAccessible::Window},
         {"information", info, &Device::Panel_ProgrammInfoClick,
          [this] { forms.info.Button_OKClick(); }, QAccessible::Window},
+        {"journal", journal, &Device::Verlauf1Click, [this] { forms.journal.CloseClick(); },
+         QAccessible::Dialog},
     };
   }
 
@@ -72,6 +76,7 @@ class AllWindowsTest : public StartedDeviceWindowTest {
   AlarmOverviewWindow overview{window, device, forms.overview};
   HelpWindow help{window, device, forms.help};
   InfoWindow info{window, device, forms.info};
+  JournalWindow journal{window, device, forms.journal};
 };
 
 TEST_F(AllWindowsTest, EachWindowIsAnnouncedAsAWindowByItsName) {
@@ -140,6 +145,9 @@ std::vector<TextPlace> TextPlaces(QWidget& w) {
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
     for (int column = 0; column < grid->columnCount(); ++column) {
       const QTableWidgetItem* item = grid->item(0, column);
+      if (item == nullptr) {
+        continue;  // a grid without rows
+      }
       const QRect cell = grid->visualItemRect(item).adjusted(margin, 0, -margin, 0);
       headers.push_back({item->text(), cell, item->font()});
     }

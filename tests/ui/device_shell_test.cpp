@@ -256,17 +256,18 @@ TEST_F(ShellTest, PopupItemsReachTheirHandlersAndShowTheCheckMark) {
       {PopupItem::AlarmParams, "Alarmparameter"},
       {PopupItem::AlarmTexts, "Alarmtexte editieren"},
       {PopupItem::AlarmOverview, "Alarmübersicht"},
+      {PopupItem::Journal, "Verlauf"},
       {PopupItem::SecondTickOn, "Sekundentick ein"},
       {PopupItem::SecondTickOff, "Sekundentick aus"},
       {PopupItem::PcTimeSync, "Computerzeit übernehmen"},
   };
   QList<QAction*> in_order = popup.actions();
-  ASSERT_EQ(in_order.size(), 8);
+  ASSERT_EQ(in_order.size(), 9);
   for (std::size_t i = 0; i < std::size(items); ++i) {
     SCOPED_TRACE(items[i].second);
     EXPECT_EQ(in_order[static_cast<int>(i)], &popup.Item(items[i].first));
     EXPECT_EQ(popup.Item(items[i].first).text(), QString::fromUtf8(items[i].second));
-    EXPECT_EQ(popup.Item(items[i].first).isEnabled(), i >= 5);
+    EXPECT_EQ(popup.Item(items[i].first).isEnabled(), i >= 6);
   }
 
   popup.Item(PopupItem::SecondTickOn).trigger();

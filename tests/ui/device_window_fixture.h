@@ -38,8 +38,9 @@ class DeviceWindowTest : public ::testing::Test {
   testing::FakeInstance instance;
   testing::RecordingWindow window_port{scheduler};
   testing::RecordingNotifications notifications{scheduler};
+  testing::MemoryJournal journal;
   Device device{Ports{scheduler, clock, sound, settings, autostart, host, instance, window_port,
-                      notifications}};
+                      notifications, journal}};
   DeviceWindow window{device};
 
   const DeviceFace& Face() const { return device.Face(); }

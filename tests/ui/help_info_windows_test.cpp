@@ -55,7 +55,7 @@ TEST_F(HelpInfoTest, APageChosenByKeyboardStaysForTheNextShowing) {
   window.Render();
   ASSERT_TRUE(help.isVisible());
   // From the last page back to the second.
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     QTest::keyClick(help.Pages().tabBar(), Qt::Key_Left);
   }
   EXPECT_EQ(forms.help.Face().active_page, HelpPageId::Tasten);
@@ -90,6 +90,7 @@ TEST_F(HelpInfoTest, EachTabOpensThePageOfItsCaption) {
       {"Die Anzeige", HelpPageId::Anzeige, "Die Anzeige simuliert"},
       {"Die Modi", HelpPageId::Modi, "Die Uhr hat vier Modi"},
       {"Die Parameter", HelpPageId::Parameter, "       StartOpt1"},
+      {"Verlauf", HelpPageId::Verlauf, "Jeder Alarm wird im Verlauf festgehalten"},
       {"Sinn dieser Uhr", HelpPageId::SinnDieserUhr, "Diese Uhr wurde entwickelt"},
   };
   device.Bedienung1Click();

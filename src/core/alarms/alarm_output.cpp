@@ -157,6 +157,7 @@ void Device::BitBtn_QuittierungClick() {
     WithdrawPlacedSound();
     TimerOf(TimerId::Cursorblinker).Disable();
     TimerOf(TimerId::AlarmInterval).Disable();
+    JournalRingingEnded(by_itself ? AlarmEnd::ByItself : hand_acknowledgement_);
     if (by_itself) {
       StartSecondsTickHold();
     } else {
@@ -182,6 +183,7 @@ void Device::EndSequenceOutsideAlarmMode(bool count) {
   TimerOf(TimerId::AlarmInterval).Disable();
   WithdrawPlacedSound();
   const TAlarmRecord r = alarms_.EndOutsideAlarmMode(count);
+  JournalRingingEnded(count ? AlarmEnd::ByItself : AlarmEnd::Removed);
   if (count) {
     StartSecondsTickHold();
   }

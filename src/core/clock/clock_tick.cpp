@@ -108,6 +108,7 @@ void Device::Timer1Timer() {
 
 void Device::StartAlarm(std::uint8_t index, std::int64_t day) {
   alarms_.Start(index, day, settings_.Params.AnzAutoQuit * 2, Moment());
+  JournalRingingStarted(index, day);
   TimerOf(TimerId::AlarmInterval).Enable();
   WithdrawPlacedSound();
   PlaceNextTone();

@@ -6,6 +6,8 @@ namespace {
 constexpr char kConfigHomeVariable[] = "XDG_CONFIG_HOME";
 constexpr char kAppDataVariable[] = "APPDATA";
 constexpr char kDefaultConfigFolder[] = "/.config";
+constexpr char kDataHomeVariable[] = "XDG_DATA_HOME";
+constexpr char kDefaultDataFolder[] = "/.local/share";
 
 // An absolute path without trailing slashes; empty for a relative path or the root.
 std::string UsableFolder(std::string path) {
@@ -27,6 +29,15 @@ std::string UserConfigFolder(HostPort& host) {
   }
   const std::string home = UsableFolder(host.HomeDir());
   return home.empty() ? std::string() : home + kDefaultConfigFolder;
+}
+
+std::string UserDataFolder(HostPort& host) {
+  const std::string data_home = UsableFolder(host.GetEnvVar(kDataHomeVariable));
+  if (!data_home.empty()) {
+    return data_home;
+  }
+  const std::string home = UsableFolder(host.HomeDir());
+  return home.empty() ? std::string() : home + kDefaultDataFolder;
 }
 
 std::string DataFolderParent(HostPort& host) {

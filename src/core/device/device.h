@@ -23,6 +23,7 @@
 #include "core/editors/mode_editors.h"
 #include "core/face/device_face.h"
 #include "core/face/front_panel.h"
+#include "core/journal/alarm_journal.h"
 #include "core/shell/window_shell.h"
 #include "core/text/civil_time.h"
 #include "core/windows/device_form.h"
@@ -128,6 +129,7 @@ class Device : public FormHost {
   void Alarmparameter1Click();
   void Alarmtexteeditieren1Click();
   void Alarmbersicht1Click();
+  void Verlauf1Click();
   // Another window was closed.
   void OnFormClosed(FormId id);
   // Escape: closes the exit question, else the menu panel.
@@ -185,6 +187,7 @@ class Device : public FormHost {
   bool StoreStartParams(const TParameterRecord& edited) override;
   bool StoreAlarmTexts(const AlarmTextArray& edited) override;
   bool StoreAckCounters(const AlarmTableArray& edited) override;
+  AlarmJournal& Journal() override;
 
   // --- Window ---
   // The window was moved or minimised by the user or the window manager.
@@ -308,6 +311,12 @@ class Device : public FormHost {
   const std::string& GongSound() const;
 
   void EndSequenceOutsideAlarmMode(bool count);
+
+  // The journal's end points.
+  void JournalRingingStarted(std::uint8_t index, std::int64_t day);
+  void JournalRingingEnded(AlarmEnd how);
+  void JournalMissed(std::uint8_t slot, std::int64_t day, MissReason reason);
+  void AcknowledgeBy(AlarmEnd how);
   void SaveAlarmTable();
   void SaveRingingSlotCounter();
 
@@ -320,6 +329,9 @@ class Device : public FormHost {
   DeviceSounds sounds_;
   DeviceSettings settings_;
   std::array<DeviceTimer, kTimerCount> timers_;
+  AlarmJournal journal_{ports_.journal, ports_.window};
+  // Who acknowledges by hand while the key's handler runs.
+  AlarmEnd hand_acknowledgement_ = AlarmEnd::HandKey;
 };
 
 }  // namespace tempolaris

@@ -66,6 +66,9 @@ void Device::FormCreate() {
   settings_.IniFileName = settings_.DataDir + "/" + kProductName + kIniExtension;
   ports_.settings.SetIniFileName(settings_.IniFileName);
   ports_.settings.StampWritesWith([this] { return ThisRun(); });
+  // Only named here: the file is read when its past is first asked for.
+  ports_.journal.SetFileName(UserDataFolder(ports_.host) + "/" + kProductName + "/" +
+                             kJournalFileName);
   clock_.Started(ports_.clock.PcNow());
   ReportWriteFailure(ports_.settings.WriteLastStart(1, clock_.StartTime()));
   const WindowPosition pos = ports_.settings.LoadWindowPosition();
@@ -251,6 +254,7 @@ void Device::SaveAndExit() {
     return;
   }
   shell_.exit_requested = true;
+  JournalRingingEnded(AlarmEnd::ProgramEnded);
   WithdrawRingingNotice();
   ports_.window.Quit();
 }

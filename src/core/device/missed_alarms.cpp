@@ -59,6 +59,7 @@ void Device::BookMissed(std::uint8_t slot, std::int64_t day, MissReason reason,
                         MissedAlarms& missed) {
   const TAlarmRecord& r = alarms_.Record(slot);
   if (alarms_.MarkReported(slot, day)) {
+    JournalMissed(slot, day, reason);
     missed.Of(reason).push_back(NoticeLine{MinuteStart(r, day), alarms_.TextOf(r)});
   }
 }

@@ -219,6 +219,8 @@ class NotificationPort {
 // What the user chose in a ringing alarm's notice.
 enum class RingingNoticeAction { Acknowledge, ShowDevice };
 
+class JournalPort;
+
 struct Ports {
   TimerPort& timers;
   ClockPort& clock;
@@ -229,6 +231,7 @@ struct Ports {
   InstancePort& instance;
   WindowPort& window;
   NotificationPort& notifications;
+  JournalPort& journal;
 };
 
 }  // namespace tempolaris

@@ -33,7 +33,7 @@ void Device::OnRingingNoticeAction(RingingNoticeAction action) {
   if (action == RingingNoticeAction::ShowDevice) {
     ports_.window.RestoreFromTaskbar();
   } else if (alarms_.AlarmRinging()) {
-    BitBtn_QuittierungClick();
+    AcknowledgeBy(AlarmEnd::HandNotice);
   }
 }
 

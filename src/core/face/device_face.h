@@ -18,6 +18,7 @@ enum class FormId : int {
   AlarmOverview,  // Form5
   ProgramInfo,    // Form6
   AlarmParams,    // Form7
+  Journal,        // "Verlauf"
   Count
 };
 constexpr int kFormCount = static_cast<int>(FormId::Count);

@@ -174,4 +174,9 @@ void Device::RecolourModeLeds() {
   front_.RecolourModeLeds(settings_.Params.BkgColor);
 }
 
+AlarmJournal& Device::Journal() {
+  journal_.Load(clock_.Today());
+  return journal_;
+}
+
 }  // namespace tempolaris

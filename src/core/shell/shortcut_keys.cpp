@@ -11,7 +11,7 @@ void Device::OnShortcutKey(ShortcutKey key) {
   }
   switch (key) {
     case ShortcutKey::Quittierung:
-      BitBtn_QuittierungClick();
+      AcknowledgeBy(AlarmEnd::HandSpace);
       break;
     case ShortcutKey::AlarmSet:
       Button_AlarmSetClick();

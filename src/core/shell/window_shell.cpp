@@ -7,8 +7,8 @@ namespace tempolaris {
 namespace {
 
 // The windows that the menu opens; the information window is not among them.
-constexpr FormId kMenuForms[] = {FormId::AlarmTexts, FormId::StartParams, FormId::Help,
-                                 FormId::AlarmOverview, FormId::AlarmParams};
+constexpr FormId kMenuForms[] = {FormId::AlarmTexts,    FormId::StartParams, FormId::Help,
+                                 FormId::AlarmOverview, FormId::AlarmParams, FormId::Journal};
 
 }  // namespace
 
@@ -153,6 +153,10 @@ void Device::Alarmbersicht1Click() {
   ShowForm(FormId::AlarmOverview);
 }
 
+void Device::Verlauf1Click() {
+  ShowForm(FormId::Journal);
+}
+
 void Device::OnFormClosed(FormId id) {
   front_.face.form_visible[static_cast<int>(id)] = false;
   front_.face.menu_panel_visible = false;
@@ -194,6 +198,7 @@ void Device::OnTerminationRequested() {
   if (!saved.ok) {
     ports_.window.ReportFailureOnExit(saved.message);
   }
+  JournalRingingEnded(AlarmEnd::ProgramEnded);
   WithdrawRingingNotice();
   ports_.window.Quit();
 }

@@ -8,6 +8,7 @@
 #include "core/windows/alarm_text_form.h"
 #include "core/windows/help_form.h"
 #include "core/windows/info_form.h"
+#include "core/windows/journal_form.h"
 #include "core/windows/start_params_form.h"
 
 namespace tempolaris {
@@ -24,6 +25,7 @@ class DeviceWindows {
   AlarmOverviewForm overview;    // Form5
   InfoForm info;                 // Form6
   AlarmParamsForm alarm_params;  // Form7
+  JournalForm journal;
 };
 
 }  // namespace tempolaris

@@ -21,6 +21,7 @@ FormOffset OffsetOf(FormId id) {
     case FormId::Help:
     case FormId::ProgramInfo:
     case FormId::AlarmParams:
+    case FormId::Journal:
     case FormId::Count:
       break;
   }

@@ -10,6 +10,7 @@
 #include "core/device/device_records.h"
 #include "core/device/ports.h"
 #include "core/face/device_face.h"
+#include "core/journal/alarm_journal.h"
 #include "core/text/civil_time.h"
 
 namespace tempolaris {
@@ -72,6 +73,10 @@ class FormHost {
   virtual bool StoreAlarmTexts(const AlarmTextArray& edited) = 0;
   // Takes only the acknowledgement counters of each record of edited.
   virtual bool StoreAckCounters(const AlarmTableArray& edited) = 0;
+
+  // --- The journal ---
+  // Read from its file at the first call of a run, not before.
+  virtual AlarmJournal& Journal() = 0;
 };
 
 }  // namespace tempolaris

@@ -15,7 +15,7 @@ struct HelpPage {
   std::vector<std::string> lines;  // UTF-8; each starts a new line
 };
 
-constexpr int kHelpPageCount = 6;
+constexpr int kHelpPageCount = 7;
 // The pages in tab order; the book opens at the last one at first.
 enum class HelpPageId : int {
   Allgemeines,
@@ -23,6 +23,7 @@ enum class HelpPageId : int {
   Anzeige,
   Modi,
   Parameter,
+  Verlauf,
   SinnDieserUhr,
 };
 

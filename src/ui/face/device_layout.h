@@ -82,13 +82,14 @@ inline constexpr QPoint kExitLine3Pos{40, 56};
 inline constexpr QRect kExitYesRect{30, 92, 99, 23};
 inline constexpr QRect kExitNoRect{29, 124, 100, 23};
 inline constexpr QRect kExitTaskbarRect{29, 156, 100, 23};
-inline constexpr std::array<QRect, 6> kMenuButtonRects{{
-    {14, 11, 131, 22},
-    {13, 40, 132, 22},
-    {13, 69, 132, 22},
-    {13, 99, 132, 22},
-    {13, 130, 132, 22},
-    {13, 161, 132, 22},
+inline constexpr std::array<QRect, 7> kMenuButtonRects{{
+    {14, 9, 131, 22},
+    {13, 35, 132, 22},
+    {13, 61, 132, 22},
+    {13, 87, 132, 22},
+    {13, 113, 132, 22},
+    {13, 139, 132, 22},
+    {13, 165, 132, 22},
 }};
 
 }  // namespace tempolaris::ui

@@ -44,6 +44,7 @@ constexpr FormOpeners kFormOpeners[] = {
     {FormId::AlarmParams, MenuButton::AlarmParams, PopupItem::AlarmParams},
     {FormId::AlarmTexts, MenuButton::AlarmTexts, PopupItem::AlarmTexts},
     {FormId::AlarmOverview, MenuButton::AlarmOverview, PopupItem::AlarmOverview},
+    {FormId::Journal, MenuButton::Journal, PopupItem::Journal},
 };
 
 void SetTextColor(QLabel& label, const QColor& color) {
@@ -227,6 +228,7 @@ void DeviceWindow::BuildShell() {
       {MenuButton::AlarmParams, &Device::Alarmparameter1Click},
       {MenuButton::AlarmTexts, &Device::Alarmtexteeditieren1Click},
       {MenuButton::AlarmOverview, &Device::Alarmbersicht1Click},
+      {MenuButton::Journal, &Device::Verlauf1Click},
       {MenuButton::PcTime, &Device::Computerzeituebernehmen1Click},
   };
   for (const auto& [which, handler] : menu_buttons) {
@@ -246,6 +248,7 @@ void DeviceWindow::BuildShell() {
       {PopupItem::AlarmParams, &Device::Alarmparameter1Click},
       {PopupItem::AlarmTexts, &Device::Alarmtexteeditieren1Click},
       {PopupItem::AlarmOverview, &Device::Alarmbersicht1Click},
+      {PopupItem::Journal, &Device::Verlauf1Click},
       {PopupItem::SecondTickOn, &Device::Sekundentickein1Click},
       {PopupItem::SecondTickOff, &Device::Sekundentickaus1Click},
       {PopupItem::PcTimeSync, &Device::Computerzeituebernehmen1Click},

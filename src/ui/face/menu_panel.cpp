@@ -8,9 +8,9 @@ namespace tempolaris::ui {
 namespace {
 // Top to bottom, in the order of MenuButton. "Startparamenter" is the
 // device's own spelling.
-constexpr std::array<const char*, 6> kCaptions{
-    "Hilfe",       "Startparamenter", "Alarmparameter",
-    "Alarm-Texte", "Alarm-Übersicht", "PC-Zeit übernehmen",
+constexpr std::array<const char*, 7> kCaptions{
+    "Hilfe",           "Startparamenter", "Alarmparameter",     "Alarm-Texte",
+    "Alarm-Übersicht", "Verlauf",         "PC-Zeit übernehmen",
 };
 }  // namespace
 

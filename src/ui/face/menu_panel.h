@@ -1,4 +1,4 @@
-// The menu panel that "M" opens: five buttons that open the other windows
+// The menu panel that "M" opens: six buttons that open the other windows
 // and one that takes the PC time over.
 #pragma once
 
@@ -9,7 +9,15 @@
 
 namespace tempolaris::ui {
 
-enum class MenuButton { Help, StartParams, AlarmParams, AlarmTexts, AlarmOverview, PcTime };
+enum class MenuButton {
+  Help,
+  StartParams,
+  AlarmParams,
+  AlarmTexts,
+  AlarmOverview,
+  Journal,
+  PcTime
+};
 
 class MenuPanel : public SlatePanel {
  public:
@@ -20,7 +28,7 @@ class MenuPanel : public SlatePanel {
   void FocusFirstButton();
 
  private:
-  std::array<QPushButton*, 6> buttons_{};
+  std::array<QPushButton*, 7> buttons_{};
 };
 
 }  // namespace tempolaris::ui

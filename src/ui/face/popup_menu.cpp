@@ -4,9 +4,16 @@ namespace tempolaris::ui {
 
 namespace {
 // In the order of PopupItem.
-constexpr std::array<const char*, 8> kCaptions{
-    "Bedienung",      "Startparameter",   "Alarmparameter",   "Alarmtexte editieren",
-    "Alarmübersicht", "Sekundentick ein", "Sekundentick aus", "Computerzeit übernehmen",
+constexpr std::array<const char*, 9> kCaptions{
+    "Bedienung",
+    "Startparameter",
+    "Alarmparameter",
+    "Alarmtexte editieren",
+    "Alarmübersicht",
+    "Verlauf",
+    "Sekundentick ein",
+    "Sekundentick aus",
+    "Computerzeit übernehmen",
 };
 }  // namespace
 

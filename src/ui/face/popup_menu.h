@@ -14,6 +14,7 @@ enum class PopupItem {
   AlarmParams,
   AlarmTexts,
   AlarmOverview,
+  Journal,
   SecondTickOn,
   SecondTickOff,
   PcTimeSync,
@@ -26,7 +27,7 @@ class PopupMenu : public QMenu {
   QAction& Item(PopupItem which) { return *items_[static_cast<int>(which)]; }
 
  private:
-  std::array<QAction*, 8> items_{};
+  std::array<QAction*, 9> items_{};
 };
 
 }  // namespace tempolaris::ui

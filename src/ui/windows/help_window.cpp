@@ -21,7 +21,7 @@ constexpr int kOkPx = 16;
 // Tabs drawn as flat buttons, the chosen one pressed in.
 constexpr char kFlatTabs[] =
     "QTabBar::tab { background: #d4d0c8; color: black; border: 1px solid #808080;"
-    " padding: 2px 6px; margin-right: 2px; }"
+    " padding: 2px 3px; margin-right: 2px; }"
     "QTabBar::tab:selected { background: #ffffff; border-color: #404040; }"
     "QTabBar::tab:focus { text-decoration: underline; }";
 
