@@ -59,7 +59,9 @@ struct TParameterRecord {
   std::uint8_t Alarm_K4;
 };
 
-struct TAlarmRecord {
+// Packed for its byte layout, yet aligned as its widest field: every field
+// then stands aligned wherever a record lives, so a reference to one is safe.
+struct alignas(std::int32_t) TAlarmRecord {
   std::int32_t TimeSort;
   std::uint16_t Active;
   std::uint16_t Channel;
