@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   v.PowerOn();
   Require(settings.IniFileName() == path);
-  Require(settings.WriteAlarmTexts(v.device->Alarms().AlarmTexts).ok);
+  Require(settings.WriteAlarmTexts(v.device->Alarms().AlarmTexts()).ok);
   Require(v.device->SaveAll().ok);
 
   SettingsFile reread{store};
@@ -103,14 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AlarmTableArray table{};
   reread.ReadAlarmTable(table);
   for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-    Require(std::memcmp(&table[slot], &v.device->Alarms().AlarmTable[slot], sizeof table[slot]) ==
+    Require(std::memcmp(&table[slot], &v.device->Alarms().AlarmTable()[slot], sizeof table[slot]) ==
             0);
   }
   AlarmTextArray texts;
   reread.ReadAlarmTexts(texts);
   // A text the device did not change is not written, so it stays as it was.
   for (int i = 1; i <= kAlarmTextCount; ++i) {
-    const std::string& held = v.device->Alarms().AlarmTexts[i];
+    const std::string& held = v.device->Alarms().AlarmTexts()[i];
     Require(texts[i] == (held == texts_at_start[i] ? held : AsWritten(held)));
   }
   return 0;
