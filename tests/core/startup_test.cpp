@@ -41,7 +41,7 @@ TEST(PowerOn, FirstStartShowsThePcTimeAndNoAlarms) {
   EXPECT_TRUE(v.scheduler.Armed(TimerId::Timer1));
   EXPECT_TRUE(v.scheduler.Armed(TimerId::LedTest));
   EXPECT_FALSE(v.scheduler.Armed(TimerId::Cursorblinker));
-  EXPECT_FALSE(d.Shell().FirstPaint);
+  EXPECT_FALSE(d.Shell().FirstPaintPending());
   EXPECT_TRUE(v.window.errors.empty());
   EXPECT_FALSE(d.EndRequested());
 }

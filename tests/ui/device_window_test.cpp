@@ -259,9 +259,9 @@ TEST_F(DeviceWindowTest, VersionLabelsShowTheFacesTextsAndDarkenAtTheHighlightMo
 TEST_F(DeviceWindowTest, ShowingTheWindowRunsTheFirstPaintEvenBeforeItIsExposed) {
   device.FormCreate();
   window.Render();
-  ASSERT_TRUE(device.Shell().FirstPaint);
+  ASSERT_TRUE(device.Shell().FirstPaintPending());
   window.show();  // no wait: the offscreen window is exposed only later
-  EXPECT_FALSE(device.Shell().FirstPaint);
+  EXPECT_FALSE(device.Shell().FirstPaintPending());
   EXPECT_EQ(device.Editors().Modus, 1);
   EXPECT_EQ(Row(1).Text(), QStringLiteral("  Keine Alarme          "));
   EXPECT_TRUE(window.Modes().Key(1).isChecked());

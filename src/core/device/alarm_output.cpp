@@ -71,7 +71,7 @@ void Device::WithdrawPlacedSound() {
 }
 
 bool Device::SecondsTickWanted() {
-  return !shell_.FirstPaint && editors_.Modus < kModeSetClock && !alarms_.AlarmRinging() &&
+  return !shell_.FirstPaintPending() && editors_.Modus < kModeSetClock && !alarms_.AlarmRinging() &&
          !sounds_.GongPlaying && sounds_.SecondTickOn && SoundReady();
 }
 
@@ -165,7 +165,7 @@ void Device::BitBtn_QuittierungClick() {
     }
     front_.AllChannelLedsOff();
     front_.ChannelLedOff(static_cast<std::uint8_t>(r->Channel));
-    if (shell_.TaskbarState == 3) {
+    if (shell_.ReturnsAfterAlarm()) {
       Panel_BackgrClick();
     }
   }
@@ -188,7 +188,7 @@ void Device::EndSequenceOutsideAlarmMode(bool count) {
     StartSecondsTickHold();
   }
   front_.AlertLedOff(r.Channel);
-  if (shell_.TaskbarState == 3) {
+  if (shell_.ReturnsAfterAlarm()) {
     Panel_BackgrClick();
   }
   if (count) {

@@ -44,7 +44,7 @@ void Device::PlaceComingTick() {
 // reported missed.
 void Device::JumpDeviceClock(std::int64_t seconds) {
   ClockMove move = clock_.Jump(seconds);
-  if (shell_.FirstPaint) {
+  if (shell_.FirstPaintPending()) {
     return;
   }
   // The PC clock may have stepped while the machine slept: one move for both.
@@ -67,7 +67,7 @@ void Device::JumpDeviceClock(std::int64_t seconds) {
 void Device::Timer1Timer() {
   clock_.CountSecond();
   // Before the first paint there is no mode yet: nothing to show or sound.
-  if (shell_.FirstPaint) {
+  if (shell_.FirstPaintPending()) {
     return;
   }
   if (editors_.Modus < kFirstEditorMode) {
@@ -113,9 +113,8 @@ void Device::StartAlarm(std::uint8_t index, std::int64_t day) {
   WithdrawPlacedSound();
   PlaceNextTone();
   TimerOf(TimerId::Cursorblinker).Enable();
-  if (shell_.TaskbarState == 2) {
+  if (shell_.FetchForAlarm()) {
     ports_.window.RestoreFromTaskbar();
-    shell_.TaskbarState = 3;
   } else {
     ports_.window.BringToFront();
   }

@@ -53,10 +53,10 @@ class Device : public FormHost {
   void SaveAndExit();
   WriteResult SaveAll();
   // True when this copy found another one running and is to end.
-  bool EndRequested() const { return shell_.end_requested; }
+  bool EndRequested() const { return shell_.EndRequested(); }
   // True once the program has asked to end: after SaveAndExit saved
   // everything, or after a termination request, saved or not.
-  bool ExitRequested() const { return shell_.exit_requested; }
+  bool ExitRequested() const { return shell_.ExitRequested(); }
 
   // --- Timers ---
   // due_ms: the elapsed-clock instant the tick was due at.
@@ -264,7 +264,7 @@ class Device : public FormHost {
   void ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>& alarms);
   void ShowRingingNotice(std::uint8_t index, std::int64_t day);
   void WithdrawRingingNotice();
-  void Delay1Timer() { shell_.DelayElapsed = true; }
+  void Delay1Timer() { shell_.WaitElapsed(); }
 
   // The moment every save records. None before the first paint has set the
   // clock, and in a copy that ends at once: the file keeps the moment of the
@@ -298,6 +298,8 @@ class Device : public FormHost {
   void ShowRow1Message(const std::string& message);
 
   // Window shell.
+  // The question as the shell has it, and the face's projection of it.
+  void ShowExitQuestion(bool open);
   void CloseExitQuestion();
   void HideMenuForms();
   // The open windows take their places beside the main window again.

@@ -37,17 +37,16 @@ std::uint8_t RepairedChannelSound(std::uint8_t sound, std::uint8_t channel) {
 }  // namespace
 
 void Device::FormCreate() {
-  shell_.FirstPaint = true;
+  shell_.Created();
   TimerOf(TimerId::Timer1).Disable();
   TimerOf(TimerId::AlarmInterval).Disable();
   TimerOf(TimerId::Delay1).Disable();
 
   if (ports_.instance.TryLock(kInstanceLockTimeoutMs) == InstanceLockResult::HeldByAnotherCopy) {
     ports_.instance.NotifyRunningCopy(kInstanceMessageFirst, kInstanceMessageSecond);
-    shell_.end_requested = true;
+    shell_.EndAtOnce();
   }
 
-  shell_.TaskbarState = 1;
   sounds_.SoundAvailable = ports_.sound.Available();
   for (int n = 1; n <= kAlarmSoundCount; ++n) {
     sounds_.AlarmSoundNames[n] = "RSOUND" + std::to_string(n);
@@ -57,7 +56,7 @@ void Device::FormCreate() {
   }
   front_.face.version_i = kVersionI;
   front_.face.version_ii = kVersionII;
-  front_.face.exit_panel_visible = false;
+  ShowExitQuestion(false);
 
   ResetState();
   TimerOf(TimerId::LedTest).Enable();
@@ -113,7 +112,6 @@ void Device::FormCreate() {
   TimerOf(TimerId::Timer1).Enable();
   front_.ChannelBlinkColor = kChannelLedOffColor;
   front_.LedTestStep = 0;
-  shell_.ExitPanelOpen = false;
 }
 
 void Device::ResetState() {
@@ -231,7 +229,7 @@ void Device::FirstPaintSetUp() {
   WriteRow0FromParts();
   alarms_.ChooseNext(Moment());
   WriteRow1(alarms_.NextAlarm());
-  shell_.FirstPaint = false;
+  shell_.FirstPainted();
   if (ReportAlarmsMissedWhileNotRunning()) {
     SaveAlarmDates();
   } else {
@@ -253,7 +251,7 @@ void Device::SaveAndExit() {
     ReportWriteFailure(result);
     return;
   }
-  shell_.exit_requested = true;
+  shell_.Exit();
   JournalRingingEnded(AlarmEnd::ProgramEnded);
   WithdrawRingingNotice();
   ports_.window.Quit();

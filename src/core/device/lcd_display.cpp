@@ -100,7 +100,7 @@ void Device::FormPaint() {
   front_.face.menu_panel_visible = false;
   ApplyLcdColors();
   ChooseModeLedColors();
-  if (shell_.FirstPaint) {
+  if (shell_.FirstPaintPending()) {
     FirstPaintSetUp();
   }
   if (!FormVisible(FormId::AlarmTexts) && !FormVisible(FormId::StartParams) &&
