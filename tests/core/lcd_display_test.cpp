@@ -262,7 +262,7 @@ TEST_F(LcdSeeded, BackLightTogglesAndTwicePressedRestores) {
   const Color mode_led = d().Face().mode_leds[1];
   const int repaints = v.window.repaints;
   d().Button_BackLightClick();
-  EXPECT_EQ(d().Settings().Params.BackLightOn, 0);
+  EXPECT_EQ(d().Settings().Params().BackLightOn, 0);
   EXPECT_EQ(d().Face().lcd.text_color, 0xC1C1C0u);
   EXPECT_EQ(d().Face().lcd.background_color, 0x274F00u);
   EXPECT_EQ(d().Face().mode_leds[1], mode_led) << "mode LEDs do not follow the backlight";

@@ -115,7 +115,8 @@ TEST_F(RingingNotice, ItsAcknowledgementIsTheKeys) {
   EXPECT_EQ(d().Alarms().AlarmTable()[1].HandAckCount, 1);
   EXPECT_EQ(v.memory_settings.table[1].HandAckCount, 1) << "saved";
   EXPECT_EQ(d().Alarms().NextAlarm(), 2);
-  EXPECT_EQ(d().Shell().Taskbar(), TaskbarState::AtTaskbar) << "back to the taskbar it was fetched from";
+  EXPECT_EQ(d().Shell().Taskbar(), TaskbarState::AtTaskbar)
+      << "back to the taskbar it was fetched from";
 
   // A click on a notice whose alarm has ended acknowledges nothing more.
   d().OnRingingNoticeAction(RingingNoticeAction::Acknowledge);

@@ -227,7 +227,8 @@ TEST_F(WindowShell, AlarmFetchesTheDeviceFromTheTaskbarAndSendsItBack) {
     ASSERT_TRUE(d.Alarms().AlarmRinging());
     EXPECT_EQ(dev.window.restored, 1);
     d.OnWindowMinimizedChanged(false);
-    EXPECT_EQ(d.Shell().Taskbar(), TaskbarState::FetchedByAlarm) << "the restore report leaves the alarm's state";
+    EXPECT_EQ(d.Shell().Taskbar(), TaskbarState::FetchedByAlarm)
+        << "the restore report leaves the alarm's state";
     if (c.ack_by_hand) {
       dev.AdvanceBy(3000);
       d.BitBtn_QuittierungClick();

@@ -271,9 +271,9 @@ TEST_F(ShellTest, PopupItemsReachTheirHandlersAndShowTheCheckMark) {
   }
 
   popup.Item(PopupItem::SecondTickOn).trigger();
-  EXPECT_TRUE(device.Sounds().SecondTickOn);
+  EXPECT_TRUE(device.Sounds().SecondTickOn());
   popup.Item(PopupItem::SecondTickOff).trigger();
-  EXPECT_FALSE(device.Sounds().SecondTickOn);
+  EXPECT_FALSE(device.Sounds().SecondTickOn());
 
   QAction& sync = popup.Item(PopupItem::PcTimeSync);
   const bool was = Face().pc_time_sync_checked;

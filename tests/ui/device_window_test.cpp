@@ -291,7 +291,7 @@ TEST_F(StartedDeviceWindowTest, ChannelLedClickPlaysThatChannelsSound) {
 TEST_F(StartedDeviceWindowTest, BackLightKeyDimsTheLcdAndLightsItAgain) {
   const QColor lit = window.Lcd().Background();
   Click(window.BackLightKey());
-  EXPECT_EQ(device.Settings().Params.BackLightOn, 0);
+  EXPECT_EQ(device.Settings().Params().BackLightOn, 0);
   EXPECT_EQ(window.Lcd().Background(), QColor(0x00, 0x30, 0xA8));  // 0xA83000, blue unlit
   Click(window.BackLightKey());
   EXPECT_EQ(window.Lcd().Background(), lit);

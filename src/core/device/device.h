@@ -228,7 +228,6 @@ class Device : public FormHost {
 
   void ChooseDataFolder();
   void ResetState();
-  void RepairParameters();
   void ReportDroppedAlarms(std::vector<TAlarmRecord> dropped,
                            const std::vector<TAlarmRecord>& strays);
   std::string DescribeAlarm(const TAlarmRecord& r) const;
@@ -308,9 +307,6 @@ class Device : public FormHost {
   void ShowForm(FormId id);
   // Shows the window and runs its FormShow, unless it is open already.
   void RevealForm(FormId id);
-
-  const std::string& AlarmSoundOfChannel(int channel) const;
-  const std::string& GongSound() const;
 
   void EndSequenceOutsideAlarmMode(bool count);
 

@@ -66,8 +66,8 @@ void Device::Panel_BackgrClick() {
   }
   ports_.window.RepaintNow();
   HideMenuForms();
-  sounds_.SecondTickOn = settings_.Params.StartOpt4 != 0;
-  if (!sounds_.SecondTickOn) {
+  sounds_.SetSecondTickForNow(settings_.Params().StartOpt4 != 0);
+  if (!sounds_.SecondTickOn()) {
     WithdrawPlacedSound();
   }
   shell_.SentToTaskbar();
