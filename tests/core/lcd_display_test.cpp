@@ -17,7 +17,7 @@ class LcdTest : public ::testing::Test {
   // Opens or closes a window as the menu and the window's own close do.
   void Show(FormId form, bool visible) {
     if (!visible) {
-      d().OnFormClosed(form);
+      CloseWindow(v, form);
       return;
     }
     switch (form) {

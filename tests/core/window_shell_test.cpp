@@ -143,7 +143,7 @@ TEST_F(WindowShell, MenuPanelOpensOverClosedWindowsAndClosesWithThem) {
     EXPECT_TRUE(Shown(e.form));
     EXPECT_EQ(v.window.repaints, repaints + 1) << "a pending repaint first";
     EXPECT_TRUE(MenuOpen()) << "the entry leaves the menu alone";
-    d().OnFormClosed(e.form);
+    CloseWindow(v, e.form);
     EXPECT_FALSE(Shown(e.form));
     EXPECT_FALSE(MenuOpen());
   }

@@ -78,6 +78,15 @@ void Device::OnTimer(TimerId id, std::int64_t due_ms) {
   clock_.StandFor(outer);
 }
 
+DeviceTimer* Device::OwnTimerOf(FormId id) {
+  for (const FormTimer& t : kFormTimers) {
+    if (t.form == id) {
+      return &TimerOf(t.timer);
+    }
+  }
+  return nullptr;
+}
+
 void Device::OnWindowMoved(int left, int top) {
   front_.face.window_left = left;
   front_.face.window_top = top;

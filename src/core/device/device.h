@@ -130,8 +130,6 @@ class Device : public FormHost {
   void Alarmtexteeditieren1Click();
   void Alarmbersicht1Click();
   void Verlauf1Click();
-  // Another window was closed.
-  void OnFormClosed(FormId id);
   // Escape: closes the exit question, else the menu panel.
   void OnEscapeKey();
   // A key of the keyboard presses its control as a click would, unless the
@@ -164,9 +162,8 @@ class Device : public FormHost {
   int MainWindowTop() const override;
   const std::string& VersionText() const override;
   bool FormVisible(FormId id) const override;
-  bool ConfirmSoundEnabled() const override;
-  void EnableTimer(TimerId id) override;
-  void DisableTimer(TimerId id) override;
+  void StartOwnTimer(FormId id) override;
+  void StopOwnTimer(FormId id) override;
   void HideForm(FormId id) override;
   void HideMenuPanel() override;
   void SetConfirmSoundEnabled(bool on) override;
@@ -181,6 +178,8 @@ class Device : public FormHost {
   void PlaceComingTick();
   void PlaceNextTone();
   void StartSecondsTickHold() override;
+  void PlayConfirmSound() override;
+  void PlayConfirmSoundIgnoringOption() override;
   void ShowMessage(const std::string& utf8) override;
   void TakeRepairedParams(const TParameterRecord& repaired) override;
   bool StoreParameterRecord(const TParameterRecord& edited) override;
@@ -219,6 +218,8 @@ class Device : public FormHost {
   void RecolourModeLeds();
 
   DeviceTimer& TimerOf(TimerId id) { return timers_[static_cast<int>(id)]; }
+  // The one-second timer that is the window's own; none for most windows.
+  DeviceTimer* OwnTimerOf(FormId id);
   // Row 0 as the clock's parts and the alarm count have it.
   bool WriteRow0FromParts();
   // The clock's setting of following the PC, and its mark in the menus.

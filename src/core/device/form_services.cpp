@@ -52,16 +52,29 @@ bool Device::FormVisible(FormId id) const {
   return front_.face.form_visible[static_cast<int>(id)];
 }
 
-bool Device::ConfirmSoundEnabled() const {
-  return sounds_.ConfirmSoundOn();
+void Device::StartOwnTimer(FormId id) {
+  if (DeviceTimer* timer = OwnTimerOf(id)) {
+    timer->Enable();
+  }
 }
 
-void Device::EnableTimer(TimerId id) {
-  TimerOf(id).Enable();
+void Device::StopOwnTimer(FormId id) {
+  if (DeviceTimer* timer = OwnTimerOf(id)) {
+    timer->Disable();
+  }
 }
 
-void Device::DisableTimer(TimerId id) {
-  TimerOf(id).Disable();
+void Device::PlayConfirmSound() {
+  if (sounds_.ConfirmSoundOn() && SoundReady()) {
+    StartSecondsTickHold();
+    PlaySoundCuttingOff(kConfirmSound);
+  }
+}
+
+void Device::PlayConfirmSoundIgnoringOption() {
+  if (SoundReady()) {
+    PlaySoundCuttingOff(kConfirmSound);
+  }
 }
 
 void Device::HideForm(FormId id) {

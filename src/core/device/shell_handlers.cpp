@@ -164,11 +164,6 @@ void Device::Verlauf1Click() {
   ShowForm(FormId::Journal);
 }
 
-void Device::OnFormClosed(FormId id) {
-  front_.face.form_visible[static_cast<int>(id)] = false;
-  front_.face.menu_panel_visible = false;
-}
-
 void Device::OnEscapeKey() {
   if (shell_.ExitQuestionOpen()) {
     CloseExitQuestion();
