@@ -76,19 +76,14 @@ class Device : public FormHost {
   void Timer_CursorblinkerTimer();
 
   // --- Clock tick and scheduling ---
-  void Timer_AnzeigeAktualisierenTimer();
-  void Timer3Timer();
-  void SyncWithPcTime();
   void Computerzeituebernehmen1Click();
   void Sekundentickein1Click();
   void Sekundentickaus1Click();
 
   // --- Alarm output ---
-  void Timer_AlarmIntervalTimer();
   void BitBtn_QuittierungClick();
   // A click on the LED of channel 1..4.
   void Panel_LED_KClick(int channel);
-  void Timer_LEDTestTimer();
 
   // --- Mode keys ---
   // tag 1..4 is the key of that mode; kReenterMode is the window itself,
@@ -169,14 +164,6 @@ class Device : public FormHost {
   void SetConfirmSoundEnabled(bool on) override;
   bool SoundReady() override;
   void PlaySoundCuttingOff(const std::string& name) override;
-  // The elapsed-clock instant a sound started now belongs to.
-  std::int64_t SoundInstant();
-  void PlaceSound(const std::string& name, std::int64_t due_ms);
-  bool PlacedAhead(std::int64_t due_ms);
-  void WithdrawPlacedSound();
-  bool SecondsTickWanted();
-  void PlaceComingTick();
-  void PlaceNextTone();
   void StartSecondsTickHold() override;
   void PlayConfirmSound() override;
   void PlayConfirmSoundIgnoringOption() override;
@@ -237,6 +224,23 @@ class Device : public FormHost {
   void ChooseModeLedColors();
   void DecodePcTime();
   AlarmMoment Moment() const;
+
+  // The timers' handlers, reached through OnTimer.
+  void Timer_AnzeigeAktualisierenTimer();
+  void Timer3Timer();
+  void Timer_AlarmIntervalTimer();
+  void Timer_LEDTestTimer();
+  void SyncWithPcTime();
+
+  // The sound occasions.
+  // The elapsed-clock instant a sound started now belongs to.
+  std::int64_t SoundInstant();
+  void PlaceSound(const std::string& name, std::int64_t due_ms);
+  bool PlacedAhead(std::int64_t due_ms);
+  void WithdrawPlacedSound();
+  bool SecondsTickWanted();
+  void PlaceComingTick();
+  void PlaceNextTone();
 
   // The tick as the timer delivers it: catches up what a stalled event loop
   // or a sleeping machine missed.
