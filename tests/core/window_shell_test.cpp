@@ -175,6 +175,36 @@ TEST(WindowOpeners, AreEnabledForTheBuiltWindowsOnly) {
   }
 }
 
+// The parameter windows show a clock on a timer of their own: opening a
+// window starts its own timer only, and its close stops it.
+TEST_F(WindowShell, EachWindowRunsOnlyItsOwnTimer) {
+  struct Case {
+    void (Device::*open)();
+    FormId form;
+    bool start_params_clock;
+    bool alarm_params_clock;
+  };
+  const Case cases[] = {
+      {&Device::ParametereingabeClick, FormId::StartParams, true, false},
+      {&Device::Alarmparameter1Click, FormId::AlarmParams, false, true},
+      {&Device::Bedienung1Click, FormId::Help, false, false},
+      {&Device::Alarmtexteeditieren1Click, FormId::AlarmTexts, false, false},
+      {&Device::Alarmbersicht1Click, FormId::AlarmOverview, false, false},
+      {&Device::Verlauf1Click, FormId::Journal, false, false},
+  };
+  v.PowerOn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.form));
+    (d().*c.open)();
+    ASSERT_TRUE(Shown(c.form));
+    EXPECT_EQ(d().Timer(TimerId::StartParamsClock).Enabled(), c.start_params_clock);
+    EXPECT_EQ(d().Timer(TimerId::AlarmParamsClock).Enabled(), c.alarm_params_clock);
+    CloseWindow(v, c.form);
+    EXPECT_FALSE(d().Timer(TimerId::StartParamsClock).Enabled());
+    EXPECT_FALSE(d().Timer(TimerId::AlarmParamsClock).Enabled());
+  }
+}
+
 TEST_F(WindowShell, InfoAndTaskbarHideTheMenuWindowsButNotEachOther) {
   v.PowerOn();
   d().Alarmtexteeditieren1Click();
