@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SettingsFile reread{store};
   reread.SetIniFileName(path);
   const TParameterRecord params = reread.ReadParameterRecord();
-  TParameterRecord saved = v.device->Settings().Params;
+  TParameterRecord saved = v.device->Settings().Params();
   // Three reserve fields share one key; the file keeps the last, BackLightOn.
   // The key click has a key of its own.
   saved.Reserve7 = saved.Reserve8 = saved.BackLightOn;

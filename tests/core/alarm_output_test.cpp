@@ -324,14 +324,14 @@ TEST_F(AlarmOutput, AlarmFetchesTheWindowFromTheTaskbarAndSendsItBack) {
   StartInAlarmMode();
   RunUntil(kStart - 5000);
   d().Panel_BackgrClick();
-  EXPECT_EQ(d().Shell().TaskbarState, 2);
+  EXPECT_EQ(d().Shell().Taskbar(), TaskbarState::AtTaskbar);
   EXPECT_EQ(v.window.minimized, 1);
   RunUntil(kStart);
   EXPECT_EQ(v.window.restored, 1);
-  EXPECT_EQ(d().Shell().TaskbarState, 3);
+  EXPECT_EQ(d().Shell().Taskbar(), TaskbarState::FetchedByAlarm);
   RunUntil(kStart + 4000);
   d().BitBtn_QuittierungClick();
-  EXPECT_EQ(d().Shell().TaskbarState, 2);
+  EXPECT_EQ(d().Shell().Taskbar(), TaskbarState::AtTaskbar);
   EXPECT_EQ(v.window.minimized, 2);
 }
 
@@ -339,16 +339,16 @@ TEST_F(AlarmOutput, UserRestoringTheWindowEndsTheTaskbarState) {
   StartInAlarmMode();
   d().Panel_BackgrClick();
   d().OnWindowMinimizedChanged(true);
-  EXPECT_EQ(d().Shell().TaskbarState, 2);
+  EXPECT_EQ(d().Shell().Taskbar(), TaskbarState::AtTaskbar);
   d().OnWindowMinimizedChanged(false);
-  EXPECT_EQ(d().Shell().TaskbarState, 1);
+  EXPECT_EQ(d().Shell().Taskbar(), TaskbarState::Normal);
   EXPECT_EQ(v.window.brought_to_front, 1);
 }
 
 TEST_F(AlarmOutput, AlarmWithTheWindowShownLeavesItShown) {
   StartInAlarmMode();
   RunUntil(Step(23));
-  EXPECT_EQ(d().Shell().TaskbarState, 1);
+  EXPECT_EQ(d().Shell().Taskbar(), TaskbarState::Normal);
   EXPECT_EQ(v.window.minimized, 0);
 }
 

@@ -323,21 +323,21 @@ TEST_F(AlarmOverview, SendingTheDeviceToTheTaskbarClosesTheOverview) {
   v.memory_settings.table[1] = SetAlarm(10, 1, 1, 1);
   StartInAlarmMode();
   d().Panel_BackgrClick();
-  ASSERT_EQ(d().Shell().TaskbarState, 2);
+  ASSERT_EQ(d().Shell().Taskbar(), TaskbarState::AtTaskbar);
   RunUntil(At(10, 1, 3));
   ASSERT_TRUE(d().Alarms().AlarmRinging());
-  ASSERT_EQ(d().Shell().TaskbarState, 3);
+  ASSERT_EQ(d().Shell().Taskbar(), TaskbarState::FetchedByAlarm);
   d().Panel_PopUpClick();
   d().Alarmbersicht1Click();
   ASSERT_TRUE(Shown());
 
   d().BitBtn_QuittierungClick();
-  EXPECT_EQ(d().Shell().TaskbarState, 2);
+  EXPECT_EQ(d().Shell().Taskbar(), TaskbarState::AtTaskbar);
   EXPECT_FALSE(Shown());
   EXPECT_FALSE(d().Face().menu_panel_visible);
 
   d().OnRestoredFromTaskbar();
-  EXPECT_EQ(d().Shell().TaskbarState, 1);
+  EXPECT_EQ(d().Shell().Taskbar(), TaskbarState::Normal);
   Open();
   EXPECT_TRUE(Shown()) << "opens again after the restore";
   EXPECT_EQ(Cells(0, 1)[5], "        1") << "the acknowledgement is counted";

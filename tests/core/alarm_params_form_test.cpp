@@ -30,7 +30,7 @@ TEST_F(AlarmParamsTest, ShowingSetsTheControlsFromTheRecordAndTheKeyClickOption)
   OpenAlarmParams();
   alarm_params().CheckBox1Click(false);
   alarm_params().Button_AbbrechenClick();
-  ASSERT_FALSE(d().Sounds().ConfirmSoundOn);
+  ASSERT_FALSE(d().Sounds().ConfirmSoundOn());
   const int showings = alarm_params().Frame().showings;
 
   OpenAlarmParams();
@@ -43,7 +43,7 @@ TEST_F(AlarmParamsTest, ShowingSetsTheControlsFromTheRecordAndTheKeyClickOption)
   EXPECT_EQ(f.channel_sound, (std::array<int, 5>{0, 5, 6, 7, 8}));
   EXPECT_EQ(f.gong, 3);
   EXPECT_TRUE(f.key_click);
-  EXPECT_TRUE(d().Sounds().ConfirmSoundOn) << "taken from the stored field at each showing";
+  EXPECT_TRUE(d().Sounds().ConfirmSoundOn()) << "taken from the stored field at each showing";
   EXPECT_EQ(f.clock_text_color, kLcdTextColors[1]);
   EXPECT_EQ(f.clock_background, kLcdBkgColorsLit[1]);
   EXPECT_EQ(f.clock_text, "10:00:30");
@@ -103,11 +103,11 @@ TEST(AlarmParamsOutOfRange, ShowAsDefaultsAndOkWithoutAClickKeepsTheRepair) {
     AlarmParamsForm& w = dev.windows->alarm_params;
     dev.device->Alarmparameter1Click();
     EXPECT_EQ(c.shown(w.Face()), c.expected_shown);
-    EXPECT_EQ(dev.device->Settings().Params.*c.field, c.expected_stored);
+    EXPECT_EQ(dev.device->Settings().Params().*c.field, c.expected_stored);
 
     dev.memory_settings.writes.clear();
     w.Button_OKClick();
-    EXPECT_EQ(dev.device->Settings().Params.*c.field, c.expected_stored);
+    EXPECT_EQ(dev.device->Settings().Params().*c.field, c.expected_stored);
     EXPECT_TRUE(dev.memory_settings.writes.empty())
         << "the working copy holds what the window shows";
   }
@@ -143,13 +143,13 @@ TEST_F(AlarmParamsTest, ClicksChangeOnlyTheWorkingCopy) {
        &TParameterRecord::Min_Incr, 5},
   };
   StartInAlarmMode();
-  const TParameterRecord before = d().Settings().Params;
+  const TParameterRecord before = d().Settings().Params();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     OpenAlarmParams();
     c.click(alarm_params());
     EXPECT_EQ(alarm_params().WorkingParams.*c.field, c.expected);
-    EXPECT_TRUE(SameRecord(d().Settings().Params, before)) << "only OK changes the record";
+    EXPECT_TRUE(SameRecord(d().Settings().Params(), before)) << "only OK changes the record";
     alarm_params().Button_AbbrechenClick();
   }
 }
@@ -157,7 +157,7 @@ TEST_F(AlarmParamsTest, ClicksChangeOnlyTheWorkingCopy) {
 TEST_F(AlarmParamsTest, OkStoresTheChangeSoundsWithoutHoldAndClosesWindowAndMenuPanel) {
   v.memory_settings.params.StartOpt3 = 1;
   StartInAlarmMode();
-  ASSERT_FALSE(d().Sounds().ConfirmSoundOn);
+  ASSERT_FALSE(d().Sounds().ConfirmSoundOn());
   RunUntil(At(10, 0, 40));  // past the hold of the gong of the first tick in minute 0
   OpenFromMenuPanel(&Device::Alarmparameter1Click);
   alarm_params().RadioButton_MinutenIncr01Click(15);
@@ -169,7 +169,7 @@ TEST_F(AlarmParamsTest, OkStoresTheChangeSoundsWithoutHoldAndClosesWindowAndMenu
   EXPECT_EQ(ParameterWrites(), 1u);
   EXPECT_EQ(v.memory_settings.params.Min_Incr, 15);
   EXPECT_EQ(v.memory_settings.params.Audio_K3, 7);
-  EXPECT_EQ(d().Settings().Params.Min_Incr, 15);
+  EXPECT_EQ(d().Settings().Params().Min_Incr, 15);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"stop", "RBtn_OK"}))
       << "the key-click option is not asked here";
   EXPECT_FALSE(Shown(FormId::AlarmParams));
@@ -211,13 +211,13 @@ TEST_F(AlarmParamsTest, ChoosingAGongSoundSwitchesTheStoredGongOn) {
   OpenAlarmParams();
   EXPECT_EQ(alarm_params().Face().gong, 1);
   alarm_params().Button_OKClick();
-  EXPECT_EQ(d().Settings().Params.Stundengong, 0) << "OK without a click keeps the gong off";
+  EXPECT_EQ(d().Settings().Params().Stundengong, 0) << "OK without a click keeps the gong off";
 
   OpenAlarmParams();
   alarm_params().RadioButton_Gong1Click(3);
   alarm_params().Button_OKClick();
   EXPECT_EQ(v.memory_settings.params.Stundengong, 3);
-  EXPECT_FALSE(d().Sounds().HourGongOn) << "the gong sounds from the next start";
+  EXPECT_FALSE(d().Sounds().HourGongOn()) << "the gong sounds from the next start";
 }
 
 TEST_F(AlarmParamsTest, TheChosenGongSoundsAtTheNextFullHour) {
@@ -234,21 +234,21 @@ TEST_F(AlarmParamsTest, TheChosenGongSoundsAtTheNextFullHour) {
 
 TEST_F(AlarmParamsTest, KeyClicksActAtOnceAbbrKeepsThemAndTheNextShowingTakesTheStoredField) {
   StartInAlarmMode();
-  ASSERT_FALSE(d().Sounds().ConfirmSoundOn);
+  ASSERT_FALSE(d().Sounds().ConfirmSoundOn());
   OpenFromMenuPanel(&Device::Alarmparameter1Click);
   alarm_params().CheckBox1Click(true);
-  EXPECT_TRUE(d().Sounds().ConfirmSoundOn);
+  EXPECT_TRUE(d().Sounds().ConfirmSoundOn());
 
   alarm_params().Button_AbbrechenClick();
-  EXPECT_EQ(d().Settings().Params.KeyClickOn, 0);
-  EXPECT_TRUE(d().Sounds().ConfirmSoundOn) << "as the last click set it";
+  EXPECT_EQ(d().Settings().Params().KeyClickOn, 0);
+  EXPECT_TRUE(d().Sounds().ConfirmSoundOn()) << "as the last click set it";
   EXPECT_FALSE(Shown(FormId::AlarmParams));
   EXPECT_FALSE(d().Face().menu_panel_visible);
   EXPECT_FALSE(d().Timer(TimerId::AlarmParamsClock).Enabled());
   EXPECT_EQ(ParameterWrites(), 0u);
 
   OpenAlarmParams();
-  EXPECT_FALSE(d().Sounds().ConfirmSoundOn);
+  EXPECT_FALSE(d().Sounds().ConfirmSoundOn());
   EXPECT_FALSE(alarm_params().Face().key_click);
 }
 
@@ -275,7 +275,7 @@ TEST_F(AlarmParamsTest, TestPanelsPlayTheirSoundAndHoldTheSecondsTick) {
     ForgetSounds();
     c.click(alarm_params());
     EXPECT_EQ(Sounds(), c.sounds);
-    EXPECT_TRUE(SameRecord(alarm_params().WorkingParams, d().Settings().Params))
+    EXPECT_TRUE(SameRecord(alarm_params().WorkingParams, d().Settings().Params()))
         << "a test changes no field";
     RunUntil(click + 7000);
     EXPECT_EQ(TicksHeard(v, click, click + 6000), 0);
@@ -333,7 +333,7 @@ TEST_F(AlarmParamsTest, ARefusedWriteKeepsTheWindowOpenSilentAndTheNextOkWritesA
   EXPECT_TRUE(d().Face().menu_panel_visible);
   EXPECT_FALSE(d().Timer(TimerId::AlarmParamsClock).Enabled());
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_EQ(d().Settings().Params.AnzAutoQuit, kDefaultParameters.AnzAutoQuit)
+  EXPECT_EQ(d().Settings().Params().AnzAutoQuit, kDefaultParameters.AnzAutoQuit)
       << "the device runs on what the file holds";
   RunUntil(At(10, 0, 40));
   EXPECT_TRUE(d().Timer(TimerId::Timer1).Enabled()) << "the device runs on";

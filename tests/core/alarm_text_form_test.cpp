@@ -159,7 +159,7 @@ TEST_F(AlarmTextEditor, OnlyFocusMovedWithinTheShownWindowLeavesTheField) {
     form().Edit1Enter(5);
     form().Edit1Change(5, "Vitamin D");
     if (c.window_closed) {
-      d().OnFormClosed(FormId::AlarmTexts);
+      CloseWindow(v, FormId::AlarmTexts);
     }
     form().FieldFocusLost(5, c.how);
     EXPECT_EQ(form().TextsChanged, c.left);

@@ -148,7 +148,7 @@ TEST_F(ClockTick, SecondsTickSoundsEverySecondWithoutStoppingFirst) {
   v.AdvanceBy(3000);
   EXPECT_EQ(PlayTimes("RSECTICK").size(), 3u);
   d().Sekundentickein1Click();
-  EXPECT_TRUE(d().Sounds().SecondTickSaved);
+  EXPECT_TRUE(d().Sounds().SecondTickSaved());
   v.AdvanceBy(1000);
   EXPECT_EQ(PlayTimes("RSECTICK").size(), 4u);
 }

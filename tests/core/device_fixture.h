@@ -52,6 +52,36 @@ inline void ChooseLcdBackground(VirtualDevice& v, std::uint8_t bkg) {
   w.Button_OKClick();
 }
 
+// Closes a window by its own button, as a user closes it.
+inline void CloseWindow(VirtualDevice& v, FormId form) {
+  DeviceWindows& w = *v.windows;
+  switch (form) {
+    case FormId::AlarmTexts:
+      w.alarm_texts.Button_AbbruchClick();
+      break;
+    case FormId::StartParams:
+      w.start_params.Button_AbbrechenClick();
+      break;
+    case FormId::Help:
+      w.help.Button1Click();
+      break;
+    case FormId::AlarmOverview:
+      w.overview.Button_AbbrechenClick();
+      break;
+    case FormId::ProgramInfo:
+      w.info.Button_OKClick();
+      break;
+    case FormId::AlarmParams:
+      w.alarm_params.Button_AbbrechenClick();
+      break;
+    case FormId::Journal:
+      w.journal.CloseClick();
+      break;
+    case FormId::Count:
+      break;
+  }
+}
+
 // The seconds ticks a device played after from, up to and including to.
 inline long TicksHeard(const VirtualDevice& v, std::int64_t from, std::int64_t to) {
   const std::vector<SoundEvent> ticks = v.sound.Plays("RSECTICK");

@@ -17,7 +17,7 @@ class LcdTest : public ::testing::Test {
   // Opens or closes a window as the menu and the window's own close do.
   void Show(FormId form, bool visible) {
     if (!visible) {
-      d().OnFormClosed(form);
+      CloseWindow(v, form);
       return;
     }
     switch (form) {
@@ -262,7 +262,7 @@ TEST_F(LcdSeeded, BackLightTogglesAndTwicePressedRestores) {
   const Color mode_led = d().Face().mode_leds[1];
   const int repaints = v.window.repaints;
   d().Button_BackLightClick();
-  EXPECT_EQ(d().Settings().Params.BackLightOn, 0);
+  EXPECT_EQ(d().Settings().Params().BackLightOn, 0);
   EXPECT_EQ(d().Face().lcd.text_color, 0xC1C1C0u);
   EXPECT_EQ(d().Face().lcd.background_color, 0x274F00u);
   EXPECT_EQ(d().Face().mode_leds[1], mode_led) << "mode LEDs do not follow the backlight";

@@ -107,7 +107,7 @@ TEST_F(RingingNotice, ItsAcknowledgementIsTheKeys) {
   RunUntil(kStart - 5000);
   d().Panel_BackgrClick();
   RunUntil(kStart + 4000);
-  ASSERT_EQ(d().Shell().TaskbarState, 3);
+  ASSERT_EQ(d().Shell().Taskbar(), TaskbarState::FetchedByAlarm);
   const std::size_t writes = AlarmTableWrites();
   d().OnRingingNoticeAction(RingingNoticeAction::Acknowledge);
   EXPECT_FALSE(d().Alarms().AlarmRinging());
@@ -115,7 +115,8 @@ TEST_F(RingingNotice, ItsAcknowledgementIsTheKeys) {
   EXPECT_EQ(d().Alarms().AlarmTable()[1].HandAckCount, 1);
   EXPECT_EQ(v.memory_settings.table[1].HandAckCount, 1) << "saved";
   EXPECT_EQ(d().Alarms().NextAlarm(), 2);
-  EXPECT_EQ(d().Shell().TaskbarState, 2) << "back to the taskbar it was fetched from";
+  EXPECT_EQ(d().Shell().Taskbar(), TaskbarState::AtTaskbar)
+      << "back to the taskbar it was fetched from";
 
   // A click on a notice whose alarm has ended acknowledges nothing more.
   d().OnRingingNoticeAction(RingingNoticeAction::Acknowledge);

@@ -248,8 +248,8 @@ TEST_F(StartParamsTest, OkTurnsTheSecondsTickOnAtOnce) {
   OpenStartParams();
   start_params().CheckBox_SekTickeinClick(true);
   start_params().Button_OKClick();
-  EXPECT_TRUE(d().Sounds().SecondTickOn);
-  EXPECT_TRUE(d().Sounds().SecondTickSaved);
+  EXPECT_TRUE(d().Sounds().SecondTickOn());
+  EXPECT_TRUE(d().Sounds().SecondTickSaved());
   RunUntil(At(10, 0, 43));
   EXPECT_EQ(PlayTimes("RSECTICK"),
             (std::vector<std::int64_t>{At(10, 0, 41), At(10, 0, 42), At(10, 0, 43)}));
@@ -260,13 +260,13 @@ TEST_F(StartParamsTest, TheGongGoesOffAndComesBackWithTheFirstGongSound) {
   StartInAlarmMode();
   OpenStartParams();
   start_params().Button_OKClick();
-  EXPECT_EQ(d().Settings().Params.Stundengong, 3) << "OK without a click keeps the gong sound";
+  EXPECT_EQ(d().Settings().Params().Stundengong, 3) << "OK without a click keeps the gong sound";
 
   OpenStartParams();
   start_params().CheckBox_GongClick(false);
   start_params().Button_OKClick();
   EXPECT_EQ(v.memory_settings.params.Stundengong, 0);
-  EXPECT_FALSE(d().Sounds().HourGongOn);
+  EXPECT_FALSE(d().Sounds().HourGongOn());
   RunUntil(At(11, 0, 1));
   EXPECT_TRUE(PlayTimes("GONG3").empty());
   EXPECT_TRUE(PlayTimes("GONG1").empty());
@@ -275,7 +275,7 @@ TEST_F(StartParamsTest, TheGongGoesOffAndComesBackWithTheFirstGongSound) {
   start_params().CheckBox_GongClick(true);
   start_params().Button_OKClick();
   EXPECT_EQ(v.memory_settings.params.Stundengong, 1);
-  EXPECT_TRUE(d().Sounds().HourGongOn);
+  EXPECT_TRUE(d().Sounds().HourGongOn());
   RunUntil(At(12, 0, 1));
   EXPECT_EQ(PlayTimes("GONG1"), (std::vector<std::int64_t>{At(12, 0, 0)}));
 }
@@ -322,8 +322,8 @@ TEST_F(StartParamsTest, AStartEntryThatCannotBeWrittenStopsOkBeforeAnythingIsSto
   EXPECT_EQ(v.autostart.run_entry_calls.size(), 1u);
   EXPECT_EQ(v.window.errors, (std::vector<std::string>{"Tempolaris: Zugriff verweigert"}));
   EXPECT_EQ(ParameterWrites(), 0u);
-  EXPECT_EQ(d().Settings().Params.Autostart, 1);
-  EXPECT_EQ(d().Settings().Params.TextColor, kDefaultParameters.TextColor);
+  EXPECT_EQ(d().Settings().Params().Autostart, 1);
+  EXPECT_EQ(d().Settings().Params().TextColor, kDefaultParameters.TextColor);
   EXPECT_EQ(d().Face().lcd.text_color, lcd.text_color);
   EXPECT_TRUE(Shown(FormId::StartParams));
   EXPECT_TRUE(d().Face().menu_panel_visible);
@@ -350,7 +350,7 @@ TEST_F(StartParamsTest, ARefusedWriteKeepsTheOldColoursAndTheWindowOpenAndTheNex
   EXPECT_NE(v.window.errors[0].find(v.memory_settings.file_name), std::string::npos);
   EXPECT_TRUE(Shown(FormId::StartParams));
   EXPECT_FALSE(d().Timer(TimerId::StartParamsClock).Enabled());
-  EXPECT_EQ(d().Settings().Params.TextColor, kDefaultParameters.TextColor);
+  EXPECT_EQ(d().Settings().Params().TextColor, kDefaultParameters.TextColor);
   EXPECT_EQ(d().Face().lcd.text_color, lcd.text_color);
 
   v.memory_settings.refuse_writes = false;
@@ -391,7 +391,7 @@ TEST(ParamsWindowsRefusedWrite, AbbrAfterItDiscardsTheEditEverywhere) {
     Device& device = *dev.device;
     AlarmParamsForm& alarm = dev.windows->alarm_params;
     StartParamsForm& start = dev.windows->start_params;
-    const TParameterRecord before = device.Settings().Params;
+    const TParameterRecord before = device.Settings().Params();
     const auto open = [&] {
       device.Panel_PopUpClick();
       c.alarm_window ? device.Alarmparameter1Click() : device.ParametereingabeClick();
@@ -408,7 +408,7 @@ TEST(ParamsWindowsRefusedWrite, AbbrAfterItDiscardsTheEditEverywhere) {
     ok();
     ASSERT_EQ(dev.window.errors.size(), 1u);
     EXPECT_TRUE(device.FormVisible(c.alarm_window ? FormId::AlarmParams : FormId::StartParams));
-    EXPECT_TRUE(SameRecord(device.Settings().Params, before))
+    EXPECT_TRUE(SameRecord(device.Settings().Params(), before))
         << "the device runs on what the file holds";
     EXPECT_EQ(dev.autostart.run_entry_calls.size(), entry_edited ? 2u : 0u);
     if (entry_edited) {
@@ -437,7 +437,7 @@ TEST_F(StartParamsTest, AbbrDropsTheCopyAndZurueckOnlyHidesTheWindow) {
   EXPECT_FALSE(d().Face().menu_panel_visible);
   EXPECT_FALSE(d().Timer(TimerId::StartParamsClock).Enabled());
   EXPECT_EQ(d().Face().lcd.text_color, lcd.text_color);
-  EXPECT_EQ(d().Settings().Params.TextColor, kDefaultParameters.TextColor);
+  EXPECT_EQ(d().Settings().Params().TextColor, kDefaultParameters.TextColor);
 
   OpenFromMenuPanel(&Device::ParametereingabeClick);
   EXPECT_EQ(start_params().Face().text_color, kDefaultParameters.TextColor);
@@ -476,7 +476,7 @@ TEST_F(StartParamsTest, BothWindowsOpenTogetherLoseNoUpdateInEitherOrder) {
     }
 
     for (const TParameterRecord* p :
-         {&device.Settings().Params,
+         {&device.Settings().Params(),
           static_cast<const TParameterRecord*>(&dev.memory_settings.params)}) {
       EXPECT_EQ(p->Min_Incr, 15);
       EXPECT_EQ(p->Audio_K2, 6);
@@ -484,7 +484,7 @@ TEST_F(StartParamsTest, BothWindowsOpenTogetherLoseNoUpdateInEitherOrder) {
       EXPECT_EQ(p->Stundengong, 0) << "the gong switched off stays off";
       EXPECT_EQ(p->BackLightOn, 0) << "the key's change stays";
     }
-    EXPECT_FALSE(device.Sounds().HourGongOn);
+    EXPECT_FALSE(device.Sounds().HourGongOn());
   }
 }
 

@@ -16,9 +16,9 @@ TEST(PowerOn, FirstStartShowsThePcTimeAndNoAlarms) {
   v.PowerOn();
   const Device& d = *v.device;
 
-  EXPECT_EQ(d.Settings().DataDir, "/home/anna/.config/Tempolaris");
-  EXPECT_EQ(d.Settings().IniFileName, "/home/anna/.config/Tempolaris/Tempolaris.ini");
-  EXPECT_EQ(v.memory_settings.file_name, d.Settings().IniFileName);
+  EXPECT_EQ(d.Settings().DataDir(), "/home/anna/.config/Tempolaris");
+  EXPECT_EQ(d.Settings().IniFileName(), "/home/anna/.config/Tempolaris/Tempolaris.ini");
+  EXPECT_EQ(v.memory_settings.file_name, d.Settings().IniFileName());
   EXPECT_EQ(v.host.made_folders, std::vector<std::string>{"/home/anna/.config/Tempolaris"});
   EXPECT_EQ(v.memory_settings.writes, (std::vector<std::string>{"Last start 1", "Last run"}));
   EXPECT_EQ(v.autostart.created, 1);
@@ -41,7 +41,7 @@ TEST(PowerOn, FirstStartShowsThePcTimeAndNoAlarms) {
   EXPECT_TRUE(v.scheduler.Armed(TimerId::Timer1));
   EXPECT_TRUE(v.scheduler.Armed(TimerId::LedTest));
   EXPECT_FALSE(v.scheduler.Armed(TimerId::Cursorblinker));
-  EXPECT_FALSE(d.Shell().FirstPaint);
+  EXPECT_FALSE(d.Shell().FirstPaintPending());
   EXPECT_TRUE(v.window.errors.empty());
   EXPECT_FALSE(d.EndRequested());
 }
@@ -97,8 +97,8 @@ TEST(PowerOn, ChoosesTheDataFolder) {
       v.host.refused_folders.insert("/h/.config/Tempolaris");
     }
     v.PowerOn();
-    EXPECT_EQ(v.device->Settings().DataDir, c.expected) << c.name;
-    EXPECT_EQ(v.device->Settings().IniFileName, c.expected + "/Tempolaris.ini") << c.name;
+    EXPECT_EQ(v.device->Settings().DataDir(), c.expected) << c.name;
+    EXPECT_EQ(v.device->Settings().IniFileName(), c.expected + "/Tempolaris.ini") << c.name;
   }
 }
 
@@ -153,7 +153,7 @@ TEST(PowerOn, RepairsParametersOutOfRange) {
     VirtualDevice v;
     v.memory_settings.params.*c.member = c.stored;
     v.PowerOn();
-    EXPECT_EQ(v.device->Settings().Params.*c.member, c.repaired) << c.field;
+    EXPECT_EQ(v.device->Settings().Params().*c.member, c.repaired) << c.field;
   }
 }
 
@@ -162,9 +162,9 @@ TEST(PowerOn, TakesTheSecondsTickAndGongFromTheParameters) {
   v.memory_settings.params.StartOpt3 = 1;
   v.memory_settings.params.Stundengong = 0;
   v.PowerOn();
-  EXPECT_TRUE(v.device->Sounds().SecondTickOn);
-  EXPECT_TRUE(v.device->Sounds().SecondTickSaved);
-  EXPECT_FALSE(v.device->Sounds().HourGongOn);
+  EXPECT_TRUE(v.device->Sounds().SecondTickOn());
+  EXPECT_TRUE(v.device->Sounds().SecondTickSaved());
+  EXPECT_FALSE(v.device->Sounds().HourGongOn());
 }
 
 TEST(PowerOn, RepairsAlarmSlots) {

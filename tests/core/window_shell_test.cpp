@@ -9,7 +9,7 @@ class WindowShell : public RunningDevice {
  protected:
   bool Shown(FormId id) { return d().Face().form_visible[static_cast<int>(id)]; }
   bool QuestionOpen() {
-    EXPECT_EQ(d().Shell().ExitPanelOpen, d().Face().exit_panel_visible);
+    EXPECT_EQ(d().Shell().ExitQuestionOpen(), d().Face().exit_panel_visible);
     return d().Face().exit_panel_visible;
   }
   bool MenuOpen() { return d().Face().menu_panel_visible; }
@@ -61,7 +61,7 @@ TEST_F(WindowShell, NoClosesTheQuestionWithTheConfirmationSoundAndAHold) {
     dev.sound.events.clear();
     dev.device->Button_Application_NoEndClick();
     EXPECT_FALSE(dev.device->Face().exit_panel_visible);
-    EXPECT_FALSE(dev.device->Shell().ExitPanelOpen);
+    EXPECT_FALSE(dev.device->Shell().ExitQuestionOpen());
     dev.sound.available = true;
     dev.AdvanceBy(7000);
     std::vector<SoundEvent> expected{{19000, "RSECTICK"}};
@@ -96,7 +96,7 @@ TEST_F(WindowShell, OpenQuestionBlocksMenuAndInfoButNotTheTaskbar) {
   EXPECT_TRUE(QuestionOpen());
   d().Panel_BackgrClick();
   EXPECT_FALSE(QuestionOpen());
-  EXPECT_EQ(d().Shell().TaskbarState, 2);
+  EXPECT_EQ(d().Shell().Taskbar(), TaskbarState::AtTaskbar);
   EXPECT_EQ(v.window.minimized, 1);
   d().OnRestoredFromTaskbar();
   d().Panel_PopUpClick();
@@ -143,7 +143,7 @@ TEST_F(WindowShell, MenuPanelOpensOverClosedWindowsAndClosesWithThem) {
     EXPECT_TRUE(Shown(e.form));
     EXPECT_EQ(v.window.repaints, repaints + 1) << "a pending repaint first";
     EXPECT_TRUE(MenuOpen()) << "the entry leaves the menu alone";
-    d().OnFormClosed(e.form);
+    CloseWindow(v, e.form);
     EXPECT_FALSE(Shown(e.form));
     EXPECT_FALSE(MenuOpen());
   }
@@ -172,6 +172,36 @@ TEST(WindowOpeners, AreEnabledForTheBuiltWindowsOnly) {
   all.PowerOn();
   for (int id = 0; id < kFormCount; ++id) {
     EXPECT_TRUE(all.device->Face().OpenerEnabled(static_cast<FormId>(id))) << id;
+  }
+}
+
+// The parameter windows show a clock on a timer of their own: opening a
+// window starts its own timer only, and its close stops it.
+TEST_F(WindowShell, EachWindowRunsOnlyItsOwnTimer) {
+  struct Case {
+    void (Device::*open)();
+    FormId form;
+    bool start_params_clock;
+    bool alarm_params_clock;
+  };
+  const Case cases[] = {
+      {&Device::ParametereingabeClick, FormId::StartParams, true, false},
+      {&Device::Alarmparameter1Click, FormId::AlarmParams, false, true},
+      {&Device::Bedienung1Click, FormId::Help, false, false},
+      {&Device::Alarmtexteeditieren1Click, FormId::AlarmTexts, false, false},
+      {&Device::Alarmbersicht1Click, FormId::AlarmOverview, false, false},
+      {&Device::Verlauf1Click, FormId::Journal, false, false},
+  };
+  v.PowerOn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.form));
+    (d().*c.open)();
+    ASSERT_TRUE(Shown(c.form));
+    EXPECT_EQ(d().Timer(TimerId::StartParamsClock).Enabled(), c.start_params_clock);
+    EXPECT_EQ(d().Timer(TimerId::AlarmParamsClock).Enabled(), c.alarm_params_clock);
+    CloseWindow(v, c.form);
+    EXPECT_FALSE(d().Timer(TimerId::StartParamsClock).Enabled());
+    EXPECT_FALSE(d().Timer(TimerId::AlarmParamsClock).Enabled());
   }
 }
 
@@ -221,13 +251,14 @@ TEST_F(WindowShell, AlarmFetchesTheDeviceFromTheTaskbarAndSendsItBack) {
       d.Panel_BackgrClick();
       d.OnWindowMinimizedChanged(true);  // what the window manager reports
     }
-    EXPECT_EQ(d.Shell().TaskbarState, 2);
+    EXPECT_EQ(d.Shell().Taskbar(), TaskbarState::AtTaskbar);
     EXPECT_EQ(dev.window.minimized, 1);
     dev.AdvanceBy(31000);  // 10:02:01
     ASSERT_TRUE(d.Alarms().AlarmRinging());
     EXPECT_EQ(dev.window.restored, 1);
     d.OnWindowMinimizedChanged(false);
-    EXPECT_EQ(d.Shell().TaskbarState, 3) << "the restore report leaves the alarm's state";
+    EXPECT_EQ(d.Shell().Taskbar(), TaskbarState::FetchedByAlarm)
+        << "the restore report leaves the alarm's state";
     if (c.ack_by_hand) {
       dev.AdvanceBy(3000);
       d.BitBtn_QuittierungClick();
@@ -235,7 +266,7 @@ TEST_F(WindowShell, AlarmFetchesTheDeviceFromTheTaskbarAndSendsItBack) {
       dev.AdvanceBy(60000);
     }
     EXPECT_FALSE(d.Alarms().AlarmRinging());
-    EXPECT_EQ(d.Shell().TaskbarState, 2);
+    EXPECT_EQ(d.Shell().Taskbar(), TaskbarState::AtTaskbar);
     EXPECT_EQ(dev.window.minimized, 2);
     d.OnWindowMinimizedChanged(true);
     EXPECT_EQ(dev.window.minimized, 2) << "no second send-away";
@@ -256,7 +287,7 @@ TEST_F(WindowShell, SecondsTickInTheTaskbarFollowsStartOpt4) {
     EXPECT_EQ(dev.sound.Plays("RSECTICK").size(), before + (opt4 ? 5 : 0)) << int(opt4);
     dev.device->OnRestoredFromTaskbar();
     dev.device->FormPaint();
-    EXPECT_EQ(dev.device->Shell().TaskbarState, 1);
+    EXPECT_EQ(dev.device->Shell().Taskbar(), TaskbarState::Normal);
     const std::size_t back = dev.sound.Plays("RSECTICK").size();
     dev.AdvanceBy(3000);
     EXPECT_EQ(dev.sound.Plays("RSECTICK").size(), back + 3) << "the tick resumes";

@@ -73,7 +73,7 @@ TEST_F(DeviceWithSettingsFile, FileWrittenOnWindowsStartsTheDeviceAsSaved) {
       "Anz Quittungen =3\r\n");
   v.PowerOn();
   EXPECT_EQ(v.device->Editors().Modus, 2);
-  EXPECT_EQ(v.device->Settings().Params.BackLightOn, 0);
+  EXPECT_EQ(v.device->Settings().Params().BackLightOn, 0);
   EXPECT_EQ(v.device->Face().lcd.background_color, kLcdBkgColors[1]);
   EXPECT_EQ(v.Row1(), "   08:00 Tablette 1") << "values are read without surrounding blanks";
   EXPECT_EQ(v.Row0(), "01 07:59:58   15.12.2026");
@@ -100,7 +100,7 @@ TEST_F(DeviceWithSettingsFile, DamagedFileStartsWithDefaultsAndKeepsItsBytes) {
   }
   PutIni(junk);
   v.PowerOn();
-  EXPECT_EQ(v.device->Settings().Params.AnzAutoQuit, 12);
+  EXPECT_EQ(v.device->Settings().Params().AnzAutoQuit, 12);
   EXPECT_EQ(v.device->Alarms().AlarmCount(), 0);
   EXPECT_EQ(v.Row0(), "   07:59:58   15.12.2026");
   v.AdvanceBy(5000);
@@ -193,15 +193,15 @@ TEST_F(DeviceWithSettingsFile, TheKeyClickOptionSurvivesARestartWhateverTheBackl
     if (c.back_light == 0) {
       device.device->Button_BackLightClick();  // lit by default
     }
-    ASSERT_EQ(device.device->Settings().Params.KeyClickOn, c.key_click);
-    ASSERT_EQ(device.device->Settings().Params.BackLightOn, c.back_light);
+    ASSERT_EQ(device.device->Settings().Params().KeyClickOn, c.key_click);
+    ASSERT_EQ(device.device->Settings().Params().BackLightOn, c.back_light);
     device.device->SaveAndExit();
     ASSERT_TRUE(device.window.quit);
 
     SettingsFile again;
     const auto next = Restarted(again);
-    EXPECT_EQ(next->device->Sounds().ConfirmSoundOn, c.key_click != 0) << int{c.key_click};
-    EXPECT_EQ(next->device->Settings().Params.BackLightOn, c.back_light) << int{c.key_click};
+    EXPECT_EQ(next->device->Sounds().ConfirmSoundOn(), c.key_click != 0) << int{c.key_click};
+    EXPECT_EQ(next->device->Settings().Params().BackLightOn, c.back_light) << int{c.key_click};
   }
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "persistence/file_store.h"
@@ -94,6 +95,31 @@ class FaultyCalls : public SystemCalls {
 
  private:
   bool wrote_part_ = false;
+};
+
+// A step refused with an error, and the reason the user is told.
+struct RefusedStep {
+  const char* what;
+  FailingStep step;
+  int error;
+  const char* reason;
+};
+
+inline void PrintTo(const RefusedStep& c, std::ostream* os) {
+  *os << c.what;
+}
+
+// Each step of a write refused in turn: every file written through the store
+// reports it with the same reason.
+inline const RefusedStep kRefusedWriteSteps[] = {
+    {"read-only target", FailingStep::CheckWritable, EACCES, "Keine Berechtigung"},
+    {"temporary file refused", FailingStep::Create, EACCES, "Keine Berechtigung"},
+    {"disk full after a short write", FailingStep::Write, ENOSPC,
+     "Auf dem Datentr\xC3\xA4ger ist kein Platz mehr frei"},
+    {"flush fails", FailingStep::Sync, EIO, "Ein-/Ausgabefehler"},
+    {"close fails", FailingStep::Close, EDQUOT, "Das Speicherkontingent ist ersch\xC3\xB6pft"},
+    {"rename refused", FailingStep::Rename, EROFS, "Das Dateisystem ist schreibgesch\xC3\xBCtzt"},
+    {"rename not permitted", FailingStep::Rename, EPERM, "Keine Berechtigung"},
 };
 
 }  // namespace tempolaris::testing

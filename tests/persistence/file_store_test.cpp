@@ -24,7 +24,9 @@ namespace {
 
 using testing::FailingStep;
 using testing::FaultyCalls;
+using testing::kRefusedWriteSteps;
 using testing::ReadBytes;
+using testing::RefusedStep;
 using testing::TempFolder;
 using testing::WriteBytes;
 
@@ -77,21 +79,10 @@ TEST_F(AtomicWrite, IntoAMissingFolderFailsAndCreatesNothing) {
   EXPECT_TRUE(folder_.Entries().empty());
 }
 
-struct FailureCase {
-  const char* what;
-  FailingStep step;
-  int error;
-  const char* reason;
-};
-
-void PrintTo(const FailureCase& c, std::ostream* os) {
-  *os << c.what;
-}
-
-class RefusedWrite : public AtomicWrite, public ::testing::WithParamInterface<FailureCase> {};
+class RefusedWrite : public AtomicWrite, public ::testing::WithParamInterface<RefusedStep> {};
 
 TEST_P(RefusedWrite, LeavesTheOldFileByteIdenticalAndNoTemporaryFile) {
-  const FailureCase& c = GetParam();
+  const RefusedStep& c = GetParam();
   WriteBytes(target_, kOld);
   calls_.step = c.step;
   calls_.error = c.error;
@@ -102,19 +93,8 @@ TEST_P(RefusedWrite, LeavesTheOldFileByteIdenticalAndNoTemporaryFile) {
   EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"Tempolaris.ini"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, RefusedWrite,
-    ::testing::Values(
-        FailureCase{"read-only target", FailingStep::CheckWritable, EACCES, "Keine Berechtigung"},
-        FailureCase{"temporary file refused", FailingStep::Create, EACCES, "Keine Berechtigung"},
-        FailureCase{"disk full after a short write", FailingStep::Write, ENOSPC,
-                    "Auf dem Datentr\xC3\xA4ger ist kein Platz mehr frei"},
-        FailureCase{"flush fails", FailingStep::Sync, EIO, "Ein-/Ausgabefehler"},
-        FailureCase{"close fails", FailingStep::Close, EDQUOT,
-                    "Das Speicherkontingent ist ersch\xC3\xB6pft"},
-        FailureCase{"rename refused", FailingStep::Rename, EROFS,
-                    "Das Dateisystem ist schreibgesch\xC3\xBCtzt"}),
-    testing::ByWhat());
+INSTANTIATE_TEST_SUITE_P(Steps, RefusedWrite, ::testing::ValuesIn(kRefusedWriteSteps),
+                         testing::ByWhat());
 
 // The same path as the injected "read-only target" case, on a real file; root
 // may write anything, so there only the injected case runs.

@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "case_name.h"
 #include "faulty_calls.h"
@@ -18,7 +20,9 @@ namespace {
 
 using testing::FailingStep;
 using testing::FaultyCalls;
+using testing::kRefusedWriteSteps;
 using testing::ReadBytes;
+using testing::RefusedStep;
 using testing::TempFolder;
 using testing::WriteBytes;
 
@@ -500,22 +504,19 @@ TEST_F(SettingsFileTest, AWriteKeepsOtherSectionsKeysAndComments) {
   EXPECT_EQ(OnDisk().Find("Parameter-Record", "Unbekannt"), "5");
 }
 
-struct RefusalCase {
-  const char* what;
-  FailingStep step;
-  int error;
-  const char* reason;
-};
-
-void PrintTo(const RefusalCase& c, std::ostream* os) {
-  *os << c.what;
+// Besides the store's refusals, the settings file must read what it merges into.
+std::vector<RefusedStep> SettingsRefusals() {
+  std::vector<RefusedStep> cases(std::begin(kRefusedWriteSteps), std::end(kRefusedWriteSteps));
+  cases.push_back({"old file unreadable", FailingStep::Read, EACCES,
+                   "sie ist nicht lesbar (Keine Berechtigung)"});
+  return cases;
 }
 
 class RefusedSettingsWrite : public SettingsFileTest,
-                             public ::testing::WithParamInterface<RefusalCase> {};
+                             public ::testing::WithParamInterface<RefusedStep> {};
 
 TEST_P(RefusedSettingsWrite, NamesTheFileAndLeavesItByteIdentical) {
-  const RefusalCase& c = GetParam();
+  const RefusedStep& c = GetParam();
   const std::string before = "[Last start]\r\n1:=07:00:00\r\n[Parameter-Record]\r\nReserve=1\r\n";
   WriteBytes(path_, before);
   // Read at start; what fails comes later.
@@ -541,17 +542,8 @@ TEST_P(RefusedSettingsWrite, NamesTheFileAndLeavesItByteIdentical) {
   EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"Tempolaris.ini"}) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, RefusedSettingsWrite,
-    ::testing::Values(
-        RefusalCase{"read-only file", FailingStep::CheckWritable, EACCES, "Keine Berechtigung"},
-        RefusalCase{"temporary file refused", FailingStep::Create, EACCES, "Keine Berechtigung"},
-        RefusalCase{"disk full", FailingStep::Write, ENOSPC,
-                    "Auf dem Datentr\xC3\xA4ger ist kein Platz mehr frei"},
-        RefusalCase{"rename refused", FailingStep::Rename, EPERM, "Keine Berechtigung"},
-        RefusalCase{"old file unreadable", FailingStep::Read, EACCES,
-                    "sie ist nicht lesbar (Keine Berechtigung)"}),
-    testing::ByWhat());
+INSTANTIATE_TEST_SUITE_P(Steps, RefusedSettingsWrite, ::testing::ValuesIn(SettingsRefusals()),
+                         testing::ByWhat());
 
 // Two copies saving at once (a second start writes its start time while the
 // first stores an alarm): neither may write over what the other just saved.

@@ -51,7 +51,7 @@ TEST_F(ShellTest, ExitTwiceClosesTheQuestionAgain) {
   Click(window.Strip().ExitButton());
   Click(window.Strip().ExitButton());
   EXPECT_FALSE(Question().isVisible());
-  EXPECT_FALSE(device.Shell().ExitPanelOpen);
+  EXPECT_FALSE(device.Shell().ExitQuestionOpen());
 }
 
 TEST_F(ShellTest, ReturnAndSpaceAnswerTheFocusedButtonOfTheQuestion) {
@@ -85,7 +85,7 @@ TEST_F(ShellTest, TaskbarButtonsCloseTheQuestionAndMinimise) {
     Click(*button);
     EXPECT_FALSE(Question().isVisible());
     EXPECT_EQ(window_port.minimized, before + 1);
-    EXPECT_EQ(device.Shell().TaskbarState, 2);
+    EXPECT_EQ(device.Shell().Taskbar(), TaskbarState::AtTaskbar);
   }
 }
 
@@ -271,9 +271,9 @@ TEST_F(ShellTest, PopupItemsReachTheirHandlersAndShowTheCheckMark) {
   }
 
   popup.Item(PopupItem::SecondTickOn).trigger();
-  EXPECT_TRUE(device.Sounds().SecondTickOn);
+  EXPECT_TRUE(device.Sounds().SecondTickOn());
   popup.Item(PopupItem::SecondTickOff).trigger();
-  EXPECT_FALSE(device.Sounds().SecondTickOn);
+  EXPECT_FALSE(device.Sounds().SecondTickOn());
 
   QAction& sync = popup.Item(PopupItem::PcTimeSync);
   const bool was = Face().pc_time_sync_checked;
@@ -369,11 +369,11 @@ TEST_F(ShellTest, MinimisingByTheDesktopSendsTheDeviceToTheTaskbar) {
   window.showMinimized();
   QCoreApplication::processEvents();
   EXPECT_TRUE(Face().minimized);
-  EXPECT_EQ(device.Shell().TaskbarState, 2);
+  EXPECT_EQ(device.Shell().Taskbar(), TaskbarState::AtTaskbar);
   window.showNormal();
   QCoreApplication::processEvents();
   EXPECT_FALSE(Face().minimized);
-  EXPECT_EQ(device.Shell().TaskbarState, 1);
+  EXPECT_EQ(device.Shell().Taskbar(), TaskbarState::Normal);
 }
 
 }  // namespace

@@ -259,9 +259,9 @@ TEST_F(DeviceWindowTest, VersionLabelsShowTheFacesTextsAndDarkenAtTheHighlightMo
 TEST_F(DeviceWindowTest, ShowingTheWindowRunsTheFirstPaintEvenBeforeItIsExposed) {
   device.FormCreate();
   window.Render();
-  ASSERT_TRUE(device.Shell().FirstPaint);
+  ASSERT_TRUE(device.Shell().FirstPaintPending());
   window.show();  // no wait: the offscreen window is exposed only later
-  EXPECT_FALSE(device.Shell().FirstPaint);
+  EXPECT_FALSE(device.Shell().FirstPaintPending());
   EXPECT_EQ(device.Editors().Modus, 1);
   EXPECT_EQ(Row(1).Text(), QStringLiteral("  Keine Alarme          "));
   EXPECT_TRUE(window.Modes().Key(1).isChecked());
@@ -291,7 +291,7 @@ TEST_F(StartedDeviceWindowTest, ChannelLedClickPlaysThatChannelsSound) {
 TEST_F(StartedDeviceWindowTest, BackLightKeyDimsTheLcdAndLightsItAgain) {
   const QColor lit = window.Lcd().Background();
   Click(window.BackLightKey());
-  EXPECT_EQ(device.Settings().Params.BackLightOn, 0);
+  EXPECT_EQ(device.Settings().Params().BackLightOn, 0);
   EXPECT_EQ(window.Lcd().Background(), QColor(0x00, 0x30, 0xA8));  // 0xA83000, blue unlit
   Click(window.BackLightKey());
   EXPECT_EQ(window.Lcd().Background(), lit);

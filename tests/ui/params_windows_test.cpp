@@ -82,7 +82,7 @@ TEST_F(ParamsWindowsTest, ASoundChosenByMouseIsDroppedByReturnOnTheFocusedAbbr) 
   QTest::keyClick(&alarm_window.CancelButton(), Qt::Key_Return);
 
   EXPECT_EQ(settings.params.Audio_K3, 3);
-  EXPECT_EQ(device.Settings().Params.Audio_K3, 3);
+  EXPECT_EQ(device.Settings().Params().Audio_K3, 3);
   EXPECT_FALSE(alarm_window.isVisible());
 }
 
@@ -159,7 +159,7 @@ TEST_F(ParamsWindowsTest, EscapeLeavesTheRecordAsItWas) {
   EXPECT_TRUE(alarm_window.ChannelBox(2).isChecked());
   QTest::keyClick(&alarm_window.ChannelBox(2), Qt::Key_Escape);
   EXPECT_FALSE(alarm_window.isVisible());
-  EXPECT_EQ(device.Settings().Params.Alarm_K2, 0);
+  EXPECT_EQ(device.Settings().Params().Alarm_K2, 0);
   EXPECT_TRUE(settings.writes.empty() || std::find(settings.writes.begin(), settings.writes.end(),
                                                    "Parameter-Record") == settings.writes.end());
 }

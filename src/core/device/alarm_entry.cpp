@@ -127,16 +127,17 @@ void Device::StepAlarmField(int step) {
       alarms_.SetField(editors_.EditIndex, AlarmField::Hour, editors_.EditHour);
       break;
     case EditField::Minute:
-      if (step < 0 && editors_.EditMinute > 0 && editors_.EditMinute < settings_.Params.Min_Incr) {
+      if (step < 0 && editors_.EditMinute > 0 &&
+          editors_.EditMinute < settings_.Params().Min_Incr) {
         ports_.window.ShowError(kMinuteBelowStepError);
         return;
       }
-      editors_.EditMinute = StepMinute(editors_.EditMinute, step, settings_.Params.Min_Incr);
+      editors_.EditMinute = StepMinute(editors_.EditMinute, step, settings_.Params().Min_Incr);
       alarms_.SetField(editors_.EditIndex, AlarmField::Minute, editors_.EditMinute);
       break;
     case EditField::Text:
       editors_.EditTextIndex =
-          StepAround(editors_.EditTextIndex, step, 1, settings_.Params.Altxt_anz);
+          StepAround(editors_.EditTextIndex, step, 1, settings_.Params().Altxt_anz);
       alarms_.SetField(editors_.EditIndex, AlarmField::Text, editors_.EditTextIndex);
       break;
     default:

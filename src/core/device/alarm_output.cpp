@@ -31,8 +31,8 @@ constexpr std::uint8_t kLedTestLastStep = 33;
 
 // Asks the port again each time, so a device that appears later is used.
 bool Device::SoundReady() {
-  sounds_.SoundAvailable = ports_.sound.Available();
-  return sounds_.SoundAvailable;
+  sounds_.SetSoundAvailable(ports_.sound.Available());
+  return sounds_.SoundAvailable();
 }
 
 void Device::PlaySoundCuttingOff(const std::string& name) {
@@ -53,54 +53,41 @@ void Device::PlaceSound(const std::string& name, std::int64_t due_ms) {
     return;
   }
   ports_.sound.Play(name, due_ms);
-  sounds_.placed_ms = due_ms;
+  sounds_.Placed(due_ms);
 }
 
 // True when the sound of the occasion due at due_ms was handed ahead: it
 // sounds already. Either way the occasion has come and the place is free.
 bool Device::PlacedAhead(std::int64_t due_ms) {
-  return std::exchange(sounds_.placed_ms, std::nullopt) == due_ms;
+  return sounds_.TakePlaced(due_ms);
 }
 
 // Wherever what was handed ahead may no longer be wanted. Withdrawing one
 // still wanted costs nothing but its precision: its occasion plays it then.
 void Device::WithdrawPlacedSound() {
-  if (std::exchange(sounds_.placed_ms, std::nullopt)) {
+  if (sounds_.Withdraw()) {
     ports_.sound.Withdraw();
   }
 }
 
 bool Device::SecondsTickWanted() {
-  return !shell_.FirstPaint && editors_.Modus < kModeSetClock && !alarms_.AlarmRinging() &&
-         !sounds_.GongPlaying && sounds_.SecondTickOn && SoundReady();
+  return !shell_.FirstPaintPending() && editors_.Modus < kModeSetClock && !alarms_.AlarmRinging() &&
+         sounds_.SecondTickSounds() && SoundReady();
 }
 
 // Called on a tone step: the step after it plays the next tone.
 void Device::PlaceNextTone() {
   if (alarms_.TonePhase() && SoundReady()) {
-    PlaceSound(AlarmSoundOfChannel(alarms_.Record(alarms_.RingingAlarm()).Channel),
-               SoundInstant() + TimerOf(TimerId::AlarmInterval).IntervalMs());
+    PlaceSound(
+        sounds_.ChannelSound(settings_.Params(), alarms_.Record(alarms_.RingingAlarm()).Channel),
+        SoundInstant() + TimerOf(TimerId::AlarmInterval).IntervalMs());
   }
 }
 
 void Device::StartSecondsTickHold() {
   WithdrawPlacedSound();
-  sounds_.GongPlaying = true;
+  sounds_.HoldSecondTick();
   TimerOf(TimerId::Timer3).Enable();
-}
-
-const std::string& Device::AlarmSoundOfChannel(int channel) const {
-  const std::uint8_t sounds[] = {settings_.Params.Audio_K1, settings_.Params.Audio_K2,
-                                 settings_.Params.Audio_K3, settings_.Params.Audio_K4};
-  const int slot = IsChannel(channel) ? channel : kChannelCount;
-  const int index = sounds[slot - 1];
-  return sounds_.AlarmSoundNames[index >= 1 && index <= kAlarmSoundCount ? index : slot];
-}
-
-// A gong index beyond the table plays the first gong.
-const std::string& Device::GongSound() const {
-  const int index = settings_.Params.Stundengong;
-  return sounds_.GongSoundNames[index >= 1 && index <= kGongCount ? index : 1];
 }
 
 // --- Channel LEDs ---
@@ -111,7 +98,7 @@ void Device::Panel_LED_KClick(int channel) {
   }
   StartSecondsTickHold();
   if (SoundReady()) {
-    PlaySoundCuttingOff(AlarmSoundOfChannel(channel));
+    PlaySoundCuttingOff(sounds_.ChannelSound(settings_.Params(), channel));
   }
 }
 
@@ -128,7 +115,8 @@ void Device::Timer_AlarmIntervalTimer() {
     return;
   }
   if (tone.sounds && !PlacedAhead(SoundInstant()) && SoundReady()) {
-    PlaySoundCuttingOff(AlarmSoundOfChannel(alarms_.Record(alarms_.RingingAlarm()).Channel));
+    PlaySoundCuttingOff(
+        sounds_.ChannelSound(settings_.Params(), alarms_.Record(alarms_.RingingAlarm()).Channel));
   }
   if (tone.step == AlarmBook::ToneStep::Continues) {
     TimerOf(TimerId::AlarmInterval).Enable();
@@ -161,11 +149,11 @@ void Device::BitBtn_QuittierungClick() {
     if (by_itself) {
       StartSecondsTickHold();
     } else {
-      sounds_.GongPlaying = false;
+      sounds_.ReleaseSecondTick();
     }
     front_.AllChannelLedsOff();
     front_.ChannelLedOff(static_cast<std::uint8_t>(r->Channel));
-    if (shell_.TaskbarState == 3) {
+    if (shell_.ReturnsAfterAlarm()) {
       Panel_BackgrClick();
     }
   }
@@ -188,7 +176,7 @@ void Device::EndSequenceOutsideAlarmMode(bool count) {
     StartSecondsTickHold();
   }
   front_.AlertLedOff(r.Channel);
-  if (shell_.TaskbarState == 3) {
+  if (shell_.ReturnsAfterAlarm()) {
     Panel_BackgrClick();
   }
   if (count) {

@@ -35,7 +35,7 @@ void Device::ClockTick() {
 // instead, it would start a buffer late and stand apart from the ticks after.
 void Device::PlaceComingTick() {
   const std::int64_t coming = clock_.ComingTick();
-  if (SecondsTickWanted() && sounds_.placed_ms != coming) {
+  if (SecondsTickWanted() && !sounds_.PlacedAt(coming)) {
     PlaceSound(kSecondsTick, coming);
   }
 }
@@ -44,7 +44,7 @@ void Device::PlaceComingTick() {
 // reported missed.
 void Device::JumpDeviceClock(std::int64_t seconds) {
   ClockMove move = clock_.Jump(seconds);
-  if (shell_.FirstPaint) {
+  if (shell_.FirstPaintPending()) {
     return;
   }
   // The PC clock may have stepped while the machine slept: one move for both.
@@ -67,7 +67,7 @@ void Device::JumpDeviceClock(std::int64_t seconds) {
 void Device::Timer1Timer() {
   clock_.CountSecond();
   // Before the first paint there is no mode yet: nothing to show or sound.
-  if (shell_.FirstPaint) {
+  if (shell_.FirstPaintPending()) {
     return;
   }
   if (editors_.Modus < kFirstEditorMode) {
@@ -82,8 +82,8 @@ void Device::Timer1Timer() {
       ports_.sound.Play(kSecondsTick, SoundInstant());
     }
     if (clock_.NewHourBegun()) {
-      if (clock_.CurMin() == 0 && sounds_.HourGongOn && !alarms_.AlarmRinging() && SoundReady()) {
-        PlaySoundCuttingOff(GongSound());
+      if (clock_.CurMin() == 0 && sounds_.HourGongOn() && !alarms_.AlarmRinging() && SoundReady()) {
+        PlaySoundCuttingOff(sounds_.HourGong(settings_.Params()));
         StartSecondsTickHold();
       }
       if (clock_.CurHour() == kVersionHighlightHour) {
@@ -107,15 +107,14 @@ void Device::Timer1Timer() {
 }
 
 void Device::StartAlarm(std::uint8_t index, std::int64_t day) {
-  alarms_.Start(index, day, settings_.Params.AnzAutoQuit * 2, Moment());
+  alarms_.Start(index, day, settings_.Params().AnzAutoQuit * 2, Moment());
   JournalRingingStarted(index, day);
   TimerOf(TimerId::AlarmInterval).Enable();
   WithdrawPlacedSound();
   PlaceNextTone();
   TimerOf(TimerId::Cursorblinker).Enable();
-  if (shell_.TaskbarState == 2) {
+  if (shell_.FetchForAlarm()) {
     ports_.window.RestoreFromTaskbar();
-    shell_.TaskbarState = 3;
   } else {
     ports_.window.BringToFront();
   }
@@ -143,7 +142,7 @@ void Device::Timer_AnzeigeAktualisierenTimer() {
 
 void Device::Timer3Timer() {
   TimerOf(TimerId::Timer3).Disable();
-  sounds_.GongPlaying = false;
+  sounds_.ReleaseSecondTick();
   PlaceComingTick();
 }
 
@@ -193,12 +192,12 @@ void Device::Computerzeituebernehmen1Click() {
 }
 
 void Device::Sekundentickein1Click() {
-  sounds_.SecondTickOn = sounds_.SecondTickSaved = true;
+  sounds_.SwitchSecondTick(true);
   PlaceComingTick();
 }
 
 void Device::Sekundentickaus1Click() {
-  sounds_.SecondTickOn = sounds_.SecondTickSaved = false;
+  sounds_.SwitchSecondTick(false);
   WithdrawPlacedSound();
 }
 

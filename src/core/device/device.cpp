@@ -67,8 +67,8 @@ void Device::OnTimer(TimerId id, std::int64_t due_ms) {
     case TimerId::StartParamsClock:
     case TimerId::AlarmParamsClock:
       for (const FormTimer& t : kFormTimers) {
-        if (t.timer == id && shell_.forms[static_cast<int>(t.form)] != nullptr) {
-          shell_.forms[static_cast<int>(t.form)]->Timer1Timer();
+        if (DeviceForm* f = shell_.Form(t.form); t.timer == id && f != nullptr) {
+          f->Timer1Timer();
         }
       }
       break;
@@ -76,6 +76,15 @@ void Device::OnTimer(TimerId id, std::int64_t due_ms) {
       break;
   }
   clock_.StandFor(outer);
+}
+
+DeviceTimer* Device::OwnTimerOf(FormId id) {
+  for (const FormTimer& t : kFormTimers) {
+    if (t.form == id) {
+      return &TimerOf(t.timer);
+    }
+  }
+  return nullptr;
 }
 
 void Device::OnWindowMoved(int left, int top) {

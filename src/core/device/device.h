@@ -53,10 +53,10 @@ class Device : public FormHost {
   void SaveAndExit();
   WriteResult SaveAll();
   // True when this copy found another one running and is to end.
-  bool EndRequested() const { return shell_.end_requested; }
+  bool EndRequested() const { return shell_.EndRequested(); }
   // True once the program has asked to end: after SaveAndExit saved
   // everything, or after a termination request, saved or not.
-  bool ExitRequested() const { return shell_.exit_requested; }
+  bool ExitRequested() const { return shell_.ExitRequested(); }
 
   // --- Timers ---
   // due_ms: the elapsed-clock instant the tick was due at.
@@ -76,19 +76,14 @@ class Device : public FormHost {
   void Timer_CursorblinkerTimer();
 
   // --- Clock tick and scheduling ---
-  void Timer_AnzeigeAktualisierenTimer();
-  void Timer3Timer();
-  void SyncWithPcTime();
   void Computerzeituebernehmen1Click();
   void Sekundentickein1Click();
   void Sekundentickaus1Click();
 
   // --- Alarm output ---
-  void Timer_AlarmIntervalTimer();
   void BitBtn_QuittierungClick();
   // A click on the LED of channel 1..4.
   void Panel_LED_KClick(int channel);
-  void Timer_LEDTestTimer();
 
   // --- Mode keys ---
   // tag 1..4 is the key of that mode; kReenterMode is the window itself,
@@ -130,8 +125,6 @@ class Device : public FormHost {
   void Alarmtexteeditieren1Click();
   void Alarmbersicht1Click();
   void Verlauf1Click();
-  // Another window was closed.
-  void OnFormClosed(FormId id);
   // Escape: closes the exit question, else the menu panel.
   void OnEscapeKey();
   // A key of the keyboard presses its control as a click would, unless the
@@ -164,23 +157,16 @@ class Device : public FormHost {
   int MainWindowTop() const override;
   const std::string& VersionText() const override;
   bool FormVisible(FormId id) const override;
-  bool ConfirmSoundEnabled() const override;
-  void EnableTimer(TimerId id) override;
-  void DisableTimer(TimerId id) override;
+  void StartOwnTimer(FormId id) override;
+  void StopOwnTimer(FormId id) override;
   void HideForm(FormId id) override;
   void HideMenuPanel() override;
   void SetConfirmSoundEnabled(bool on) override;
   bool SoundReady() override;
   void PlaySoundCuttingOff(const std::string& name) override;
-  // The elapsed-clock instant a sound started now belongs to.
-  std::int64_t SoundInstant();
-  void PlaceSound(const std::string& name, std::int64_t due_ms);
-  bool PlacedAhead(std::int64_t due_ms);
-  void WithdrawPlacedSound();
-  bool SecondsTickWanted();
-  void PlaceComingTick();
-  void PlaceNextTone();
   void StartSecondsTickHold() override;
+  void PlayConfirmSound() override;
+  void PlayConfirmSoundIgnoringOption() override;
   void ShowMessage(const std::string& utf8) override;
   void TakeRepairedParams(const TParameterRecord& repaired) override;
   bool StoreParameterRecord(const TParameterRecord& edited) override;
@@ -219,6 +205,8 @@ class Device : public FormHost {
   void RecolourModeLeds();
 
   DeviceTimer& TimerOf(TimerId id) { return timers_[static_cast<int>(id)]; }
+  // The one-second timer that is the window's own; none for most windows.
+  DeviceTimer* OwnTimerOf(FormId id);
   // Row 0 as the clock's parts and the alarm count have it.
   bool WriteRow0FromParts();
   // The clock's setting of following the PC, and its mark in the menus.
@@ -228,7 +216,6 @@ class Device : public FormHost {
 
   void ChooseDataFolder();
   void ResetState();
-  void RepairParameters();
   void ReportDroppedAlarms(std::vector<TAlarmRecord> dropped,
                            const std::vector<TAlarmRecord>& strays);
   std::string DescribeAlarm(const TAlarmRecord& r) const;
@@ -237,6 +224,23 @@ class Device : public FormHost {
   void ChooseModeLedColors();
   void DecodePcTime();
   AlarmMoment Moment() const;
+
+  // The timers' handlers, reached through OnTimer.
+  void Timer_AnzeigeAktualisierenTimer();
+  void Timer3Timer();
+  void Timer_AlarmIntervalTimer();
+  void Timer_LEDTestTimer();
+  void SyncWithPcTime();
+
+  // The sound occasions.
+  // The elapsed-clock instant a sound started now belongs to.
+  std::int64_t SoundInstant();
+  void PlaceSound(const std::string& name, std::int64_t due_ms);
+  bool PlacedAhead(std::int64_t due_ms);
+  void WithdrawPlacedSound();
+  bool SecondsTickWanted();
+  void PlaceComingTick();
+  void PlaceNextTone();
 
   // The tick as the timer delivers it: catches up what a stalled event loop
   // or a sleeping machine missed.
@@ -264,7 +268,7 @@ class Device : public FormHost {
   void ReportMissedAlarms(MissReason reason, const std::vector<NoticeLine>& alarms);
   void ShowRingingNotice(std::uint8_t index, std::int64_t day);
   void WithdrawRingingNotice();
-  void Delay1Timer() { shell_.DelayElapsed = true; }
+  void Delay1Timer() { shell_.WaitElapsed(); }
 
   // The moment every save records. None before the first paint has set the
   // clock, and in a copy that ends at once: the file keeps the moment of the
@@ -298,6 +302,8 @@ class Device : public FormHost {
   void ShowRow1Message(const std::string& message);
 
   // Window shell.
+  // The question as the shell has it, and the face's projection of it.
+  void ShowExitQuestion(bool open);
   void CloseExitQuestion();
   void HideMenuForms();
   // The open windows take their places beside the main window again.
@@ -306,9 +312,6 @@ class Device : public FormHost {
   void ShowForm(FormId id);
   // Shows the window and runs its FormShow, unless it is open already.
   void RevealForm(FormId id);
-
-  const std::string& AlarmSoundOfChannel(int channel) const;
-  const std::string& GongSound() const;
 
   void EndSequenceOutsideAlarmMode(bool count);
 

@@ -11,60 +11,40 @@ namespace tempolaris {
 namespace {
 
 constexpr char kProductName[] = "Tempolaris";
-constexpr char kIniExtension[] = ".ini";
 constexpr char kVersionI[] = "Tempolaris  Version 0.1";
 constexpr char kVersionII[] = "Digitaler Alarmwecker f\xC3\xBCr den Linux-Desktop";
 constexpr int kSavedWindowWidth = 685;
 constexpr int kSavedWindowHeight = 235;
 constexpr int kStateNormal = 0;
 constexpr int kStateMinimized = 1;
-constexpr std::uint8_t kMinAutoQuit = 12;
-constexpr std::uint8_t kMaxAutoQuit = 36;
-constexpr std::uint8_t kDefaultMinIncr = 5;
-constexpr std::uint8_t kFullTableSize = 24;
 constexpr int kLastMinute = 59;
 // A message stays readable; a file damaged beyond this holds no real alarms.
 constexpr std::size_t kMaxNamedDroppedAlarms = kAlarmSlots;
 
-bool IsTableSize(std::uint8_t n) {
-  return n == 8 || n == 12 || n == 24;
-}
-
-std::uint8_t RepairedChannelSound(std::uint8_t sound, std::uint8_t channel) {
-  return sound == 0 || sound > kAlarmSoundCount ? channel : sound;
-}
-
 }  // namespace
 
 void Device::FormCreate() {
-  shell_.FirstPaint = true;
+  shell_.Created();
   TimerOf(TimerId::Timer1).Disable();
   TimerOf(TimerId::AlarmInterval).Disable();
   TimerOf(TimerId::Delay1).Disable();
 
   if (ports_.instance.TryLock(kInstanceLockTimeoutMs) == InstanceLockResult::HeldByAnotherCopy) {
     ports_.instance.NotifyRunningCopy(kInstanceMessageFirst, kInstanceMessageSecond);
-    shell_.end_requested = true;
+    shell_.EndAtOnce();
   }
 
-  shell_.TaskbarState = 1;
-  sounds_.SoundAvailable = ports_.sound.Available();
-  for (int n = 1; n <= kAlarmSoundCount; ++n) {
-    sounds_.AlarmSoundNames[n] = "RSOUND" + std::to_string(n);
-  }
-  for (int n = 1; n <= kGongCount; ++n) {
-    sounds_.GongSoundNames[n] = "GONG" + std::to_string(n);
-  }
+  sounds_.SetSoundAvailable(ports_.sound.Available());
+  sounds_.NameBuiltInSounds();
   front_.face.version_i = kVersionI;
   front_.face.version_ii = kVersionII;
-  front_.face.exit_panel_visible = false;
+  ShowExitQuestion(false);
 
   ResetState();
   TimerOf(TimerId::LedTest).Enable();
 
   ChooseDataFolder();
-  settings_.IniFileName = settings_.DataDir + "/" + kProductName + kIniExtension;
-  ports_.settings.SetIniFileName(settings_.IniFileName);
+  ports_.settings.SetIniFileName(settings_.IniFileName());
   ports_.settings.StampWritesWith([this] { return ThisRun(); });
   // Only named here: the file is read when its past is first asked for.
   ports_.journal.SetFileName(UserDataFolder(ports_.host) + "/" + kProductName + "/" +
@@ -75,29 +55,21 @@ void Device::FormCreate() {
   front_.face.window_left = pos.left;
   front_.face.window_top = pos.top;
 
-  settings_.Params = ports_.settings.ReadParameterRecord();
+  settings_.TakeStored(ports_.settings.ReadParameterRecord());
   AlarmTextArray texts = alarms_.AlarmTexts();
   ports_.settings.ReadAlarmTexts(texts);
   alarms_.TakeTexts(texts);
-  RepairParameters();
-  sounds_.SecondTickOn = sounds_.SecondTickSaved = settings_.Params.StartOpt3 != 0;
-  sounds_.HourGongOn = settings_.Params.Stundengong != 0;
+  sounds_.TakeStartOptions(settings_.Params());
   // The stored key-click option holds from the start, not only once its window was shown.
-  sounds_.ConfirmSoundOn = settings_.Params.KeyClickOn != 0;
-  if (!IsTableSize(settings_.Params.Alarm_anz)) {
-    settings_.Params.Alarm_anz = kFullTableSize;
-  }
-  if (!IsTableSize(settings_.Params.Altxt_anz)) {
-    settings_.Params.Altxt_anz = kFullTableSize;
-  }
+  sounds_.SetConfirmSoundOn(settings_.Params().KeyClickOn != 0);
   SyncAutostartEntry();
 
   AlarmTableArray table;
   table.fill(kInitialAlarmRecord);
   const std::vector<TAlarmRecord> strays = ports_.settings.ReadAlarmTable(table);
-  ReportDroppedAlarms(
-      alarms_.TakeStoredTable(table, ports_.settings.ReadAlarmDates(), settings_.Params.Alarm_anz),
-      strays);
+  ReportDroppedAlarms(alarms_.TakeStoredTable(table, ports_.settings.ReadAlarmDates(),
+                                              settings_.Params().Alarm_anz),
+                      strays);
   alarms_.TakeLastRun(ports_.settings.ReadLastRun());
   clock_.SetToStartOfPartsDate();
 
@@ -113,7 +85,6 @@ void Device::FormCreate() {
   TimerOf(TimerId::Timer1).Enable();
   front_.ChannelBlinkColor = kChannelLedOffColor;
   front_.LedTestStep = 0;
-  shell_.ExitPanelOpen = false;
 }
 
 void Device::ResetState() {
@@ -121,7 +92,7 @@ void Device::ResetState() {
   editors_.EditHour = editors_.EditMinute = 0;
   editors_.EditTextIndex = 0;
   editors_.EditIndex = 1;
-  sounds_.GongPlaying = false;
+  sounds_.ReleaseSecondTick();
   front_.DisplayReady = false;
 }
 
@@ -131,30 +102,10 @@ void Device::ChooseDataFolder() {
   const std::string parent = DataFolderParent(ports_.host);
   const std::string folder = parent + "/" + kProductName;
   if (!parent.empty() && ports_.host.MakeFolder(folder)) {
-    settings_.DataDir = folder;
+    settings_.PlaceFileIn(folder);
   } else {
-    settings_.DataDir = ports_.host.CurrentDir();
+    settings_.PlaceFileIn(ports_.host.CurrentDir());
   }
-}
-
-void Device::RepairParameters() {
-  if (!IsTextColor(settings_.Params.TextColor)) {
-    settings_.Params.TextColor = kDefaultTextColor;
-  }
-  if (!IsBkgColor(settings_.Params.BkgColor)) {
-    settings_.Params.BkgColor = kDefaultBkgColor;
-  }
-  if (settings_.Params.AnzAutoQuit < kMinAutoQuit || settings_.Params.AnzAutoQuit > kMaxAutoQuit) {
-    settings_.Params.AnzAutoQuit = kMaxAutoQuit;
-  }
-  if (settings_.Params.Min_Incr != 1 && settings_.Params.Min_Incr != 5 &&
-      settings_.Params.Min_Incr != 15) {
-    settings_.Params.Min_Incr = kDefaultMinIncr;
-  }
-  settings_.Params.Audio_K1 = RepairedChannelSound(settings_.Params.Audio_K1, 1);
-  settings_.Params.Audio_K2 = RepairedChannelSound(settings_.Params.Audio_K2, 2);
-  settings_.Params.Audio_K3 = RepairedChannelSound(settings_.Params.Audio_K3, 3);
-  settings_.Params.Audio_K4 = RepairedChannelSound(settings_.Params.Audio_K4, 4);
 }
 
 // The user must learn which alarms will not ring, to enter them again. A
@@ -173,7 +124,7 @@ void Device::ReportDroppedAlarms(std::vector<TAlarmRecord> dropped,
   if (dropped.empty()) {
     return;
   }
-  std::string message = "Diese Alarme in der Einstellungsdatei " + settings_.IniFileName +
+  std::string message = "Diese Alarme in der Einstellungsdatei " + settings_.IniFileName() +
                         " sind besch\xC3\xA4"
                         "digt und wurden nicht \xC3\xBC"
                         "bernommen. "
@@ -203,7 +154,7 @@ std::string Device::DescribeAlarm(const TAlarmRecord& r) const {
 }
 
 void Device::SyncAutostartEntry() {
-  if (settings_.Params.Autostart) {
+  if (settings_.Params().Autostart) {
     if (!ports_.autostart.StartupShortcutExists()) {
       ports_.autostart.CreateStartupShortcut();
     }
@@ -219,19 +170,19 @@ void Device::FirstPaintSetUp() {
     front_.face.form_visible[static_cast<int>(form)] = false;
   }
   editors_.Modus =
-      settings_.Params.StartOpt1 && settings_.Params.StartOpt2 ? kModeAlarm : kModeClock;
+      settings_.Params().StartOpt1 && settings_.Params().StartOpt2 ? kModeAlarm : kModeClock;
   editors_.PrevModus = editors_.Modus;
   front_.face.pressed_mode_key = editors_.Modus;
   ShowModeLed(editors_.Modus);
   front_.face.alarm_choose_enabled = front_.face.alarm_delete_enabled =
       front_.face.alarm_set_enabled = false;
-  FollowPcSetting(settings_.Params.StartOpt1 && !clock_.ClockSetByHand());
+  FollowPcSetting(settings_.Params().StartOpt1 && !clock_.ClockSetByHand());
   front_.DisplayReady = true;
   DecodePcTime();
   WriteRow0FromParts();
   alarms_.ChooseNext(Moment());
   WriteRow1(alarms_.NextAlarm());
-  shell_.FirstPaint = false;
+  shell_.FirstPainted();
   if (ReportAlarmsMissedWhileNotRunning()) {
     SaveAlarmDates();
   } else {
@@ -253,7 +204,7 @@ void Device::SaveAndExit() {
     ReportWriteFailure(result);
     return;
   }
-  shell_.exit_requested = true;
+  shell_.Exit();
   JournalRingingEnded(AlarmEnd::ProgramEnded);
   WithdrawRingingNotice();
   ports_.window.Quit();
@@ -268,7 +219,7 @@ WriteResult Device::SaveAll() {
                        kSavedWindowHeight, front_.face.minimized ? kStateMinimized : kStateNormal});
   }
   if (result.ok) {
-    result = ports_.settings.WriteParameterRecord(settings_.Params);
+    result = ports_.settings.WriteParameterRecord(settings_.Params());
   }
   if (result.ok) {
     result = ports_.settings.WriteAlarmTable(alarms_.ConfirmedTable(), alarms_.Dates());

@@ -4,25 +4,8 @@
 #include "core/device/device.h"
 
 namespace tempolaris {
-namespace {
-
-// The device holds the edited value while the file is written, and the old
-// one again if the file refuses it.
-template <typename T, typename Write>
-WriteResult HoldAndWrite(T& held, const T& edited, Write write) {
-  const T before = held;
-  held = edited;
-  const WriteResult result = write(held);
-  if (!result.ok) {
-    held = before;
-  }
-  return result;
-}
-
-}  // namespace
-
 const TParameterRecord& Device::CurrentParams() const {
-  return settings_.Params;
+  return settings_.Params();
 }
 
 const AlarmTableArray& Device::CurrentAlarmTable() const {
@@ -46,11 +29,11 @@ const CivilTime& Device::ProgramStart() const {
 }
 
 const std::string& Device::AlarmSoundName(int n) const {
-  return sounds_.AlarmSoundNames.at(static_cast<std::size_t>(n));
+  return sounds_.AlarmSoundName(n);
 }
 
 const std::string& Device::GongSoundName(int n) const {
-  return sounds_.GongSoundNames.at(static_cast<std::size_t>(n));
+  return sounds_.GongSoundName(n);
 }
 
 int Device::MainWindowLeft() const {
@@ -69,16 +52,29 @@ bool Device::FormVisible(FormId id) const {
   return front_.face.form_visible[static_cast<int>(id)];
 }
 
-bool Device::ConfirmSoundEnabled() const {
-  return sounds_.ConfirmSoundOn;
+void Device::StartOwnTimer(FormId id) {
+  if (DeviceTimer* timer = OwnTimerOf(id)) {
+    timer->Enable();
+  }
 }
 
-void Device::EnableTimer(TimerId id) {
-  TimerOf(id).Enable();
+void Device::StopOwnTimer(FormId id) {
+  if (DeviceTimer* timer = OwnTimerOf(id)) {
+    timer->Disable();
+  }
 }
 
-void Device::DisableTimer(TimerId id) {
-  TimerOf(id).Disable();
+void Device::PlayConfirmSound() {
+  if (sounds_.ConfirmSoundOn() && SoundReady()) {
+    StartSecondsTickHold();
+    PlaySoundCuttingOff(kConfirmSound);
+  }
+}
+
+void Device::PlayConfirmSoundIgnoringOption() {
+  if (SoundReady()) {
+    PlaySoundCuttingOff(kConfirmSound);
+  }
 }
 
 void Device::HideForm(FormId id) {
@@ -90,7 +86,7 @@ void Device::HideMenuPanel() {
 }
 
 void Device::SetConfirmSoundEnabled(bool on) {
-  sounds_.ConfirmSoundOn = on;
+  sounds_.SetConfirmSoundOn(on);
 }
 
 void Device::ShowMessage(const std::string& utf8) {
@@ -98,20 +94,25 @@ void Device::ShowMessage(const std::string& utf8) {
 }
 
 void Device::TakeRepairedParams(const TParameterRecord& repaired) {
-  settings_.Params = repaired;
+  settings_.Take(repaired);
 }
 
 bool Device::StoreParameterRecord(const TParameterRecord& edited) {
-  const WriteResult result = HoldAndWrite(settings_.Params, edited, [this](const auto& params) {
-    return ports_.settings.WriteParameterRecord(params);
-  });
+  // The device runs on the edited record while the file is written, and on
+  // the old one again if the file refuses it.
+  const TParameterRecord before = settings_.Params();
+  settings_.Take(edited);
+  const WriteResult result = ports_.settings.WriteParameterRecord(settings_.Params());
+  if (!result.ok) {
+    settings_.Take(before);
+  }
   ReportWriteFailure(result);
   return result.ok;
 }
 
 bool Device::StoreStartParams(const TParameterRecord& edited) {
-  const bool autostart_was_on = settings_.Params.Autostart != 0;
-  const bool autostart_changed = edited.Autostart != settings_.Params.Autostart;
+  const bool autostart_was_on = settings_.Params().Autostart != 0;
+  const bool autostart_changed = edited.Autostart != settings_.Params().Autostart;
   if (autostart_changed && !SetRunEntry(edited.Autostart != 0)) {
     return false;
   }
@@ -126,12 +127,11 @@ bool Device::StoreStartParams(const TParameterRecord& edited) {
 }
 
 void Device::BringIntoLineWithStartParams() {
-  sounds_.SecondTickOn = sounds_.SecondTickSaved = settings_.Params.StartOpt3 != 0;
-  if (!sounds_.SecondTickOn) {
+  sounds_.TakeStartOptions(settings_.Params());
+  if (!sounds_.SecondTickOn()) {
     WithdrawPlacedSound();
   }
-  sounds_.HourGongOn = settings_.Params.Stundengong != 0;
-  FollowPcSetting(settings_.Params.StartOpt1 != 0);
+  FollowPcSetting(settings_.Params().StartOpt1 != 0);
   ApplyLcdColors();
   RecolourModeLeds();
 }
@@ -162,7 +162,8 @@ bool Device::StoreAckCounters(const AlarmTableArray& edited) {
 }
 
 bool Device::SetRunEntry(bool enable) {
-  const RunEntryResult result = ports_.autostart.SetRunEntry(settings_.AutostartEntryName, enable);
+  const RunEntryResult result =
+      ports_.autostart.SetRunEntry(settings_.AutostartEntryName(), enable);
   if (!result.opened) {
     return true;
   }
@@ -171,7 +172,7 @@ bool Device::SetRunEntry(bool enable) {
 }
 
 void Device::RecolourModeLeds() {
-  front_.RecolourModeLeds(settings_.Params.BkgColor);
+  front_.RecolourModeLeds(settings_.Params().BkgColor);
 }
 
 AlarmJournal& Device::Journal() {

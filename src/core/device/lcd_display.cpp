@@ -85,7 +85,7 @@ void Device::ShowModeLed(std::uint8_t mode) {
 }
 
 void Device::ApplyLcdColors() {
-  front_.ApplyLcdColors(settings_.Params);
+  front_.ApplyLcdColors(settings_.Params());
 }
 
 void Device::PlaceCursor(int column, int width) {
@@ -93,29 +93,29 @@ void Device::PlaceCursor(int column, int width) {
 }
 
 void Device::ChooseModeLedColors() {
-  front_.ChooseModeLedColors(settings_.Params.BkgColor);
+  front_.ChooseModeLedColors(settings_.Params().BkgColor);
 }
 
 void Device::FormPaint() {
   front_.face.menu_panel_visible = false;
   ApplyLcdColors();
   ChooseModeLedColors();
-  if (shell_.FirstPaint) {
+  if (shell_.FirstPaintPending()) {
     FirstPaintSetUp();
   }
   if (!FormVisible(FormId::AlarmTexts) && !FormVisible(FormId::StartParams) &&
       !FormVisible(FormId::Help) && !FormVisible(FormId::AlarmOverview) &&
       (editors_.Modus == kModeClock || editors_.Modus == kModeAlarm)) {
-    sounds_.SecondTickOn = sounds_.SecondTickSaved;
+    sounds_.RestoreSecondTick();
   }
-  if (!sounds_.SecondTickOn) {
+  if (!sounds_.SecondTickOn()) {
     WithdrawPlacedSound();
   }
   PlaceComingTick();
 }
 
 void Device::Button_BackLightClick() {
-  settings_.Params.BackLightOn = settings_.Params.BackLightOn == 0 ? 1 : 0;
+  settings_.ToggleBackLight();
   ApplyLcdColors();
   ports_.window.RepaintNow();
 }

@@ -43,12 +43,12 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
   if (editors_.Modus == kModeClock) {
     TimerOf(TimerId::Cursorblinker).Enable();
     WriteRow1(-1);
-    sounds_.GongPlaying = false;
+    sounds_.ReleaseSecondTick();
     front_.Mode1BlinkPhase = false;
   }
   if (editors_.Modus == kModeAlarm) {
     front_.face.cursor.visible = false;
-    sounds_.GongPlaying = false;
+    sounds_.ReleaseSecondTick();
     if (alarms_.AlarmCount() == 0) {
       front_.face.lcd.row1 = kNoAlarmRow;
     }

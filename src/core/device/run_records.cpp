@@ -9,7 +9,8 @@ namespace tempolaris {
 
 std::optional<LastRun> Device::ThisRun() {
   DeviceTimeMs pc_now = 0;
-  if (shell_.FirstPaint || shell_.end_requested || !EncodeCivilTime(ports_.clock.PcNow(), pc_now)) {
+  if (shell_.FirstPaintPending() || shell_.EndRequested() ||
+      !EncodeCivilTime(ports_.clock.PcNow(), pc_now)) {
     return std::nullopt;
   }
   alarms_.RecordAlarmMode(editors_.Modus == kModeAlarm);
@@ -24,7 +25,7 @@ std::optional<LastRun> Device::ThisRun() {
 // nothing.
 bool Device::ReportAlarmsMissedWhileNotRunning() {
   const std::optional<LastRun>& last_run = alarms_.LastRunBefore();
-  if (shell_.end_requested || !last_run || !last_run->alarm_mode || editors_.Modus != kModeAlarm) {
+  if (shell_.EndRequested() || !last_run || !last_run->alarm_mode || editors_.Modus != kModeAlarm) {
     return false;
   }
   const ClockMove gap{last_run->pc_time, clock_.DeviceTime(), 0, 0};

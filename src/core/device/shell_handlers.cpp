@@ -13,31 +13,38 @@ constexpr FormId kMenuForms[] = {FormId::AlarmTexts,    FormId::StartParams, For
 }  // namespace
 
 void Device::WaitMs(std::uint16_t ms) {
-  shell_.DelayElapsed = false;
+  shell_.BeginWait();
   DeviceTimer& delay = TimerOf(TimerId::Delay1);
   delay.SetInterval(ms);
   delay.Enable();
   // A nested wait restarts the one delay timer, so all waits end together.
-  while (!shell_.DelayElapsed && !ports_.window.QuitRequested()) {
+  while (!shell_.WaitOver() && !ports_.window.QuitRequested()) {
     ports_.window.WaitForNextEvent();
   }
   delay.Disable();
 }
 
 void Device::Panel_ExitClick() {
-  if (front_.face.exit_panel_visible) {
+  if (shell_.ExitQuestionOpen()) {
     CloseExitQuestion();
     return;
   }
-  shell_.ExitPanelOpen = true;
+  ShowExitQuestion(true);
   StartSecondsTickHold();
-  front_.face.exit_panel_visible = true;
   front_.face.focus = FocusTarget::ExitNo;
 }
 
+void Device::ShowExitQuestion(bool open) {
+  if (open) {
+    shell_.OpenExitQuestion();
+  } else {
+    shell_.CloseExitQuestion();
+  }
+  front_.face.exit_panel_visible = shell_.ExitQuestionOpen();
+}
+
 void Device::CloseExitQuestion() {
-  front_.face.exit_panel_visible = false;
-  shell_.ExitPanelOpen = false;
+  ShowExitQuestion(false);
   front_.face.focus = FocusTarget::None;
 }
 
@@ -46,7 +53,6 @@ void Device::Button_Application_EndClick() {
 }
 
 void Device::Button_Application_NoEndClick() {
-  shell_.ExitPanelOpen = false;
   StartSecondsTickHold();
   if (SoundReady()) {
     PlaySoundCuttingOff(kConfirmSound);
@@ -55,16 +61,16 @@ void Device::Button_Application_NoEndClick() {
 }
 
 void Device::Panel_BackgrClick() {
-  if (shell_.ExitPanelOpen) {
+  if (shell_.ExitQuestionOpen()) {
     CloseExitQuestion();
   }
   ports_.window.RepaintNow();
   HideMenuForms();
-  sounds_.SecondTickOn = settings_.Params.StartOpt4 != 0;
-  if (!sounds_.SecondTickOn) {
+  sounds_.SetSecondTickForNow(settings_.Params().StartOpt4 != 0);
+  if (!sounds_.SecondTickOn()) {
     WithdrawPlacedSound();
   }
-  shell_.TaskbarState = 2;
+  shell_.SentToTaskbar();
   ports_.window.MinimizeToTaskbar();
 }
 
@@ -74,7 +80,7 @@ void Device::HideMenuForms() {
       continue;
     }
     front_.face.form_visible[static_cast<int>(form)] = false;
-    if (DeviceForm* f = shell_.forms[static_cast<int>(form)]) {
+    if (DeviceForm* f = shell_.Form(form)) {
       f->HiddenByDevice();
     }
   }
@@ -82,7 +88,7 @@ void Device::HideMenuForms() {
 
 void Device::Panel_PopUpClick() {
   front_.face.menu_panel_visible = false;
-  if (shell_.ExitPanelOpen) {
+  if (shell_.ExitQuestionOpen()) {
     return;
   }
   HideMenuForms();
@@ -90,7 +96,7 @@ void Device::Panel_PopUpClick() {
 }
 
 void Device::Panel_ProgrammInfoClick() {
-  if (shell_.ExitPanelOpen) {
+  if (shell_.ExitQuestionOpen()) {
     return;
   }
   HideMenuForms();
@@ -115,20 +121,21 @@ void Device::RevealForm(FormId id) {
     return;  // an open window is not shown again: its edits stay
   }
   front_.face.form_visible[static_cast<int>(id)] = true;
-  if (DeviceForm* f = shell_.forms[static_cast<int>(id)]) {
+  if (DeviceForm* f = shell_.Form(id)) {
     f->FormShow();
   }
 }
 
 void Device::AttachForm(FormId id, DeviceForm& form) {
-  shell_.forms[static_cast<int>(id)] = &form;
+  shell_.Attach(id, form);
   front_.face.form_opener_enabled[static_cast<int>(id)] = true;
 }
 
 void Device::PlaceVisibleForms() {
   for (int i = 0; i < kFormCount; ++i) {
-    if (front_.face.form_visible[i] && shell_.forms[i] != nullptr) {
-      shell_.forms[i]->FormPaint();
+    DeviceForm* f = shell_.Form(static_cast<FormId>(i));
+    if (front_.face.form_visible[i] && f != nullptr) {
+      f->FormPaint();
     }
   }
 }
@@ -157,13 +164,8 @@ void Device::Verlauf1Click() {
   ShowForm(FormId::Journal);
 }
 
-void Device::OnFormClosed(FormId id) {
-  front_.face.form_visible[static_cast<int>(id)] = false;
-  front_.face.menu_panel_visible = false;
-}
-
 void Device::OnEscapeKey() {
-  if (shell_.ExitPanelOpen) {
+  if (shell_.ExitQuestionOpen()) {
     CloseExitQuestion();
   } else {
     front_.face.menu_panel_visible = false;
@@ -171,9 +173,7 @@ void Device::OnEscapeKey() {
 }
 
 void Device::OnRestoredFromTaskbar() {
-  if (shell_.TaskbarState == 2) {
-    shell_.TaskbarState = 1;
-  }
+  shell_.RestoredByUser();
   ports_.window.BringToFront();
 }
 
@@ -182,7 +182,7 @@ void Device::OnCloseRequested() {
   if (front_.face.minimized) {
     ports_.window.RestoreFromTaskbar();
   }
-  if (!shell_.ExitPanelOpen) {
+  if (!shell_.ExitQuestionOpen()) {
     Panel_ExitClick();
   }
 }
@@ -190,11 +190,11 @@ void Device::OnCloseRequested() {
 // A signal or the session's end cannot be answered with a question: one
 // save, then the end, whatever the save gave.
 void Device::OnTerminationRequested() {
-  if (shell_.exit_requested) {
+  if (shell_.ExitRequested()) {
     return;
   }
   const WriteResult saved = SaveAll();
-  shell_.exit_requested = true;
+  shell_.Exit();
   if (!saved.ok) {
     ports_.window.ReportFailureOnExit(saved.message);
   }
@@ -211,7 +211,7 @@ void Device::OnWindowMinimizedChanged(bool minimized) {
   front_.face.minimized = minimized;
   if (restored) {
     OnRestoredFromTaskbar();
-  } else if (sent_away && shell_.TaskbarState != 2) {
+  } else if (sent_away && shell_.Taskbar() != TaskbarState::AtTaskbar) {
     Panel_BackgrClick();
   }
 }

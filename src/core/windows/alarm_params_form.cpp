@@ -47,12 +47,12 @@ AlarmParamsForm::AlarmParamsForm(FormHost& host) : FormFrame(host, FormId::Alarm
 }
 
 void AlarmParamsForm::FormCreate() {
-  host_.DisableTimer(TimerId::AlarmParamsClock);
+  StopOwnTimer();
 }
 
 void AlarmParamsForm::FormShow() {
   BeginShowing();
-  host_.EnableTimer(TimerId::AlarmParamsClock);
+  StartOwnTimer();
   const TParameterRecord& p = host_.CurrentParams();
   WorkingParams = p;
   face_.clock_text_color = ReadoutTextColor(p);
@@ -184,7 +184,7 @@ void AlarmParamsForm::PlayTestSound(const std::string& name) {
 }
 
 void AlarmParamsForm::Button_OKClick() {
-  host_.DisableTimer(TimerId::AlarmParamsClock);
+  StopOwnTimer();
   if (ParamsDiffer(host_.CurrentParams(), WorkingParams, kEditedFields)) {
     TParameterRecord edited = host_.CurrentParams();
     WriteBackChangedFields(edited, WorkingParams, shown_, kEditedFields);
@@ -194,14 +194,12 @@ void AlarmParamsForm::Button_OKClick() {
       return;  // the message is shown; the window stays open
     }
   }
-  if (host_.SoundReady()) {
-    host_.PlaySoundCuttingOff(kConfirmSound);
-  }
+  host_.PlayConfirmSoundIgnoringOption();
   Close();
 }
 
 void AlarmParamsForm::Button_AbbrechenClick() {
-  host_.DisableTimer(TimerId::AlarmParamsClock);
+  StopOwnTimer();
   Close();
 }
 

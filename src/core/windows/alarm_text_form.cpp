@@ -135,10 +135,7 @@ void AlarmTextForm::Button_OKClick() {
     if (!host_.StoreAlarmTexts(edited)) {
       return;
     }
-    if (host_.ConfirmSoundEnabled() && host_.SoundReady()) {
-      host_.StartSecondsTickHold();
-      host_.PlaySoundCuttingOff(kConfirmSound);
-    }
+    host_.PlayConfirmSound();
   }
   CloseEditor();
 }

@@ -48,6 +48,8 @@ class FormFrame : public DeviceForm {
   void Close();
   // Hides the window alone: the menu panel stays.
   void HideAlone() { host_.HideForm(id_); }
+  void StartOwnTimer() { host_.StartOwnTimer(id_); }
+  void StopOwnTimer() { host_.StopOwnTimer(id_); }
 
   FormHost& host_;
 

@@ -36,12 +36,12 @@ class FormHost {
   // The main window's version label, UTF-8.
   virtual const std::string& VersionText() const = 0;
   virtual bool FormVisible(FormId id) const = 0;
-  // The key-click option in force: whether a window's OK sounds.
-  virtual bool ConfirmSoundEnabled() const = 0;
 
   // --- Services ---
-  virtual void EnableTimer(TimerId id) = 0;
-  virtual void DisableTimer(TimerId id) = 0;
+  // The window's own one-second timer, whose ticks reach its Timer1Timer;
+  // a window without one has nothing to start.
+  virtual void StartOwnTimer(FormId id) = 0;
+  virtual void StopOwnTimer(FormId id) = 0;
   // A window closes by a button of its own.
   virtual void HideForm(FormId id) = 0;
   virtual void HideMenuPanel() = 0;
@@ -53,6 +53,12 @@ class FormHost {
   virtual void PlaySoundCuttingOff(const std::string& name) = 0;
   // Pauses the seconds tick for 6 s, so a longer sound is heard alone.
   virtual void StartSecondsTickHold() = 0;
+  // A window's OK, when the key-click option is on and a sound device is
+  // ready: the tick holds, what plays is cut off, the confirm sound plays.
+  virtual void PlayConfirmSound() = 0;
+  // The alarm-parameter window's OK sounds whatever the option, and holds no
+  // tick.
+  virtual void PlayConfirmSoundIgnoringOption() = 0;
   // A message window that does not block; the same text is not stacked.
   virtual void ShowMessage(const std::string& utf8) = 0;
 

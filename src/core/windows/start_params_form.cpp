@@ -36,12 +36,12 @@ StartParamsForm::StartParamsForm(FormHost& host) : FormFrame(host, FormId::Start
 }
 
 void StartParamsForm::FormCreate() {
-  host_.DisableTimer(TimerId::StartParamsClock);
+  StopOwnTimer();
 }
 
 void StartParamsForm::FormShow() {
   BeginShowing();
-  host_.EnableTimer(TimerId::StartParamsClock);
+  StartOwnTimer();
   WorkingParams = host_.CurrentParams();
   shown_ = WorkingParams;
   const TParameterRecord& p = WorkingParams;
@@ -170,11 +170,8 @@ void StartParamsForm::RadioButton_Start_UhrClick() {
 }
 
 void StartParamsForm::Button_OKClick() {
-  host_.DisableTimer(TimerId::StartParamsClock);
-  if (host_.ConfirmSoundEnabled() && host_.SoundReady()) {
-    host_.StartSecondsTickHold();
-    host_.PlaySoundCuttingOff(kConfirmSound);
-  }
+  StopOwnTimer();
+  host_.PlayConfirmSound();
   if (ParamsDiffer(host_.CurrentParams(), WorkingParams, kEditedFields)) {
     TParameterRecord edited = host_.CurrentParams();
     WriteBackChangedFields(edited, WorkingParams, shown_, kEditedFields);
@@ -189,7 +186,7 @@ void StartParamsForm::Button_OKClick() {
 }
 
 void StartParamsForm::Button_AbbrechenClick() {
-  host_.DisableTimer(TimerId::StartParamsClock);
+  StopOwnTimer();
   Close();
 }
 
