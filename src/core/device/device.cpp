@@ -79,8 +79,8 @@ void Device::OnTimer(TimerId id, std::int64_t due_ms) {
 }
 
 void Device::OnWindowMoved(int left, int top) {
-  front_.face.window_left = left;
-  front_.face.window_top = top;
+  front_.MutableFace().window_left = left;
+  front_.MutableFace().window_top = top;
   PlaceVisibleForms();
 }
 
@@ -102,7 +102,7 @@ AlarmMoment Device::Moment() const {
 
 void Device::FollowPcSetting(bool on) {
   clock_.SetFollowsPc(on);
-  front_.face.pc_time_sync_checked = on;
+  front_.MutableFace().pc_time_sync_checked = on;
 }
 
 }  // namespace tempolaris

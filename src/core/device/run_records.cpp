@@ -12,7 +12,7 @@ std::optional<LastRun> Device::ThisRun() {
   if (shell_.FirstPaint || shell_.end_requested || !EncodeCivilTime(ports_.clock.PcNow(), pc_now)) {
     return std::nullopt;
   }
-  alarms_.RecordAlarmMode(editors_.Modus == kModeAlarm);
+  alarms_.RecordAlarmMode(editors_.Modus() == kModeAlarm);
   return LastRun{pc_now, alarms_.RecordedAlarmMode()};
 }
 
@@ -24,7 +24,8 @@ std::optional<LastRun> Device::ThisRun() {
 // nothing.
 bool Device::ReportAlarmsMissedWhileNotRunning() {
   const std::optional<LastRun>& last_run = alarms_.LastRunBefore();
-  if (shell_.end_requested || !last_run || !last_run->alarm_mode || editors_.Modus != kModeAlarm) {
+  if (shell_.end_requested || !last_run || !last_run->alarm_mode ||
+      editors_.Modus() != kModeAlarm) {
     return false;
   }
   const ClockMove gap{last_run->pc_time, clock_.DeviceTime(), 0, 0};
@@ -49,7 +50,7 @@ void Device::RecordThisRun() {
 // A run that ends without a save (killed, the power gone) is known by its
 // last write; it must not tell the next start the wrong mode.
 void Device::RecordAlarmModeChange() {
-  if ((editors_.Modus == kModeAlarm) != alarms_.RecordedAlarmMode()) {
+  if ((editors_.Modus() == kModeAlarm) != alarms_.RecordedAlarmMode()) {
     RecordThisRun();
   }
 }

@@ -25,20 +25,20 @@ void Device::WaitMs(std::uint16_t ms) {
 }
 
 void Device::Panel_ExitClick() {
-  if (front_.face.exit_panel_visible) {
+  if (front_.MutableFace().exit_panel_visible) {
     CloseExitQuestion();
     return;
   }
   shell_.ExitPanelOpen = true;
   StartSecondsTickHold();
-  front_.face.exit_panel_visible = true;
-  front_.face.focus = FocusTarget::ExitNo;
+  front_.MutableFace().exit_panel_visible = true;
+  front_.MutableFace().focus = FocusTarget::ExitNo;
 }
 
 void Device::CloseExitQuestion() {
-  front_.face.exit_panel_visible = false;
+  front_.MutableFace().exit_panel_visible = false;
   shell_.ExitPanelOpen = false;
-  front_.face.focus = FocusTarget::None;
+  front_.MutableFace().focus = FocusTarget::None;
 }
 
 void Device::Button_Application_EndClick() {
@@ -73,7 +73,7 @@ void Device::HideMenuForms() {
     if (!FormVisible(form)) {
       continue;
     }
-    front_.face.form_visible[static_cast<int>(form)] = false;
+    front_.MutableFace().form_visible[static_cast<int>(form)] = false;
     if (DeviceForm* f = shell_.forms[static_cast<int>(form)]) {
       f->HiddenByDevice();
     }
@@ -81,12 +81,12 @@ void Device::HideMenuForms() {
 }
 
 void Device::Panel_PopUpClick() {
-  front_.face.menu_panel_visible = false;
+  front_.MutableFace().menu_panel_visible = false;
   if (shell_.ExitPanelOpen) {
     return;
   }
   HideMenuForms();
-  front_.face.menu_panel_visible = true;
+  front_.MutableFace().menu_panel_visible = true;
 }
 
 void Device::Panel_ProgrammInfoClick() {
@@ -98,11 +98,11 @@ void Device::Panel_ProgrammInfoClick() {
 }
 
 void Device::Panel_ExitMouseMove() {
-  front_.face.exit_button = StripButtonLook{kStripButtonHotColor, kStripCaptionHot};
+  front_.MutableFace().exit_button = StripButtonLook{kStripButtonHotColor, kStripCaptionHot};
 }
 
 void Device::Panel13MouseMove() {
-  front_.face.exit_button = StripButtonLook{kButtonFaceColor, kStripCaptionBlack};
+  front_.MutableFace().exit_button = StripButtonLook{kButtonFaceColor, kStripCaptionBlack};
 }
 
 void Device::ShowForm(FormId id) {
@@ -114,7 +114,7 @@ void Device::RevealForm(FormId id) {
   if (FormVisible(id)) {
     return;  // an open window is not shown again: its edits stay
   }
-  front_.face.form_visible[static_cast<int>(id)] = true;
+  front_.MutableFace().form_visible[static_cast<int>(id)] = true;
   if (DeviceForm* f = shell_.forms[static_cast<int>(id)]) {
     f->FormShow();
   }
@@ -122,12 +122,12 @@ void Device::RevealForm(FormId id) {
 
 void Device::AttachForm(FormId id, DeviceForm& form) {
   shell_.forms[static_cast<int>(id)] = &form;
-  front_.face.form_opener_enabled[static_cast<int>(id)] = true;
+  front_.MutableFace().form_opener_enabled[static_cast<int>(id)] = true;
 }
 
 void Device::PlaceVisibleForms() {
   for (int i = 0; i < kFormCount; ++i) {
-    if (front_.face.form_visible[i] && shell_.forms[i] != nullptr) {
+    if (front_.MutableFace().form_visible[i] && shell_.forms[i] != nullptr) {
       shell_.forms[i]->FormPaint();
     }
   }
@@ -158,15 +158,15 @@ void Device::Verlauf1Click() {
 }
 
 void Device::OnFormClosed(FormId id) {
-  front_.face.form_visible[static_cast<int>(id)] = false;
-  front_.face.menu_panel_visible = false;
+  front_.MutableFace().form_visible[static_cast<int>(id)] = false;
+  front_.MutableFace().menu_panel_visible = false;
 }
 
 void Device::OnEscapeKey() {
   if (shell_.ExitPanelOpen) {
     CloseExitQuestion();
   } else {
-    front_.face.menu_panel_visible = false;
+    front_.MutableFace().menu_panel_visible = false;
   }
 }
 
@@ -179,7 +179,7 @@ void Device::OnRestoredFromTaskbar() {
 
 // The desktop's close asks the same question as "x", in plain view.
 void Device::OnCloseRequested() {
-  if (front_.face.minimized) {
+  if (front_.MutableFace().minimized) {
     ports_.window.RestoreFromTaskbar();
   }
   if (!shell_.ExitPanelOpen) {
@@ -206,9 +206,9 @@ void Device::OnTerminationRequested() {
 // A minimise by the desktop sends the device to the taskbar as "-" does, so
 // that a due alarm brings it back.
 void Device::OnWindowMinimizedChanged(bool minimized) {
-  const bool restored = front_.face.minimized && !minimized;
-  const bool sent_away = !front_.face.minimized && minimized;
-  front_.face.minimized = minimized;
+  const bool restored = front_.MutableFace().minimized && !minimized;
+  const bool sent_away = !front_.MutableFace().minimized && minimized;
+  front_.MutableFace().minimized = minimized;
   if (restored) {
     OnRestoredFromTaskbar();
   } else if (sent_away && shell_.TaskbarState != 2) {
