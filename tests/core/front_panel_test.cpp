@@ -119,6 +119,24 @@ TEST(FrontPanel, Row1MessageKeepsTheTimeAndIsCountedAndRow0LosesItsCount) {
   EXPECT_EQ(front.Face().lcd.row1_messages, 1u);
 }
 
+TEST(FrontPanel, KeysShowTheirMarksAndStates) {
+  FrontPanel front;
+  for (int mode : {0, 2, 4, 5}) {
+    front.MarkModeKey(mode);
+  }
+  EXPECT_EQ(front.Face().mode_key_captions[2], "*");
+  EXPECT_EQ(front.Face().mode_key_captions[4], "*");
+  EXPECT_EQ(front.Face().mode_key_captions[1], "");
+  EXPECT_EQ(front.Face().mode_key_captions[0], "") << "no key 0";
+  front.ClearModeKeyMarks();
+  EXPECT_EQ(front.Face().mode_key_captions[2], "");
+  front.EnableAlarmChoiceKeys(false);
+  front.EnableAlarmSetKey(true);
+  EXPECT_FALSE(front.Face().alarm_choose_enabled);
+  EXPECT_FALSE(front.Face().alarm_delete_enabled);
+  EXPECT_TRUE(front.Face().ShortcutEnabled(ShortcutKey::AlarmSet));
+}
+
 TEST(FrontPanel, LedTestEndsOnTheModeInForce) {
   FrontPanel front;
   int steps = 1;

@@ -143,7 +143,7 @@ void Device::ReturnToAlarmMode() {
   PutBackUnconfirmedAlarms();
   editors_.ForgetCursorKeys();
   front_.LightModeLed(kModeAlarm);
-  front_.MutableFace().pressed_mode_key = kModeAlarm;
+  front_.PressModeKey(kModeAlarm);
   RecordAlarmModeChange();
 }
 

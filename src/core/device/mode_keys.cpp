@@ -6,17 +6,6 @@
 #include "core/face/lcd_rows.h"
 
 namespace tempolaris {
-namespace {
-
-const std::string kHoverStar = "*";
-
-struct AlarmKeyEnabling {
-  bool choose;
-  bool remove;
-  bool set;
-};
-
-}  // namespace
 
 void Device::SpeedButton_Uhr_ModusClick(int tag) {
   editors_.EnterMode(tag);
@@ -24,7 +13,7 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
     LeaveAlarmEntry();
   }
   if (tag > 0) {
-    front_.MutableFace().pressed_mode_key = tag;
+    front_.PressModeKey(tag);
   }
   // A fresh entry begun in alarm entry keeps what the last one changed.
   if (editors_.PrevModus() == kModeAlarmEntry && editors_.Modus() != kModeAlarmEntry) {
@@ -77,17 +66,18 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
 // "Auswahl", "Löschen" and "OK" serve only the editors; a mode that edits the
 // clock leaves the two alarm keys as they were.
 void Device::EnableAlarmKeys() {
-  DeviceFace& face = front_.MutableFace();
   switch (editors_.Modus()) {
     case kModeClock:
     case kModeAlarm:
-      face.alarm_choose_enabled = face.alarm_delete_enabled = face.alarm_set_enabled = false;
+      front_.EnableAlarmChoiceKeys(false);
+      front_.EnableAlarmSetKey(false);
       break;
     case kModeSetClock:
-      face.alarm_set_enabled = true;
+      front_.EnableAlarmSetKey(true);
       break;
     case kModeAlarmEntry:
-      face.alarm_choose_enabled = face.alarm_delete_enabled = face.alarm_set_enabled = true;
+      front_.EnableAlarmChoiceKeys(true);
+      front_.EnableAlarmSetKey(true);
       break;
     default:
       break;
@@ -107,15 +97,11 @@ void Device::LeaveClockSetting() {
 }
 
 void Device::SpeedButton_Uhr_ModusMouseMove(int mode) {
-  if (mode >= 1 && mode <= kModeCount) {
-    front_.MutableFace().mode_key_captions[mode] = kHoverStar;
-  }
+  front_.MarkModeKey(mode);
 }
 
 void Device::Panel2MouseMove() {
-  for (std::string& caption : front_.MutableFace().mode_key_captions) {
-    caption.clear();
-  }
+  front_.ClearModeKeyMarks();
 }
 
 }  // namespace tempolaris

@@ -10,6 +10,7 @@ namespace {
 
 // The mark, a blank, the time and a blank: a message stands where the text would.
 constexpr std::size_t kRowBeforeText = 9;
+const char kHoverStar[] = "*";
 
 // The LED test: at each listed step one LED changes.
 enum class LedKind { Mode, Channel };
@@ -56,6 +57,18 @@ void FrontPanel::LightModeLed(std::uint8_t mode) {
   if (mode >= 1 && mode <= kModeCount) {
     face_.mode_leds[mode] = mode_led_on_color_;
     face_.mode = mode;
+  }
+}
+
+void FrontPanel::MarkModeKey(int mode) {
+  if (mode >= 1 && mode <= kModeCount) {
+    face_.mode_key_captions[mode] = kHoverStar;
+  }
+}
+
+void FrontPanel::ClearModeKeyMarks() {
+  for (std::string& caption : face_.mode_key_captions) {
+    caption.clear();
   }
 }
 

@@ -49,6 +49,18 @@ class FrontPanel {
   // takes its off colour.
   void RecolourModeLeds(std::uint8_t bkg_color);
 
+  // --- The keys ---
+  // The mode key 1..4 shows pressed, the others raised.
+  void PressModeKey(int mode) { face_.pressed_mode_key = mode; }
+  // The star the mouse leaves on the key of mode 1..4, and its removal from all.
+  void MarkModeKey(int mode);
+  void ClearModeKeyMarks();
+  // "Auswahl" and "Löschen", and "OK" on its own.
+  void EnableAlarmChoiceKeys(bool on) {
+    face_.alarm_choose_enabled = face_.alarm_delete_enabled = on;
+  }
+  void EnableAlarmSetKey(bool on) { face_.alarm_set_enabled = on; }
+
   // --- The channel LEDs ---
   void AllChannelLedsOff();
   void ChannelLedOn(std::uint8_t channel);
