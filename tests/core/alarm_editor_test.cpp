@@ -17,7 +17,7 @@ const std::string kBackRow =
 class AlarmEntry : public RunningDevice {
  protected:
   void Enter() {
-    if (d().Editors().Modus == 0) {
+    if (d().Editors().Modus() == 0) {
       StartInAlarmMode();
     }
     keys().Mode(kModeAlarmEntry);
@@ -57,7 +57,7 @@ TEST_F(AlarmEntry, ProposesTheNextFullFiveMinutesOfThePcHour) {
     dev.PowerOn();
     dev.device->SpeedButton_Uhr_ModusClick(kModeAlarmEntry);
     EXPECT_EQ(dev.Row1(), c.row1) << c.minute;
-    EXPECT_EQ(dev.device->Editors().EditIndex, 1);
+    EXPECT_EQ(dev.device->Editors().EditIndex(), 1);
   }
 }
 
@@ -163,7 +163,7 @@ TEST_F(AlarmEntry, MinuteStepsByTheSetIncrement) {
 TEST_F(AlarmEntry, OkStoresSortsSavesAndBeginsAFreshEntry) {
   v.memory_settings.table[1] = SetAlarm(11, 0, 2, 3);
   Enter();
-  ASSERT_EQ(d().Editors().EditIndex, 2);
+  ASSERT_EQ(d().Editors().EditIndex(), 2);
   keys().Right();
   keys().Down();  // 09:05
   keys().Right(2);
@@ -180,10 +180,10 @@ TEST_F(AlarmEntry, OkStoresSortsSavesAndBeginsAFreshEntry) {
   EXPECT_EQ(v.memory_settings.table[2].Hour, 11);
   EXPECT_EQ(d().Alarms().NextAlarm(), 2) << "11:00 is next at 10:00";
   // A fresh entry in the next free record.
-  EXPECT_EQ(d().Editors().Modus, kModeAlarmEntry);
-  EXPECT_EQ(d().Editors().EditIndex, 3);
+  EXPECT_EQ(d().Editors().Modus(), kModeAlarmEntry);
+  EXPECT_EQ(d().Editors().EditIndex(), 3);
   EXPECT_EQ(v.Row1(), "K1 10:05 ");
-  EXPECT_FALSE(d().Editors().CursorKeyUsed);
+  EXPECT_FALSE(d().Editors().CursorKeyUsed());
 }
 
 TEST_F(AlarmEntry, StoredAlarmRingsInAlarmMode) {
@@ -226,7 +226,7 @@ TEST_F(AlarmEntry, TakenTimeIsRefusedReadablyAndTheRecordStaysFree) {
   EXPECT_EQ(v.scheduler.Now() - before, 1000);
   EXPECT_EQ(AlarmTableWrites(), 0u);
   EXPECT_EQ(d().Alarms().AlarmCount(), 1);
-  EXPECT_EQ(d().Editors().EditIndex, 2) << "the fresh entry takes the same record";
+  EXPECT_EQ(d().Editors().EditIndex(), 2) << "the fresh entry takes the same record";
   EXPECT_EQ(v.Row1(), "K1 10:05 ");
   EXPECT_GT(d().Alarms().AlarmTable()[2].TimeSort, kMinutesPerDay);
   EXPECT_EQ(d().Alarms().AlarmTable()[2].IsSet, 0);
@@ -239,7 +239,7 @@ TEST_F(AlarmEntry, MissingTextIsReportedAndTheEntryGoesOn) {
   keys().Ok();
   EXPECT_EQ(v.Row1(), "K1 10:05 Alarmart fehlt");
   EXPECT_EQ(v.scheduler.Now(), before) << "no wait";
-  EXPECT_EQ(d().Editors().Modus, kModeAlarmEntry);
+  EXPECT_EQ(d().Editors().Modus(), kModeAlarmEntry);
   EXPECT_EQ(AlarmTableWrites(), 0u);
   keys().Right(2);
   keys().Up();
@@ -254,7 +254,7 @@ TEST_F(AlarmEntry, OkWithoutACursorKeyGoesBackToAlarmMode) {
   EXPECT_EQ(OkAndRow1DuringTheWait(), kBackRow);
   EXPECT_EQ(kBackRow.size(), 24u);
   EXPECT_EQ(v.scheduler.Now() - before, 1000);
-  EXPECT_EQ(d().Editors().Modus, kModeAlarm);
+  EXPECT_EQ(d().Editors().Modus(), kModeAlarm);
   EXPECT_TRUE(d().Face().ModeLedLit(kModeAlarm));
   EXPECT_EQ(d().Face().pressed_mode_key, kModeAlarm);
   EXPECT_EQ(v.Row1(), kBackRow);
@@ -292,7 +292,7 @@ TEST_P(AlarmEntryWait, ModeKeyDuringTheWaitOfOkWins) {
   }
   v.At(v.scheduler.Now() + 500, [&] { keys().Mode(c.key); });
   keys().Ok();
-  EXPECT_EQ(d().Editors().Modus, c.key);
+  EXPECT_EQ(d().Editors().Modus(), c.key);
   EXPECT_EQ(d().Face().pressed_mode_key, c.key);
   EXPECT_EQ(d().Face().cursor.visible, c.key == kModeSetClock || c.key == kModeAlarmEntry);
   if (c.key == kModeAlarmEntry) {
@@ -316,7 +316,7 @@ TEST_F(AlarmEntry, ChooseStepsThroughTheStoredAlarmsAndWraps) {
   v.memory_settings.table[2] = SetAlarm(10, 30, 2, 2);
   v.memory_settings.table[3] = SetAlarm(12, 0, 3, 3);
   Enter();
-  ASSERT_EQ(d().Editors().EditIndex, 4);
+  ASSERT_EQ(d().Editors().EditIndex(), 4);
   const std::string rows[] = {
       "K1 09:00 Fr\xFChst\xFC"
       "ck",
@@ -326,7 +326,7 @@ TEST_F(AlarmEntry, ChooseStepsThroughTheStoredAlarmsAndWraps) {
   const int indices[] = {1, 2, 3, 1};
   for (int i = 0; i < 4; ++i) {
     keys().Choose();
-    EXPECT_EQ(d().Editors().EditIndex, indices[i]);
+    EXPECT_EQ(d().Editors().EditIndex(), indices[i]);
     EXPECT_EQ(v.Row1(), rows[i]);
   }
 }
@@ -340,13 +340,13 @@ TEST_F(AlarmEntry, DeleteDownToNoAlarmThenEditsAreRefused) {
   ASSERT_EQ(v.Row1(), "K2 10:30 Tablette 1");
   keys().Delete();
   EXPECT_EQ(v.Row1(), "K1 12:00 Kaffee");
-  EXPECT_EQ(d().Editors().EditIndex, 1);
+  EXPECT_EQ(d().Editors().EditIndex(), 1);
   EXPECT_EQ(d().Alarms().AlarmCount(), 1);
   EXPECT_EQ(v.memory_settings.table[1].Hour, 12);
   EXPECT_EQ(v.memory_settings.table[1].IsSet, 1);
   keys().Delete();
   EXPECT_EQ(v.Row1(), kNoAlarmRow);
-  EXPECT_EQ(d().Editors().EditIndex, 0);
+  EXPECT_EQ(d().Editors().EditIndex(), 0);
   EXPECT_EQ(d().Alarms().AlarmCount(), 0);
   EXPECT_EQ(v.memory_settings.table[1].IsSet, 0);
   EXPECT_EQ(v.Row0(), "   10:02:30   15.12.2026") << "row 0 from the device clock";
@@ -354,7 +354,7 @@ TEST_F(AlarmEntry, DeleteDownToNoAlarmThenEditsAreRefused) {
 
   const AlarmTableArray table = d().Alarms().AlarmTable();
   keys().Right();
-  EXPECT_EQ(d().Editors().CursorCol, 0) << "no channel digit to move from";
+  EXPECT_EQ(d().Editors().CursorCol(), 0) << "no channel digit to move from";
   keys().Up();
   keys().Down();
   keys().Ok();
@@ -362,7 +362,7 @@ TEST_F(AlarmEntry, DeleteDownToNoAlarmThenEditsAreRefused) {
   EXPECT_EQ(std::memcmp(&table, &d().Alarms().AlarmTable(), sizeof table), 0)
       << "no record changed";
   EXPECT_EQ(AlarmTableWrites(), 2u);
-  EXPECT_EQ(d().Editors().Modus, kModeAlarmEntry);
+  EXPECT_EQ(d().Editors().Modus(), kModeAlarmEntry);
 }
 
 // Every way out of an entry that stores nothing gives its record the sort key
@@ -483,7 +483,7 @@ TEST_F(AlarmEntry, AChangeRefusedAsTakenStaysForTheEntryOnly) {
   keys().Right();
   keys().Down(6);  // 13:00, taken
   ASSERT_EQ(OkAndRow1DuringTheWait(), "K1 13:00 Zeit belegt");
-  ASSERT_EQ(d().Editors().Modus, kModeAlarmEntry);
+  ASSERT_EQ(d().Editors().Modus(), kModeAlarmEntry);
   keys().Choose();
   EXPECT_EQ(v.Row1(), "K1 13:00 Tablette 1") << "kept while alarm entry lasts";
   EXPECT_EQ(AlarmTableWrites(), 0u);
@@ -502,7 +502,7 @@ TEST_F(AlarmEntry, AChangeRefusedAsTakenIsPutBackByGoingBackToAlarmMode) {
   keys().Down(6);  // 13:00, taken
   ASSERT_EQ(OkAndRow1DuringTheWait(), "K1 13:00 Zeit belegt");
   keys().Ok();  // no cursor key in the fresh entry: back to alarm mode
-  ASSERT_EQ(d().Editors().Modus, kModeAlarm);
+  ASSERT_EQ(d().Editors().Modus(), kModeAlarm);
   EXPECT_EQ(HourOf(d().Alarms().AlarmTable(), 5), 10);
   RunUntil(At(10, 30, 1));
   ASSERT_TRUE(d().Alarms().AlarmRinging());
@@ -555,13 +555,13 @@ TEST_F(AlarmEntry, FullTableShowsTheNextAlarmForEditing) {
     v.memory_settings.table[i] = SetAlarm(10 + i, 0, 1, i);
   }
   Enter();
-  EXPECT_EQ(d().Editors().EditIndex, 1);
+  EXPECT_EQ(d().Editors().EditIndex(), 1);
   EXPECT_EQ(v.Row1(),
             "K1 11:00 Fr\xFChst\xFC"
             "ck");
   keys().Delete();
   EXPECT_EQ(v.Row1(), "K1 12:00 Mittag");
-  EXPECT_EQ(d().Editors().EditIndex, 1);
+  EXPECT_EQ(d().Editors().EditIndex(), 1);
   EXPECT_EQ(d().Alarms().AlarmCount(), 7);
 }
 

@@ -220,7 +220,7 @@ TEST_F(AlarmOutput, ModeChangedWhileRingingStillEndsTheSequence) {
   EXPECT_EQ(d().Face().channel_leds[2], kChannelLedOffColor) << "its alert LED goes dark";
   EXPECT_EQ(v.Row0(), row0) << "rows are left alone outside alarm mode";
   EXPECT_EQ(v.Row1(), row1);
-  EXPECT_EQ(d().Editors().Modus, kModeSetClock);
+  EXPECT_EQ(d().Editors().Modus(), kModeSetClock);
 
   keys().Mode(kModeAlarm);  // back to alarm mode: the next alarm still rings
   RunUntil(At(10, 30, 1));
@@ -234,7 +234,7 @@ TEST_F(AlarmOutput, SelfAcknowledgementInAlarmEntrySavesOnlyTheCounter) {
   keys().Mode(kModeAlarmEntry);
   keys().Choose();
   keys().Choose();
-  ASSERT_EQ(d().Editors().EditIndex, 2);
+  ASSERT_EQ(d().Editors().EditIndex(), 2);
   keys().Right();
   keys().Up();  // the stored 10:30 becomes 11:30, not yet stored again
   const std::string row1 = v.Row1();
@@ -306,7 +306,7 @@ TEST_F(AlarmOutput, SequenceOfADeletedRecordEndsQuietly) {
   RunUntil(kStart + 2000);
   keys().Mode(kModeAlarmEntry);
   keys().Choose();
-  ASSERT_EQ(d().Editors().EditIndex, 1);
+  ASSERT_EQ(d().Editors().EditIndex(), 1);
   keys().Delete();  // deleted while it rings
   RunUntil(kStart + 3000);
   EXPECT_FALSE(d().Alarms().AlarmRinging());
@@ -412,7 +412,7 @@ TEST_F(AlarmOutput, LedTestRunsItsThirtyThreeSteps) {
   };
   for (const Expect& e : expected) {
     RunUntil(99 * e.step);
-    EXPECT_EQ(d().Front().LedTestStep, e.step);
+    EXPECT_EQ(d().Front().LedTestStep(), e.step);
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(d().Face().mode_leds[i + 1], e.mode[i]) << "step " << e.step << " mode " << i + 1;
       EXPECT_EQ(d().Face().channel_leds[i + 1], e.channel[i])
@@ -421,7 +421,7 @@ TEST_F(AlarmOutput, LedTestRunsItsThirtyThreeSteps) {
   }
   EXPECT_FALSE(v.scheduler.Armed(TimerId::LedTest));
   RunUntil(99 * 40);
-  EXPECT_EQ(d().Front().LedTestStep, 33);
+  EXPECT_EQ(d().Front().LedTestStep(), 33);
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(AlarmOverview, TheClearedTotalIsShownInFullAboveSixteenBits) {
   // all the same.
   keys().Mode(kModeAlarmEntry);
   keys().Choose(4);
-  ASSERT_EQ(d().Alarms().AlarmTable()[d().Editors().EditIndex].Minute, 4);
+  ASSERT_EQ(d().Alarms().AlarmTable()[d().Editors().EditIndex()].Minute, 4);
   keys().Delete();
   keys().Mode(kModeClock);
   Open();

@@ -87,10 +87,10 @@ TEST_F(ClockSetting, CursorWalksTheFieldsWithoutWrapping) {
   EXPECT_EQ(d().Face().cursor.left, 54 + 17 * 3);
   for (const Move& m : walk) {
     m.right ? keys().Right() : keys().Left();
-    EXPECT_EQ(d().Editors().CursorCol, m.column);
+    EXPECT_EQ(d().Editors().CursorCol(), m.column);
     EXPECT_EQ(d().Face().cursor.left, 54 + 17 * m.column);
     EXPECT_EQ(d().Face().cursor.width, m.width);
-    EXPECT_EQ(d().Editors().SelectedField, m.field);
+    EXPECT_EQ(d().Editors().SelectedField(), m.field);
   }
 }
 
@@ -160,7 +160,7 @@ TEST_F(ClockSetting, LeavingWithAnImpossibleDateFinishesWithoutASecondError) {
     ASSERT_EQ(dev.window.errors.size(), 1u);
     c.key == 0 ? k.Ok() : k.Mode(c.key);
     EXPECT_EQ(dev.window.errors.size(), 1u);
-    EXPECT_EQ(dev.device->Editors().Modus, c.mode);
+    EXPECT_EQ(dev.device->Editors().Modus(), c.mode);
     EXPECT_TRUE(dev.device->Face().ModeLedLit(c.mode));
     EXPECT_EQ(ClockRow(*dev.device), "   11:00:00   01.04.2026");
     if (c.mode != kModeAlarmEntry) {
@@ -209,7 +209,7 @@ TEST_F(ClockSetting, OkKeepsTheSetTimeAndGongsAtTheNextTickOfMinuteZero) {
     const Device& d = *dev.device;
     EXPECT_FALSE(d.Face().pc_time_sync_checked);
     EXPECT_TRUE(d.Clock().ClockSetByHand());
-    EXPECT_EQ(d.Editors().Modus, kModeAlarm);
+    EXPECT_EQ(d.Editors().Modus(), kModeAlarm);
     EXPECT_TRUE(d.Face().ModeLedLit(kModeAlarm));
     EXPECT_FALSE(d.Face().ModeLedLit(kModeSetClock));
     EXPECT_EQ(d.Face().pressed_mode_key, kModeSetClock) << "no key changed";
@@ -237,7 +237,7 @@ TEST_F(ClockSetting, OkBackToAlarmEntryEndsInAlarmMode) {
   const std::int64_t before = v.scheduler.Now();
   keys().Ok();
   EXPECT_EQ(v.scheduler.Now() - before, 1000);
-  EXPECT_EQ(d().Editors().Modus, kModeAlarm);
+  EXPECT_EQ(d().Editors().Modus(), kModeAlarm);
   EXPECT_EQ(v.Row1(),
             "      zur\xFC"
             "ck            ");

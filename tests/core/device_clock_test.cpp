@@ -119,13 +119,24 @@ TEST(DeviceClock, EachHourIsNewOnceUntilForgotten) {
   EXPECT_TRUE(clock.NewHourBegun());
 }
 
-TEST(DeviceClock, PartsThatNameNoDateAreKnown) {
+// A date that does not exist changes nothing; one that does is taken to the
+// whole second.
+TEST(DeviceClock, SetToRefusesADateThatDoesNotExist) {
   DeviceClock clock;
-  clock.TakeDecodedParts({2026, 2, 30, 10, 0, 0, 0});
-  EXPECT_FALSE(clock.PartsExist());
   clock.SetTime(Ms({2026, 2, 28, 9, 30, 0, 0}));
   clock.DecodeDeviceTime();
-  EXPECT_TRUE(clock.PartsExist());
+  for (const CivilTime& wrong :
+       {CivilTime{2026, 2, 29, 10, 0, 0, 0}, CivilTime{2026, 4, 31, 10, 0, 0, 0},
+        CivilTime{2026, 1, 1, 24, 0, 0, 0}}) {
+    EXPECT_FALSE(clock.SetTo(wrong)) << wrong.day << "." << wrong.month;
+    EXPECT_EQ(clock.DeviceTime(), Ms({2026, 2, 28, 9, 30, 0, 0}));
+    EXPECT_EQ(clock.CurDay(), 28);
+  }
+  EXPECT_TRUE(clock.SetTo({2024, 2, 29, 12, 0, 5, 700}));
+  EXPECT_EQ(clock.DeviceTime(), Ms({2024, 2, 29, 12, 0, 5, 0}));
+  EXPECT_EQ(clock.CurYear(), 2024);
+  clock.SetTime(Ms({2026, 2, 28, 9, 30, 0, 0}));
+  clock.DecodeDeviceTime();
   clock.SetToStartOfPartsDate();
   EXPECT_EQ(clock.DeviceTime(), Ms({2026, 2, 28, 0, 0, 0, 0}));
 }

@@ -140,7 +140,7 @@ TEST_F(BetweenRuns, OutsideAlarmModeOnEitherSideNothingIsReported) {
   End(second);
   v.memory_settings.params.StartOpt2 = 0;
   VirtualDevice& third = Start(December(16, 14, 0, 0));
-  ASSERT_EQ(third.device->Editors().Modus, kModeClock);
+  ASSERT_EQ(third.device->Editors().Modus(), kModeClock);
   EXPECT_TRUE(third.notifications.shown.empty()) << "this run starts in clock mode";
 }
 

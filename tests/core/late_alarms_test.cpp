@@ -273,7 +273,7 @@ TEST_F(LateAlarms, ClockSetBackByHandRingsAgainOnlyOnAnEarlierDate) {
   keys().Mode(kModeSetClock);
   keys().Down();  // hour 9
   keys().Ok();
-  ASSERT_EQ(d().Editors().Modus, kModeAlarm);
+  ASSERT_EQ(d().Editors().Modus(), kModeAlarm);
   ASSERT_EQ(v.Row0().substr(3, 8), "09:31:00");
   v.AdvanceBy(3600 * 1000LL);
   EXPECT_EQ(Rings(10, 30), 1) << "not again on the same date";

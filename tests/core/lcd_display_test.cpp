@@ -182,17 +182,27 @@ TEST_F(LcdSeeded, Row0ShowsTheAlarmCountWhateverCountIsPassed) {
   EXPECT_EQ(v.Row0(), "06 10:00:31   15.12.2026");
 }
 
-TEST_F(LcdTest, ImpossibleDateIsRefusedAndChangesNothing) {
+// The clock set by the keys to 29 and 30 February: refused and named, while a
+// leap year takes the 29th.
+TEST(LcdClock, ImpossibleDateIsRefusedAndChangesNothing) {
+  VirtualDevice v(CivilTime{2026, 2, 28, 12, 0, 0, 0});
+  v.PowerOn();
+  Keys k{*v.device};
+  k.Mode(kModeSetClock);
+  k.Right(3);
   const std::string row0 = v.Row0();
-  const DeviceTimeMs before = d().Clock().DeviceTime();
-  EXPECT_FALSE(d().WriteRow0(0, 2026, 2, 30, 12, 0, 0));
-  EXPECT_FALSE(d().WriteRow0(0, 2026, 4, 31, 12, 0, 0));
-  EXPECT_FALSE(d().WriteRow0(0, 2026, 1, 1, 24, 0, 0));
+  const DeviceTimeMs before = v.device->Clock().DeviceTime();
+  k.Up(2);
   EXPECT_EQ(v.Row0(), row0);
-  EXPECT_EQ(d().Clock().DeviceTime(), before);
-  ASSERT_EQ(v.window.errors.size(), 3u);
-  EXPECT_NE(v.window.errors[0].find("30.02.2026"), std::string::npos);
-  EXPECT_TRUE(d().WriteRow0(0, 2024, 2, 29, 12, 0, 0));
+  EXPECT_EQ(v.device->Clock().DeviceTime(), before);
+  ASSERT_EQ(v.window.errors.size(), 2u);
+  EXPECT_NE(v.window.errors[1].find("30.02.2026"), std::string::npos);
+  k.Right(2);
+  k.Down(2);  // 30.02.2024, refused as well
+  k.Left(2);
+  k.Down();
+  EXPECT_EQ(v.Row0(), "   12:00:00   29.02.2024");
+  EXPECT_EQ(v.window.errors.size(), 4u);
 }
 
 TEST_F(LcdTest, DisplayGateClosesWhileASettingsWindowIsOpen) {
@@ -227,8 +237,7 @@ TEST_F(LcdTest, DisplayGateClosesWhileASettingsWindowIsOpen) {
 
 TEST_F(LcdTest, DisplayGateIsClosedBeforeTheFirstPaint) {
   VirtualDevice fresh;
-  fresh.device->FormCreate();
-  fresh.device->WriteRow0(0, 2026, 1, 2, 3, 4, 5);
+  fresh.device->FormCreate();  // writes both rows
   EXPECT_EQ(fresh.Row0(), "");
   EXPECT_EQ(fresh.Row1(), "  Keine Alarme          ");
 }
@@ -283,13 +292,12 @@ TEST_F(LcdSeeded, PaintChoosesModeLedColoursFromTheBackground) {
     dev.memory_settings.params.BkgColor = c.bkg;
     dev.PowerOn();
     Device& d = *dev.device;
-    d.ShowModeLed(2);
+    Keys{d}.Mode(kModeAlarm);
     EXPECT_EQ(d.Face().mode_leds[2], c.lit) << int(c.bkg);
     EXPECT_EQ(d.Face().mode_leds[1], c.dark) << int(c.bkg);
     d.FormPaint();
     EXPECT_EQ(d.Face().mode_leds[2], c.lit) << int(c.bkg) << ": a paint keeps the LEDs as they are";
-    d.ShowModeLed(0);
-    for (int m = 1; m <= 4; ++m) {
+    for (int m : {1, 3, 4}) {
       EXPECT_EQ(d.Face().mode_leds[m], c.dark) << int(c.bkg) << " LED " << m;
     }
   }

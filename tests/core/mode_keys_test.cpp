@@ -47,8 +47,8 @@ TEST_F(ModeKeys, EachModeSetsKeysLedsRowAndCursor) {
     }
     const Device& d = *dev.device;
     const int mode = c.keys.back();
-    EXPECT_EQ(d.Editors().Modus, mode);
-    EXPECT_EQ(d.Editors().PrevModus, c.keys.size() > 1 ? c.keys[c.keys.size() - 2] : kModeAlarm);
+    EXPECT_EQ(d.Editors().Modus(), mode);
+    EXPECT_EQ(d.Editors().PrevModus(), c.keys.size() > 1 ? c.keys[c.keys.size() - 2] : kModeAlarm);
     EXPECT_EQ(d.Face().pressed_mode_key, mode);
     EXPECT_EQ(d.Face().alarm_choose_enabled, c.choose);
     EXPECT_EQ(d.Face().alarm_delete_enabled, c.remove);
@@ -124,8 +124,8 @@ TEST_F(ModeKeys, ClockAndAlarmKeysEndTheGongHoldEditorsKeepIt) {
 }
 
 // Leaving clock setting: with the PC time ticked row 0 and the clock return to
-// the PC at once; without it the set time stays, shown at once where a later
-// step writes row 0, else after the saved row until the next tick.
+// the PC at once; without it the set time stays and runs on, shown at once
+// where a later step writes row 0, else after the saved row until the next tick.
 TEST_F(ModeKeys, LeavingClockSettingRestoresRow0OrThePcTime) {
   struct Case {
     bool coupled;
@@ -137,7 +137,7 @@ TEST_F(ModeKeys, LeavingClockSettingRestoresRow0OrThePcTime) {
       {true, kModeAlarm, "02 10:00:45   15.12.2026", "02 10:00:46   15.12.2026"},
       {true, kModeClock, "02 10:00:45   15.12.2026", "02 10:00:46   15.12.2026"},
       {false, kModeAlarm, "02 10:00:40   15.12.2026", "02 11:00:46   15.12.2026"},
-      {false, kModeClock, "02 11:00:40   15.12.2026", "02 11:00:41   15.12.2026"},
+      {false, kModeClock, "02 11:00:45   15.12.2026", "02 11:00:46   15.12.2026"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.coupled << "/" << c.key);
@@ -170,11 +170,11 @@ TEST_F(ModeKeys, ClockSettingKeyTwiceMakesOkBeginSettingAnew) {
   keys().Mode(kModeSetClock);
   keys().Right(2);
   keys().Mode(kModeSetClock);
-  EXPECT_EQ(d().Editors().PrevModus, kModeSetClock);
+  EXPECT_EQ(d().Editors().PrevModus(), kModeSetClock);
   keys().Right(2);
   keys().Ok();
-  EXPECT_EQ(d().Editors().Modus, kModeSetClock);
-  EXPECT_EQ(d().Editors().CursorCol, 3) << "the cursor is back under the hour";
+  EXPECT_EQ(d().Editors().Modus(), kModeSetClock);
+  EXPECT_EQ(d().Editors().CursorCol(), 3) << "the cursor is back under the hour";
   EXPECT_TRUE(d().Face().cursor.visible);
 }
 

@@ -23,7 +23,7 @@ TEST(PowerOn, FirstStartShowsThePcTimeAndNoAlarms) {
   EXPECT_EQ(v.memory_settings.writes, (std::vector<std::string>{"Last start 1", "Last run"}));
   EXPECT_EQ(v.autostart.created, 1);
 
-  EXPECT_EQ(d.Editors().Modus, 1);
+  EXPECT_EQ(d.Editors().Modus(), 1);
   EXPECT_EQ(v.Row0(), "   10:00:30   15.12.2026");
   EXPECT_EQ(v.Row1(), "  Keine Alarme          ");
   EXPECT_EQ(d.Face().pressed_mode_key, 1);
@@ -57,7 +57,7 @@ TEST(PowerOn, TicksBeforeTheFirstPaintOnlyAdvanceTheClock) {
   v.AdvanceBy(4000);  // past 10:00:00 and the alarm's start seconds
   EXPECT_EQ(v.device->Clock().DeviceTime() - created, 4000);
   EXPECT_EQ(v.Row0(), "");
-  EXPECT_EQ(v.device->Editors().Modus, 0);
+  EXPECT_EQ(v.device->Editors().Modus(), 0);
   EXPECT_TRUE(v.sound.events.empty()) << "no tick, no gong";
   EXPECT_FALSE(v.device->Alarms().AlarmRinging());
   v.device->FormPaint();
@@ -113,8 +113,8 @@ TEST(PowerOn, StartModeNeedsBothStartOptions) {
     v.memory_settings.params.StartOpt1 = static_cast<std::uint8_t>(c.opt1);
     v.memory_settings.params.StartOpt2 = static_cast<std::uint8_t>(c.opt2);
     v.PowerOn();
-    EXPECT_EQ(v.device->Editors().Modus, c.modus) << c.opt1 << c.opt2;
-    EXPECT_EQ(v.device->Editors().PrevModus, c.modus);
+    EXPECT_EQ(v.device->Editors().Modus(), c.modus) << c.opt1 << c.opt2;
+    EXPECT_EQ(v.device->Editors().PrevModus(), c.modus);
     EXPECT_EQ(v.device->Face().pressed_mode_key, c.modus);
     EXPECT_EQ(v.device->Face().mode_leds[c.modus], kModeLedOnColorBlue);
     EXPECT_EQ(v.device->Face().pc_time_sync_checked, c.synced);

@@ -57,7 +57,7 @@ TEST_F(DeviceWithSettingsFile, FirstStartCreatesTheFolderAndWritesOnlyTheStartSe
   EXPECT_EQ(ReadBytes(IniPath()),
             "[Last start]\n1:=07:59:58\nLetzter Lauf=15.12.2026 07:59:58\nAlarmmodus=0\n");
   EXPECT_EQ(v.Row1(), kNoAlarmRow);
-  EXPECT_EQ(v.device->Editors().Modus, 1);
+  EXPECT_EQ(v.device->Editors().Modus(), 1);
   EXPECT_TRUE(v.window.errors.empty());
 }
 
@@ -72,7 +72,7 @@ TEST_F(DeviceWithSettingsFile, FileWrittenOnWindowsStartsTheDeviceAsSaved) {
       "AlarmText-Index=5\r\nAlarm ausgel\xF6st=1\r\nAlarm gesetz   =1\r\n"
       "Anz Quittungen =3\r\n");
   v.PowerOn();
-  EXPECT_EQ(v.device->Editors().Modus, 2);
+  EXPECT_EQ(v.device->Editors().Modus(), 2);
   EXPECT_EQ(v.device->Settings().Params().BackLightOn, 0);
   EXPECT_EQ(v.device->Face().lcd.background_color, kLcdBkgColors[1]);
   EXPECT_EQ(v.Row1(), "   08:00 Tablette 1") << "values are read without surrounding blanks";
@@ -136,7 +136,7 @@ TEST_F(DeviceWithSettingsFile, SaveAndExitWritesAllGroupsAndStartsTheSameNextTim
   VirtualDevice next(CivilTime{2026, 12, 16, 6, 0, 0, 0}, &again);
   next.host = v.host;
   next.PowerOn();
-  EXPECT_EQ(next.device->Editors().Modus, 2);
+  EXPECT_EQ(next.device->Editors().Modus(), 2);
   EXPECT_EQ(next.Row1(),
             "   09:15 Fr\xFChst\xFC"
             "ck");

@@ -303,11 +303,15 @@ TEST_F(ShellTest, ShortcutsPressTheirKeysAndNameThemForScreenReaders) {
       {Qt::Key_Left, &window.CursorKeyTo(ArrowDirection::Left), "Taste: Pfeil links",
        [&] { return window.Cursor().x() == bar_left; }},
       {Qt::Key_Return, &window.AlarmSetKey(), "Taste: Eingabe",
-       [&] { return device.Editors().Modus == 1; }},
-      {Qt::Key_2, &window.Modes().Key(3), "Taste: 2", [&] { return device.Editors().Modus == 3; }},
-      {Qt::Key_3, &window.Modes().Key(2), "Taste: 3", [&] { return device.Editors().Modus == 2; }},
-      {Qt::Key_4, &window.Modes().Key(4), "Taste: 4", [&] { return device.Editors().Modus == 4; }},
-      {Qt::Key_1, &window.Modes().Key(1), "Taste: 1", [&] { return device.Editors().Modus == 1; }},
+       [&] { return device.Editors().Modus() == 1; }},
+      {Qt::Key_2, &window.Modes().Key(3), "Taste: 2",
+       [&] { return device.Editors().Modus() == 3; }},
+      {Qt::Key_3, &window.Modes().Key(2), "Taste: 3",
+       [&] { return device.Editors().Modus() == 2; }},
+      {Qt::Key_4, &window.Modes().Key(4), "Taste: 4",
+       [&] { return device.Editors().Modus() == 4; }},
+      {Qt::Key_1, &window.Modes().Key(1), "Taste: 1",
+       [&] { return device.Editors().Modus() == 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);

@@ -153,9 +153,9 @@ TEST_F(StartedDeviceWindowTest, TheLcdHoldsTheFocusAndIsReadAsItShowsWhenAsked) 
   }
 
   QTest::keyClick(&window.Lcd(), Qt::Key_4);
-  EXPECT_EQ(device.Editors().Modus, kModeAlarmEntry);
+  EXPECT_EQ(device.Editors().Modus(), kModeAlarmEntry);
   QTest::keyClick(&window.Lcd(), Qt::Key_Right);
-  EXPECT_EQ(device.Editors().CursorCol, 3);
+  EXPECT_EQ(device.Editors().CursorCol(), 3);
 }
 
 // Counts the times a widget came to show.
@@ -195,7 +195,7 @@ TEST_F(StartedDeviceWindowTest, ModeKeysLatchAsTheDeviceSaysAndAlarmKeysFollowTh
   for (const Step& step : {Step{3, false}, Step{4, true}, Step{2, false}, Step{1, false}}) {
     SCOPED_TRACE(step.mode);
     Click(window.Modes().Key(step.mode));
-    EXPECT_EQ(device.Editors().Modus, step.mode);
+    EXPECT_EQ(device.Editors().Modus(), step.mode);
     for (int mode = 1; mode <= kModeCount; ++mode) {
       EXPECT_EQ(window.Modes().Key(mode).isChecked(), mode == step.mode) << "key " << mode;
     }
@@ -262,7 +262,7 @@ TEST_F(DeviceWindowTest, ShowingTheWindowRunsTheFirstPaintEvenBeforeItIsExposed)
   ASSERT_TRUE(device.Shell().FirstPaintPending());
   window.show();  // no wait: the offscreen window is exposed only later
   EXPECT_FALSE(device.Shell().FirstPaintPending());
-  EXPECT_EQ(device.Editors().Modus, 1);
+  EXPECT_EQ(device.Editors().Modus(), 1);
   EXPECT_EQ(Row(1).Text(), QStringLiteral("  Keine Alarme          "));
   EXPECT_TRUE(window.Modes().Key(1).isChecked());
 }

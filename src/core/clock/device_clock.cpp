@@ -4,11 +4,15 @@
 
 namespace tempolaris {
 
-bool DeviceClock::PartsExist() const {
-  DeviceTimeMs unused = 0;
-  return EncodeCivilTime(CivilTime{parts_.year, parts_.month, parts_.day, parts_.hour,
-                                   parts_.minute, parts_.second, 0},
-                         unused);
+bool DeviceClock::SetTo(const CivilTime& t) {
+  const CivilTime whole{t.year, t.month, t.day, t.hour, t.minute, t.second, 0};
+  DeviceTimeMs ms = 0;
+  if (!EncodeCivilTime(whole, ms)) {
+    return false;
+  }
+  time_ = ms;
+  parts_ = t;
+  return true;
 }
 
 void DeviceClock::SetToStartOfPartsDate() {

@@ -29,10 +29,11 @@ class DeviceClock {
   std::uint16_t CurHour() const { return parts_.hour; }
   std::uint16_t CurMin() const { return parts_.minute; }
   std::uint16_t CurSec() const { return parts_.second; }
-  // False for parts that name no existing date or time.
-  bool PartsExist() const;
 
   void SetTime(DeviceTimeMs t) { time_ = t; }
+  // The clock and its parts take t to the whole second; false, and nothing
+  // changes, for a date or time that does not exist.
+  bool SetTo(const CivilTime& t);
   // The clock is set to the first moment of the parts' date.
   void SetToStartOfPartsDate();
   void TakeDecodedParts(const CivilTime& t) { parts_ = t; }

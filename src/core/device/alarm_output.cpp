@@ -6,26 +6,6 @@
 #include "core/device/device.h"
 
 namespace tempolaris {
-namespace {
-
-// The LED test: at each listed step one LED changes.
-enum class LedKind { Mode, Channel };
-struct LedTestAction {
-  std::uint8_t step;
-  LedKind kind;
-  int off;  // LED turned dark, 0 none
-  int on;   // LED lit, 0 none
-};
-constexpr LedTestAction kLedTestSteps[] = {
-    {3, LedKind::Mode, 0, 1},     {6, LedKind::Mode, 1, 2},     {9, LedKind::Mode, 2, 3},
-    {12, LedKind::Mode, 3, 4},    {18, LedKind::Channel, 0, 1}, {21, LedKind::Channel, 1, 2},
-    {24, LedKind::Channel, 2, 3}, {27, LedKind::Channel, 3, 4},
-};
-constexpr std::uint8_t kLedTestModeOffSteps[] = {1, 2};
-constexpr std::uint8_t kLedTestShowModeStep = 15;
-constexpr std::uint8_t kLedTestLastStep = 33;
-
-}  // namespace
 
 // --- Sound occasions ---
 
@@ -71,8 +51,8 @@ void Device::WithdrawPlacedSound() {
 }
 
 bool Device::SecondsTickWanted() {
-  return !shell_.FirstPaintPending() && editors_.Modus < kModeSetClock && !alarms_.AlarmRinging() &&
-         sounds_.SecondTickSounds() && SoundReady();
+  return !shell_.FirstPaintPending() && editors_.Modus() < kModeSetClock &&
+         !alarms_.AlarmRinging() && sounds_.SecondTickSounds() && SoundReady();
 }
 
 // Called on a tone step: the step after it plays the next tone.
@@ -123,7 +103,7 @@ void Device::Timer_AlarmIntervalTimer() {
     PlaceNextTone();
     return;
   }
-  if (editors_.Modus == kModeAlarm) {
+  if (editors_.Modus() == kModeAlarm) {
     BitBtn_QuittierungClick();
   } else {
     EndSequenceOutsideAlarmMode(true);
@@ -133,7 +113,7 @@ void Device::Timer_AlarmIntervalTimer() {
 }
 
 void Device::BitBtn_QuittierungClick() {
-  if (editors_.Modus != kModeAlarm) {
+  if (editors_.Modus() != kModeAlarm) {
     return;
   }
   const bool by_itself = alarms_.AutoAcknowledging();
@@ -210,34 +190,7 @@ void Device::SaveRingingSlotCounter() {
 // --- LED test ---
 
 void Device::Timer_LEDTestTimer() {
-  ++front_.LedTestStep;
-  if (std::find(std::begin(kLedTestModeOffSteps), std::end(kLedTestModeOffSteps),
-                front_.LedTestStep) != std::end(kLedTestModeOffSteps)) {
-    for (int m = 1; m <= kModeCount; ++m) {
-      front_.face.mode_leds[m] = front_.ModeLedOffColor;
-    }
-    return;
-  }
-  for (const LedTestAction& s : kLedTestSteps) {
-    if (s.step != front_.LedTestStep) {
-      continue;
-    }
-    if (s.kind == LedKind::Mode) {
-      if (s.off != 0)
-        front_.face.mode_leds[s.off] = front_.ModeLedOffColor;
-      front_.face.mode_leds[s.on] = front_.ModeLedOnColor;
-    } else {
-      if (s.off != 0)
-        front_.face.channel_leds[s.off] = kChannelLedOffColor;
-      front_.face.channel_leds[s.on] = kChannelLedAlertColor;
-    }
-    return;
-  }
-  if (front_.LedTestStep == kLedTestShowModeStep) {
-    front_.face.mode_leds[kModeCount] = front_.ModeLedOffColor;
-    ShowModeLed(editors_.Modus);
-  } else if (front_.LedTestStep == kLedTestLastStep) {
-    front_.face.channel_leds[kChannelCount] = kChannelLedOffColor;
+  if (!front_.StepLedTest(editors_.Modus())) {
     TimerOf(TimerId::LedTest).Disable();
   }
 }

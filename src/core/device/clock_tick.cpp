@@ -52,13 +52,13 @@ void Device::JumpDeviceClock(std::int64_t seconds) {
     move.zone_skip_ms = TakePcTime();
     move.to = clock_.DeviceTime();
   }
-  if (editors_.Modus < kFirstEditorMode) {
+  if (editors_.Modus() < kFirstEditorMode) {
     clock_.DecodeDeviceTime();
-    WriteRow0FromParts();
+    ShowClockRow();
     clock_.SeeHour();
   }
   alarms_.ChooseNext(Moment());
-  if (editors_.Modus == kModeAlarm && !alarms_.AlarmRinging()) {
+  if (editors_.Modus() == kModeAlarm && !alarms_.AlarmRinging()) {
     WriteRow1(alarms_.NextAlarm());
   }
   CatchUpPassedAlarms(move);
@@ -70,14 +70,14 @@ void Device::Timer1Timer() {
   if (shell_.FirstPaintPending()) {
     return;
   }
-  if (editors_.Modus < kFirstEditorMode) {
+  if (editors_.Modus() < kFirstEditorMode) {
     // Each minute starts on the PC time, so a step of the PC clock or of
     // daylight saving acts before any alarm of that minute is tested.
     if (DecodeCivilTime(clock_.DeviceTime()).second == 0) {
       SyncWithPcTime();
     }
     clock_.DecodeDeviceTime();
-    WriteRow0FromParts();
+    ShowClockRow();
     if (SecondsTickWanted() && !PlacedAhead(SoundInstant())) {
       ports_.sound.Play(kSecondsTick, SoundInstant());
     }
@@ -87,18 +87,18 @@ void Device::Timer1Timer() {
         StartSecondsTickHold();
       }
       if (clock_.CurHour() == kVersionHighlightHour) {
-        front_.face.version_ii_color =
+        front_.MutableFace().version_ii_color =
             clock_.CurMin() == 0 && clock_.CurSec() >= kVersionHighlightSecond
                 ? kVersionIIHighlightColor
                 : kVersionIIColor;
       }
     }
   }
-  if (editors_.Modus == kModeAlarm && alarms_.MayStart(alarms_.NextAlarm(), Moment())) {
+  if (editors_.Modus() == kModeAlarm && alarms_.MayStart(alarms_.NextAlarm(), Moment())) {
     StartAlarm(alarms_.NextAlarm(), clock_.Today());
     return;
   }
-  if (alarms_.AlarmRinging() && editors_.Modus == kModeAlarm) {
+  if (alarms_.AlarmRinging() && editors_.Modus() == kModeAlarm) {
     alarms_.RememberDueNow(Moment());
   }
   if (clock_.CurSec() == kRefreshSecond) {
@@ -125,7 +125,7 @@ void Device::StartAlarm(std::uint8_t index, std::int64_t day) {
 // A waiting alarm starts as soon as the sequence before it has ended.
 void Device::StartPendingAlarm() {
   while (const std::optional<AlarmBook::WaitingAlarm> next =
-             alarms_.TakeWaiting(editors_.Modus == kModeAlarm)) {
+             alarms_.TakeWaiting(editors_.Modus() == kModeAlarm)) {
     WriteRow1(next->slot);
     StartAlarm(next->slot, next->day);
   }
@@ -133,7 +133,7 @@ void Device::StartPendingAlarm() {
 
 void Device::Timer_AnzeigeAktualisierenTimer() {
   TimerOf(TimerId::AnzeigeAktualisieren).Disable();
-  if (editors_.Modus == kModeAlarm && !alarms_.AlarmRinging()) {
+  if (editors_.Modus() == kModeAlarm && !alarms_.AlarmRinging()) {
     alarms_.ChooseNext(Moment());
     WriteRow1(alarms_.NextAlarm());
   }
@@ -148,7 +148,7 @@ void Device::Timer3Timer() {
 
 // Setting the clock or entering an alarm suspends the following.
 bool Device::FollowingPcClock() const {
-  return (editors_.Modus == kModeClock || editors_.Modus == kModeAlarm) && clock_.FollowsPc();
+  return (editors_.Modus() == kModeClock || editors_.Modus() == kModeAlarm) && clock_.FollowsPc();
 }
 
 void Device::SyncWithPcTime() {
@@ -178,17 +178,18 @@ void Device::Computerzeituebernehmen1Click() {
     clock_.ZeroTimeOfDay();
     clock_.FollowPc(false, 0);
   }
-  front_.face.pc_time_sync_checked = follow;
-  if (!WriteRow0FromParts()) {
+  front_.MutableFace().pc_time_sync_checked = follow;
+  if (!SetClockTo(clock_.Parts())) {
     return;
   }
+  ShowClockRow();
   alarms_.ChooseNext(Moment());
   WriteRow1(alarms_.NextAlarm());
   if (follow) {
     CatchUpPassedAlarms(ClockMove{before, clock_.DeviceTime(), 0, 0});
   }
   WaitMs(kSyncWaitMs);
-  front_.face.menu_panel_visible = false;
+  front_.MutableFace().menu_panel_visible = false;
 }
 
 void Device::Sekundentickein1Click() {

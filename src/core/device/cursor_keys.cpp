@@ -1,41 +1,42 @@
 // The four cursor keys and the set key "OK", shared by the clock-setting and
-// the alarm-entry editor; each editor's own moves and steps live with it.
-#include <array>
-
+// the alarm-entry editor; each editor's own steps live with it.
 #include "core/device/device.h"
 #include "core/editors/edit_fields.h"
-#include "core/face/lcd_rows.h"
 
 namespace tempolaris {
+namespace {
 
-void Device::SelectField(int column, int row) {
-  editors_.SelectedField = EditField::None;
-  if (const FieldPlace* place = FieldAt(column, row)) {
-    editors_.SelectedField = place->field;
-  }
-}
+const char kNoChannelError[] =
+    "In Zeile 2 steht kein Alarm mit Kanal, daher kann der Cursor nicht weiter.";
+
+}  // namespace
 
 void Device::BitBtn_Cursor_leftClick() {
-  editors_.CursorKeyUsed = true;
-  if (editors_.CursorCol > 0) {
-    MoveCursor(-1);
-  }
-  SelectField(editors_.CursorCol, editors_.CursorRow);
+  MoveCursor(-1);
 }
 
 void Device::BitBtn_Cursor_rightClick() {
-  editors_.CursorKeyUsed = true;
-  if (front_.face.cursor.left < kCursorLeft0 + kColumnPitch * kLcdColumns) {
-    MoveCursor(+1);
-  }
-  SelectField(editors_.CursorCol, editors_.CursorRow);
+  MoveCursor(+1);
 }
 
 void Device::MoveCursor(int direction) {
-  if (editors_.Modus == kModeSetClock && editors_.CursorRow == kRowOfClock) {
-    MoveClockCursor(direction);
-  } else if (editors_.Modus == kModeAlarmEntry && editors_.CursorRow == kRowOfAlarm) {
-    MoveAlarmCursor(direction);
+  switch (editors_.MoveCursor(direction)) {
+    case ModeEditors::CursorMove::NoChannel:
+      ports_.window.ShowError(kNoChannelError);
+      return;
+    case ModeEditors::CursorMove::Placed:
+      // In alarm entry the channel's LED shows while the cursor is on it.
+      if (editors_.Modus() == kModeAlarmEntry) {
+        if (editors_.CursorCol() == 0) {
+          front_.ChannelLedOn(editors_.EditChannel());
+        } else {
+          front_.AllChannelLedsOff();
+        }
+      }
+      front_.PlaceCursor(editors_.CursorCol(), editors_.CursorWidth());
+      return;
+    case ModeEditors::CursorMove::None:
+      return;
   }
 }
 
@@ -48,12 +49,10 @@ void Device::BitBtn_Cursor_downClick() {
 }
 
 void Device::StepSelectedField(int direction) {
-  if (editors_.Modus == kModeClock || editors_.Modus == kModeAlarm) {
+  if (!editors_.TakeStepKey()) {
     return;
   }
-  editors_.CursorKeyUsed = true;
-  SelectField(editors_.CursorCol, editors_.CursorRow);
-  if (editors_.CursorRow == kRowOfClock) {
+  if (editors_.CursorRow() == kRowOfClock) {
     StepClockField(direction);
   } else {
     StepAlarmField(direction);
@@ -63,17 +62,16 @@ void Device::StepSelectedField(int direction) {
 // A second press while the key still waits would store a record that the
 // first press has already sorted away; the key finishes its work first.
 void Device::Button_AlarmSetClick() {
-  if (editors_.set_key_busy) {
+  if (!editors_.TakeSetKey()) {
     return;
   }
-  editors_.set_key_busy = true;
-  if (editors_.Modus == kModeSetClock) {
+  if (editors_.Modus() == kModeSetClock) {
     FinishClockSetting();
   }
-  if (editors_.Modus == kModeAlarmEntry && !ports_.window.QuitRequested()) {
+  if (editors_.Modus() == kModeAlarmEntry && !ports_.window.QuitRequested()) {
     FinishAlarmEntry();
   }
-  editors_.set_key_busy = false;
+  editors_.ReleaseSetKey();
 }
 
 }  // namespace tempolaris

@@ -88,8 +88,8 @@ DeviceTimer* Device::OwnTimerOf(FormId id) {
 }
 
 void Device::OnWindowMoved(int left, int top) {
-  front_.face.window_left = left;
-  front_.face.window_top = top;
+  front_.MutableFace().window_left = left;
+  front_.MutableFace().window_top = top;
   PlaceVisibleForms();
 }
 
@@ -111,7 +111,7 @@ AlarmMoment Device::Moment() const {
 
 void Device::FollowPcSetting(bool on) {
   clock_.SetFollowsPc(on);
-  front_.face.pc_time_sync_checked = on;
+  front_.MutableFace().pc_time_sync_checked = on;
 }
 
 }  // namespace tempolaris

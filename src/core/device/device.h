@@ -63,17 +63,10 @@ class Device : public FormHost {
   void OnTimer(TimerId id, std::int64_t due_ms);
 
   // --- LCD ---
-  // False when the parts name a date or time that does not exist: the caller
-  // abandons its operation, and clock and row stay as they were.
-  bool WriteRow0(std::uint8_t count, std::uint16_t year, std::uint16_t month, std::uint16_t day,
-                 std::uint16_t hour, std::uint16_t minute, std::uint16_t second);
-  void BlankRow0Count();
-  void WriteRow1(int index);
-  void ShowModeLed(std::uint8_t mode);
-  void ApplyLcdColors();
-  void PlaceCursor(int column, int width);
   void Button_BackLightClick();
-  void Timer_CursorblinkerTimer();
+  // Public for a test: the display gate keeps it from row 0 while a window
+  // covers the LCD, where no key reaches it.
+  void BlankRow0Count();
 
   // --- Clock tick and scheduling ---
   void Computerzeituebernehmen1Click();
@@ -94,9 +87,6 @@ class Device : public FormHost {
   void Panel2MouseMove();
 
   // --- Cursor keys and the two editors ---
-  void SelectField(int column, int row);
-  void BeginClockSetting();
-  void BeginAlarmEntry();
   void BitBtn_Cursor_leftClick();
   void BitBtn_Cursor_rightClick();
   void BitBtn_Cursor_upClick();
@@ -182,7 +172,7 @@ class Device : public FormHost {
 
   // --- The read-only view: the state of each part, by the names the
   // device's documentation uses ---
-  const DeviceFace& Face() const { return front_.face; }
+  const DeviceFace& Face() const { return front_.Face(); }
   const DeviceTimer& Timer(TimerId id) const { return timers_[static_cast<int>(id)]; }
   const DeviceClock& Clock() const { return clock_; }
   const AlarmBook& Alarms() const { return alarms_; }
@@ -207,8 +197,18 @@ class Device : public FormHost {
   DeviceTimer& TimerOf(TimerId id) { return timers_[static_cast<int>(id)]; }
   // The one-second timer that is the window's own; none for most windows.
   DeviceTimer* OwnTimerOf(FormId id);
-  // Row 0 as the clock's parts and the alarm count have it.
-  bool WriteRow0FromParts();
+  // The LCD rows, their colours and the LEDs.
+  // False, with the error shown, for a date or time that does not exist: the
+  // caller abandons its operation, and the clock stays as it was.
+  bool SetClockTo(const CivilTime& t);
+  // Row 0 as the clock's parts and the present alarm count have it.
+  void ShowClockRow();
+  void WriteRow1(int index);
+  void ShowModeLed(std::uint8_t mode);
+  void ApplyLcdColors();
+  void Timer_CursorblinkerTimer();
+  // A window covers the LCD: its rows stand still.
+  bool LcdCovered() const;
   // The clock's setting of following the PC, and its mark in the menus.
   void FollowPcSetting(bool on);
   bool DisplayGateOpen() const;
@@ -283,16 +283,15 @@ class Device : public FormHost {
 
   // Mode keys and editors.
   void EnableAlarmKeys();
+  void BeginClockSetting();
   void LeaveClockSetting();
-  void DropImpossibleParts();
   void MoveCursor(int direction);
   void StepSelectedField(int direction);
-  void MoveClockCursor(int direction);
   void StepClockField(int step);
   void FinishClockSetting();
+  void BeginAlarmEntry();
   void LeaveAlarmEntry();
   void PutBackUnconfirmedAlarms();
-  void MoveAlarmCursor(int direction);
   void StepAlarmField(int step);
   void FinishAlarmEntry();
   // Both return false when a mode key or the end of the program came during the wait.

@@ -36,8 +36,8 @@ void Device::FormCreate() {
 
   sounds_.SetSoundAvailable(ports_.sound.Available());
   sounds_.NameBuiltInSounds();
-  front_.face.version_i = kVersionI;
-  front_.face.version_ii = kVersionII;
+  front_.MutableFace().version_i = kVersionI;
+  front_.MutableFace().version_ii = kVersionII;
   ShowExitQuestion(false);
 
   ResetState();
@@ -52,8 +52,8 @@ void Device::FormCreate() {
   clock_.Started(ports_.clock.PcNow());
   ReportWriteFailure(ports_.settings.WriteLastStart(1, clock_.StartTime()));
   const WindowPosition pos = ports_.settings.LoadWindowPosition();
-  front_.face.window_left = pos.left;
-  front_.face.window_top = pos.top;
+  front_.MutableFace().window_left = pos.left;
+  front_.MutableFace().window_top = pos.top;
 
   settings_.TakeStored(ports_.settings.ReadParameterRecord());
   AlarmTextArray texts = alarms_.AlarmTexts();
@@ -77,23 +77,20 @@ void Device::FormCreate() {
   front_.ShowBlinking(0, 0);
   TimerOf(TimerId::Timer3).Disable();
   TimerOf(TimerId::AnzeigeAktualisieren).Disable();
-  front_.face.cursor.visible = false;
-  editors_.SelectedField = EditField::None;
+  front_.ShowCursor(false);
+  editors_.Deselect();
   clock_.ForgetHour();
   WriteRow1(-1);
   clock_.Anchor(ports_.clock.ElapsedMs());
   TimerOf(TimerId::Timer1).Enable();
-  front_.ChannelBlinkColor = kChannelLedOffColor;
-  front_.LedTestStep = 0;
+  front_.ResetBlinking();
 }
 
 void Device::ResetState() {
   clock_.ResetParts();
-  editors_.EditHour = editors_.EditMinute = 0;
-  editors_.EditTextIndex = 0;
-  editors_.EditIndex = 1;
+  editors_.ForgetEdits();
   sounds_.ReleaseSecondTick();
-  front_.DisplayReady = false;
+  front_.SetDisplayReady(false);
 }
 
 // APPDATA when set, else the user's configuration folder; the current folder
@@ -167,19 +164,19 @@ void Device::SyncAutostartEntry() {
 void Device::FirstPaintSetUp() {
   for (const FormId form : {FormId::AlarmTexts, FormId::StartParams, FormId::Help,
                             FormId::AlarmOverview, FormId::AlarmParams}) {
-    front_.face.form_visible[static_cast<int>(form)] = false;
+    front_.MutableFace().form_visible[static_cast<int>(form)] = false;
   }
-  editors_.Modus =
-      settings_.Params().StartOpt1 && settings_.Params().StartOpt2 ? kModeAlarm : kModeClock;
-  editors_.PrevModus = editors_.Modus;
-  front_.face.pressed_mode_key = editors_.Modus;
-  ShowModeLed(editors_.Modus);
-  front_.face.alarm_choose_enabled = front_.face.alarm_delete_enabled =
-      front_.face.alarm_set_enabled = false;
+  editors_.StartIn(settings_.Params().StartOpt1 && settings_.Params().StartOpt2 ? kModeAlarm
+                                                                                : kModeClock);
+  front_.MutableFace().pressed_mode_key = editors_.Modus();
+  ShowModeLed(editors_.Modus());
+  front_.MutableFace().alarm_choose_enabled = front_.MutableFace().alarm_delete_enabled =
+      front_.MutableFace().alarm_set_enabled = false;
   FollowPcSetting(settings_.Params().StartOpt1 && !clock_.ClockSetByHand());
-  front_.DisplayReady = true;
+  front_.SetDisplayReady(true);
   DecodePcTime();
-  WriteRow0FromParts();
+  SetClockTo(clock_.Parts());
+  ShowClockRow();
   alarms_.ChooseNext(Moment());
   WriteRow1(alarms_.NextAlarm());
   shell_.FirstPainted();
@@ -214,9 +211,9 @@ void Device::SaveAndExit() {
 WriteResult Device::SaveAll() {
   WriteResult result = ports_.settings.WriteLastStart(2, ports_.clock.PcNow());
   if (result.ok) {
-    result = ports_.settings.SaveWindowPosition(
-        WindowPosition{front_.face.window_left, front_.face.window_top, kSavedWindowWidth,
-                       kSavedWindowHeight, front_.face.minimized ? kStateMinimized : kStateNormal});
+    result = ports_.settings.SaveWindowPosition(WindowPosition{
+        front_.MutableFace().window_left, front_.MutableFace().window_top, kSavedWindowWidth,
+        kSavedWindowHeight, front_.MutableFace().minimized ? kStateMinimized : kStateNormal});
   }
   if (result.ok) {
     result = ports_.settings.WriteParameterRecord(settings_.Params());

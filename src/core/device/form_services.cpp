@@ -37,19 +37,19 @@ const std::string& Device::GongSoundName(int n) const {
 }
 
 int Device::MainWindowLeft() const {
-  return front_.face.window_left;
+  return front_.Face().window_left;
 }
 
 int Device::MainWindowTop() const {
-  return front_.face.window_top;
+  return front_.Face().window_top;
 }
 
 const std::string& Device::VersionText() const {
-  return front_.face.version_i;
+  return front_.Face().version_i;
 }
 
 bool Device::FormVisible(FormId id) const {
-  return front_.face.form_visible[static_cast<int>(id)];
+  return front_.Face().form_visible[static_cast<int>(id)];
 }
 
 void Device::StartOwnTimer(FormId id) {
@@ -78,11 +78,11 @@ void Device::PlayConfirmSoundIgnoringOption() {
 }
 
 void Device::HideForm(FormId id) {
-  front_.face.form_visible[static_cast<int>(id)] = false;
+  front_.MutableFace().form_visible[static_cast<int>(id)] = false;
 }
 
 void Device::HideMenuPanel() {
-  front_.face.menu_panel_visible = false;
+  front_.MutableFace().menu_panel_visible = false;
 }
 
 void Device::SetConfirmSoundEnabled(bool on) {

@@ -9,75 +9,75 @@ namespace {
 
 constexpr std::size_t kMarkLength = 2;
 
+// The windows that cover the LCD: while one is open the rows stand still and
+// the seconds tick stays as it is.
+constexpr FormId kLcdCoveringForms[] = {FormId::AlarmTexts, FormId::StartParams, FormId::Help,
+                                        FormId::AlarmOverview, FormId::AlarmParams};
+
 }  // namespace
 
-bool Device::DisplayGateOpen() const {
-  return front_.DisplayReady && !FormVisible(FormId::AlarmTexts) &&
-         !FormVisible(FormId::StartParams) && !FormVisible(FormId::Help) &&
-         !FormVisible(FormId::AlarmOverview) && !FormVisible(FormId::AlarmParams);
+bool Device::LcdCovered() const {
+  for (const FormId form : kLcdCoveringForms) {
+    if (FormVisible(form)) {
+      return true;
+    }
+  }
+  return false;
 }
 
-bool Device::WriteRow0(std::uint8_t /*count*/, std::uint16_t year, std::uint16_t month,
-                       std::uint16_t day, std::uint16_t hour, std::uint16_t minute,
-                       std::uint16_t second) {
-  if (!DisplayGateOpen()) {
+bool Device::DisplayGateOpen() const {
+  return front_.DisplayReady() && !LcdCovered();
+}
+
+bool Device::SetClockTo(const CivilTime& t) {
+  if (clock_.SetTo(t)) {
     return true;
   }
-  const CivilTime t{year, month, day, hour, minute, second, 0};
-  DeviceTimeMs ms = 0;
-  if (!EncodeCivilTime(t, ms)) {
-    ports_.window.ShowError("Das Datum " + TwoDigits(day) + "." + TwoDigits(month) + "." +
-                            std::to_string(year) + " " + TwoDigits(hour) + ":" + TwoDigits(minute) +
-                            ":" + TwoDigits(second) +
-                            " gibt es nicht. Die Uhrzeit bleibt unver\xC3\xA4ndert.");
-    return false;
-  }
-  clock_.SetTime(ms);
-  // The count shown is always the present one, whatever the caller passed,
-  // so it does not vanish each time row 1 is written.
-  front_.face.lcd.row0 = FormatRow0(alarms_.AlarmCount(), t);
-  return true;
+  ports_.window.ShowError("Das Datum " + TwoDigits(t.day) + "." + TwoDigits(t.month) + "." +
+                          std::to_string(t.year) + " " + TwoDigits(t.hour) + ":" +
+                          TwoDigits(t.minute) + ":" + TwoDigits(t.second) +
+                          " gibt es nicht. Die Uhrzeit bleibt unver\xC3\xA4ndert.");
+  return false;
 }
 
-bool Device::WriteRow0FromParts() {
-  return WriteRow0(alarms_.AlarmCount(), clock_.CurYear(), clock_.CurMonth(), clock_.CurDay(),
-                   clock_.CurHour(), clock_.CurMin(), clock_.CurSec());
-}
-
-void Device::BlankRow0Count() {
+// The count shown is always the present one, so it does not vanish each time
+// row 1 is written.
+void Device::ShowClockRow() {
   if (!DisplayGateOpen()) {
     return;
   }
-  const std::string& row = front_.face.lcd.row0;
-  front_.face.lcd.row0 = "  " + (row.size() > 2 ? row.substr(2) : std::string());
+  const CivilTime& p = clock_.Parts();
+  front_.ShowRow0(FormatRow0(alarms_.AlarmCount(),
+                             CivilTime{p.year, p.month, p.day, p.hour, p.minute, p.second, 0}));
+}
+
+void Device::BlankRow0Count() {
+  if (DisplayGateOpen()) {
+    front_.BlankRow0Count();
+  }
 }
 
 void Device::WriteRow1(int index) {
-  if (index <= 0 || editors_.Modus == kModeClock) {
-    front_.face.lcd.row1 = index <= 0 ? kNoAlarmRow : kAlarmModeOffRow;
+  if (index <= 0 || editors_.Modus() == kModeClock) {
+    front_.ShowRow1(index <= 0 ? kNoAlarmRow : kAlarmModeOffRow);
+    editors_.ShowNoRecord();
     // In alarm entry the parts hold what the proposal decoded, not the clock.
-    if (editors_.Modus == kModeAlarmEntry) {
+    if (editors_.Modus() == kModeAlarmEntry) {
       clock_.DecodeDeviceTime();
     }
-    WriteRow0(0, clock_.CurYear(), clock_.CurMonth(), clock_.CurDay(), clock_.CurHour(),
-              clock_.CurMin(), clock_.CurSec());
+    ShowClockRow();
     return;
   }
   if (index > kAlarmSlots) {
     return;
   }
   const TAlarmRecord& r = alarms_.Record(static_cast<std::uint8_t>(index));
-  if (editors_.Modus == kModeAlarmEntry) {
-    editors_.EditChannel = static_cast<std::uint8_t>(r.Channel);
-    front_.Row1Mark = ("K" + std::to_string(r.Channel)).substr(0, kMarkLength);
-  } else {
-    front_.Row1Mark = "  ";
-  }
-  editors_.EditHour = r.Hour;
-  editors_.EditMinute = r.Minute;
-  const std::string& text = alarms_.TextOf(r);
-  front_.face.lcd.row1 =
-      FormatAlarmRow(front_.Row1Mark, editors_.EditHour, editors_.EditMinute, text);
+  const bool in_entry = editors_.Modus() == kModeAlarmEntry;
+  editors_.ShowRecord(r, in_entry);
+  const std::string mark =
+      in_entry ? ("K" + std::to_string(r.Channel)).substr(0, kMarkLength) : "  ";
+  front_.ShowRow1(
+      FormatAlarmRow(mark, editors_.EditHour(), editors_.EditMinute(), alarms_.TextOf(r)));
 }
 
 void Device::ShowModeLed(std::uint8_t mode) {
@@ -88,24 +88,18 @@ void Device::ApplyLcdColors() {
   front_.ApplyLcdColors(settings_.Params());
 }
 
-void Device::PlaceCursor(int column, int width) {
-  front_.PlaceCursor(column, width);
-}
-
 void Device::ChooseModeLedColors() {
   front_.ChooseModeLedColors(settings_.Params().BkgColor);
 }
 
 void Device::FormPaint() {
-  front_.face.menu_panel_visible = false;
+  front_.MutableFace().menu_panel_visible = false;
   ApplyLcdColors();
   ChooseModeLedColors();
   if (shell_.FirstPaintPending()) {
     FirstPaintSetUp();
   }
-  if (!FormVisible(FormId::AlarmTexts) && !FormVisible(FormId::StartParams) &&
-      !FormVisible(FormId::Help) && !FormVisible(FormId::AlarmOverview) &&
-      (editors_.Modus == kModeClock || editors_.Modus == kModeAlarm)) {
+  if (!LcdCovered() && (editors_.Modus() == kModeClock || editors_.Modus() == kModeAlarm)) {
     sounds_.RestoreSecondTick();
   }
   if (!sounds_.SecondTickOn()) {
@@ -121,38 +115,20 @@ void Device::Button_BackLightClick() {
 }
 
 void Device::Timer_CursorblinkerTimer() {
-  switch (editors_.Modus) {
+  switch (editors_.Modus()) {
     case kModeClock:
-      front_.ShowBlinking(kModeClock, 0);
-      front_.Mode1BlinkPhase = !front_.Mode1BlinkPhase;
-      if (front_.Mode1BlinkPhase) {
-        Color& led = front_.face.mode_leds[kModeClock];
-        led = led == front_.ModeLedOffColor ? kModeLedBlinkColor : front_.ModeLedOffColor;
-      }
+      front_.BlinkClockLed();
       break;
-    case kModeAlarm:
-      front_.face.mode_leds[kModeAlarmEntry] = front_.ModeLedOffColor;
-      front_.ChannelBlinkColor = front_.ChannelBlinkColor == kChannelLedAlertColor
-                                     ? kChannelLedOffColor
-                                     : kChannelLedAlertColor;
-      if (alarms_.AlarmRinging() && alarms_.RingingAlarm() >= 1 &&
-          alarms_.RingingAlarm() <= kAlarmSlots &&
-          IsChannel(alarms_.Record(alarms_.RingingAlarm()).Channel)) {
-        const int channel = alarms_.Record(alarms_.RingingAlarm()).Channel;
-        front_.face.channel_leds[channel] = front_.ChannelBlinkColor;
-        front_.ShowBlinking(0, channel);
-      } else {
-        front_.ShowBlinking(0, 0);
-      }
-      break;
-    case kModeSetClock:
-    case kModeAlarmEntry: {
-      front_.ShowBlinking(editors_.Modus, 0);
-      front_.face.cursor.visible = !front_.face.cursor.visible;
-      Color& led = front_.face.mode_leds[editors_.Modus];
-      led = led == front_.ModeLedOffColor ? front_.ModeLedOnColor : front_.ModeLedOffColor;
+    case kModeAlarm: {
+      const std::uint8_t ringing = alarms_.RingingAlarm();
+      const bool flashes = alarms_.AlarmRinging() && ringing >= 1 && ringing <= kAlarmSlots;
+      front_.BlinkAlert(flashes ? alarms_.Record(ringing).Channel : 0);
       break;
     }
+    case kModeSetClock:
+    case kModeAlarmEntry:
+      front_.BlinkEditor(editors_.Modus());
+      break;
     default:
       break;
   }

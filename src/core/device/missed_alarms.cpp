@@ -9,7 +9,7 @@ namespace tempolaris {
 void Device::AfterClockMove(const ClockMove& move) {
   if (move.from / kMsPerMinute != move.to / kMsPerMinute) {
     alarms_.ChooseNext(Moment());
-    if (editors_.Modus == kModeAlarm && !alarms_.AlarmRinging()) {
+    if (editors_.Modus() == kModeAlarm && !alarms_.AlarmRinging()) {
       WriteRow1(alarms_.NextAlarm());
     }
   }
@@ -18,7 +18,7 @@ void Device::AfterClockMove(const ClockMove& move) {
 
 // Late alarms wait their turn behind what rings, in time order.
 void Device::CatchUpPassedAlarms(const ClockMove& move) {
-  if (editors_.Modus != kModeAlarm) {
+  if (editors_.Modus() != kModeAlarm) {
     return;
   }
   MissedAlarms missed;

@@ -6,54 +6,40 @@
 #include "core/face/lcd_rows.h"
 
 namespace tempolaris {
-namespace {
-
-const std::string kHoverStar = "*";
-
-struct AlarmKeyEnabling {
-  bool choose;
-  bool remove;
-  bool set;
-};
-
-}  // namespace
 
 void Device::SpeedButton_Uhr_ModusClick(int tag) {
-  ++editors_.mode_entries;
-  editors_.PrevModus = editors_.Modus;
-  if (editors_.PrevModus == kModeAlarmEntry) {
+  editors_.EnterMode(tag);
+  if (editors_.PrevModus() == kModeAlarmEntry) {
     LeaveAlarmEntry();
-  } else if (editors_.PrevModus == kModeSetClock) {
-    DropImpossibleParts();
   }
   if (tag > 0) {
-    editors_.Modus = static_cast<std::uint8_t>(tag);
-    front_.face.pressed_mode_key = tag;
+    front_.PressModeKey(tag);
   }
   // A fresh entry begun in alarm entry keeps what the last one changed.
-  if (editors_.PrevModus == kModeAlarmEntry && editors_.Modus != kModeAlarmEntry) {
+  if (editors_.PrevModus() == kModeAlarmEntry && editors_.Modus() != kModeAlarmEntry) {
     PutBackUnconfirmedAlarms();
   }
-  if (editors_.Modus >= kModeSetClock) {
+  if (editors_.Modus() >= kModeSetClock) {
     WithdrawPlacedSound();
   }
   EnableAlarmKeys();
   front_.AllChannelLedsOff();
-  ShowModeLed(editors_.Modus);
-  if (editors_.Modus == kModeClock) {
+  ShowModeLed(editors_.Modus());
+  if (editors_.Modus() == kModeClock) {
     TimerOf(TimerId::Cursorblinker).Enable();
     WriteRow1(-1);
     sounds_.ReleaseSecondTick();
-    front_.Mode1BlinkPhase = false;
+    front_.RestartClockBlink();
   }
-  if (editors_.Modus == kModeAlarm) {
-    front_.face.cursor.visible = false;
+  if (editors_.Modus() == kModeAlarm) {
+    front_.ShowCursor(false);
     sounds_.ReleaseSecondTick();
     if (alarms_.AlarmCount() == 0) {
-      front_.face.lcd.row1 = kNoAlarmRow;
+      front_.ShowRow1(kNoAlarmRow);
+      editors_.ShowNoRecord();
     }
   }
-  if (editors_.PrevModus == kModeSetClock) {
+  if (editors_.PrevModus() == kModeSetClock) {
     LeaveClockSetting();
   }
   // The clock ran on while it was being set: its parts take its time of day
@@ -61,12 +47,12 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
   clock_.TakeTimeOfDay(DecodeCivilTime(clock_.DeviceTime()));
   alarms_.ChooseNext(Moment());
   WriteRow1(alarms_.NextAlarm());
-  if (editors_.Modus == kModeClock || editors_.Modus == kModeAlarm) {
-    front_.face.cursor.visible = false;
+  if (editors_.Modus() == kModeClock || editors_.Modus() == kModeAlarm) {
+    front_.ShowCursor(false);
   } else {
     TimerOf(TimerId::Cursorblinker).Enable();
-    front_.face.cursor.visible = true;
-    if (editors_.Modus == kModeSetClock) {
+    front_.ShowCursor(true);
+    if (editors_.Modus() == kModeSetClock) {
       BeginClockSetting();
     } else {
       BeginAlarmEntry();
@@ -80,18 +66,18 @@ void Device::SpeedButton_Uhr_ModusClick(int tag) {
 // "Auswahl", "Löschen" and "OK" serve only the editors; a mode that edits the
 // clock leaves the two alarm keys as they were.
 void Device::EnableAlarmKeys() {
-  switch (editors_.Modus) {
+  switch (editors_.Modus()) {
     case kModeClock:
     case kModeAlarm:
-      front_.face.alarm_choose_enabled = front_.face.alarm_delete_enabled =
-          front_.face.alarm_set_enabled = false;
+      front_.EnableAlarmChoiceKeys(false);
+      front_.EnableAlarmSetKey(false);
       break;
     case kModeSetClock:
-      front_.face.alarm_set_enabled = true;
+      front_.EnableAlarmSetKey(true);
       break;
     case kModeAlarmEntry:
-      front_.face.alarm_choose_enabled = front_.face.alarm_delete_enabled =
-          front_.face.alarm_set_enabled = true;
+      front_.EnableAlarmChoiceKeys(true);
+      front_.EnableAlarmSetKey(true);
       break;
     default:
       break;
@@ -103,22 +89,19 @@ void Device::EnableAlarmKeys() {
 void Device::LeaveClockSetting() {
   if (clock_.FollowsPc()) {
     DecodePcTime();
-    WriteRow0FromParts();
+    SetClockTo(clock_.Parts());
+    ShowClockRow();
   } else {
-    front_.face.lcd.row0 = editors_.SavedRow0;
+    front_.ShowRow0(editors_.SavedRow0());
   }
 }
 
 void Device::SpeedButton_Uhr_ModusMouseMove(int mode) {
-  if (mode >= 1 && mode <= kModeCount) {
-    front_.face.mode_key_captions[mode] = kHoverStar;
-  }
+  front_.MarkModeKey(mode);
 }
 
 void Device::Panel2MouseMove() {
-  for (std::string& caption : front_.face.mode_key_captions) {
-    caption.clear();
-  }
+  front_.ClearModeKeyMarks();
 }
 
 }  // namespace tempolaris

@@ -13,14 +13,14 @@ void Device::ShowRingingNotice(std::uint8_t index, std::int64_t day) {
   const NoticeLine alarm{MinuteStart(r, day), alarms_.TextOf(r)};
   const AlarmNotice notice = RingingAlarmNotice(alarm, !SoundReady());
   ports_.notifications.ShowRinging(notice.summary, notice.body);
-  front_.face.ringing.announcement = RingingAlarmAnnouncement(alarm);
-  ++front_.face.ringing.starts;
+  front_.MutableFace().ringing.announcement = RingingAlarmAnnouncement(alarm);
+  ++front_.MutableFace().ringing.starts;
   ports_.window.RequestAttention();
   alarms_.NoticeShown();
 }
 
 void Device::WithdrawRingingNotice() {
-  front_.face.ringing.announcement.clear();
+  front_.MutableFace().ringing.announcement.clear();
   if (alarms_.TakeNoticeShown()) {
     ports_.notifications.WithdrawRinging();
     ports_.window.ClearAttention();

@@ -13,7 +13,7 @@ std::optional<LastRun> Device::ThisRun() {
       !EncodeCivilTime(ports_.clock.PcNow(), pc_now)) {
     return std::nullopt;
   }
-  alarms_.RecordAlarmMode(editors_.Modus == kModeAlarm);
+  alarms_.RecordAlarmMode(editors_.Modus() == kModeAlarm);
   return LastRun{pc_now, alarms_.RecordedAlarmMode()};
 }
 
@@ -25,7 +25,8 @@ std::optional<LastRun> Device::ThisRun() {
 // nothing.
 bool Device::ReportAlarmsMissedWhileNotRunning() {
   const std::optional<LastRun>& last_run = alarms_.LastRunBefore();
-  if (shell_.EndRequested() || !last_run || !last_run->alarm_mode || editors_.Modus != kModeAlarm) {
+  if (shell_.EndRequested() || !last_run || !last_run->alarm_mode ||
+      editors_.Modus() != kModeAlarm) {
     return false;
   }
   const ClockMove gap{last_run->pc_time, clock_.DeviceTime(), 0, 0};
@@ -50,7 +51,7 @@ void Device::RecordThisRun() {
 // A run that ends without a save (killed, the power gone) is known by its
 // last write; it must not tell the next start the wrong mode.
 void Device::RecordAlarmModeChange() {
-  if ((editors_.Modus == kModeAlarm) != alarms_.RecordedAlarmMode()) {
+  if ((editors_.Modus() == kModeAlarm) != alarms_.RecordedAlarmMode()) {
     RecordThisRun();
   }
 }

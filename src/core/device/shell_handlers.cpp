@@ -31,7 +31,7 @@ void Device::Panel_ExitClick() {
   }
   ShowExitQuestion(true);
   StartSecondsTickHold();
-  front_.face.focus = FocusTarget::ExitNo;
+  front_.MutableFace().focus = FocusTarget::ExitNo;
 }
 
 void Device::ShowExitQuestion(bool open) {
@@ -40,12 +40,12 @@ void Device::ShowExitQuestion(bool open) {
   } else {
     shell_.CloseExitQuestion();
   }
-  front_.face.exit_panel_visible = shell_.ExitQuestionOpen();
+  front_.MutableFace().exit_panel_visible = shell_.ExitQuestionOpen();
 }
 
 void Device::CloseExitQuestion() {
   ShowExitQuestion(false);
-  front_.face.focus = FocusTarget::None;
+  front_.MutableFace().focus = FocusTarget::None;
 }
 
 void Device::Button_Application_EndClick() {
@@ -79,7 +79,7 @@ void Device::HideMenuForms() {
     if (!FormVisible(form)) {
       continue;
     }
-    front_.face.form_visible[static_cast<int>(form)] = false;
+    front_.MutableFace().form_visible[static_cast<int>(form)] = false;
     if (DeviceForm* f = shell_.Form(form)) {
       f->HiddenByDevice();
     }
@@ -87,12 +87,12 @@ void Device::HideMenuForms() {
 }
 
 void Device::Panel_PopUpClick() {
-  front_.face.menu_panel_visible = false;
+  front_.MutableFace().menu_panel_visible = false;
   if (shell_.ExitQuestionOpen()) {
     return;
   }
   HideMenuForms();
-  front_.face.menu_panel_visible = true;
+  front_.MutableFace().menu_panel_visible = true;
 }
 
 void Device::Panel_ProgrammInfoClick() {
@@ -104,11 +104,11 @@ void Device::Panel_ProgrammInfoClick() {
 }
 
 void Device::Panel_ExitMouseMove() {
-  front_.face.exit_button = StripButtonLook{kStripButtonHotColor, kStripCaptionHot};
+  front_.MutableFace().exit_button = StripButtonLook{kStripButtonHotColor, kStripCaptionHot};
 }
 
 void Device::Panel13MouseMove() {
-  front_.face.exit_button = StripButtonLook{kButtonFaceColor, kStripCaptionBlack};
+  front_.MutableFace().exit_button = StripButtonLook{kButtonFaceColor, kStripCaptionBlack};
 }
 
 void Device::ShowForm(FormId id) {
@@ -120,7 +120,7 @@ void Device::RevealForm(FormId id) {
   if (FormVisible(id)) {
     return;  // an open window is not shown again: its edits stay
   }
-  front_.face.form_visible[static_cast<int>(id)] = true;
+  front_.MutableFace().form_visible[static_cast<int>(id)] = true;
   if (DeviceForm* f = shell_.Form(id)) {
     f->FormShow();
   }
@@ -128,13 +128,13 @@ void Device::RevealForm(FormId id) {
 
 void Device::AttachForm(FormId id, DeviceForm& form) {
   shell_.Attach(id, form);
-  front_.face.form_opener_enabled[static_cast<int>(id)] = true;
+  front_.MutableFace().form_opener_enabled[static_cast<int>(id)] = true;
 }
 
 void Device::PlaceVisibleForms() {
   for (int i = 0; i < kFormCount; ++i) {
     DeviceForm* f = shell_.Form(static_cast<FormId>(i));
-    if (front_.face.form_visible[i] && f != nullptr) {
+    if (front_.MutableFace().form_visible[i] && f != nullptr) {
       f->FormPaint();
     }
   }
@@ -168,7 +168,7 @@ void Device::OnEscapeKey() {
   if (shell_.ExitQuestionOpen()) {
     CloseExitQuestion();
   } else {
-    front_.face.menu_panel_visible = false;
+    front_.MutableFace().menu_panel_visible = false;
   }
 }
 
@@ -179,7 +179,7 @@ void Device::OnRestoredFromTaskbar() {
 
 // The desktop's close asks the same question as "x", in plain view.
 void Device::OnCloseRequested() {
-  if (front_.face.minimized) {
+  if (front_.MutableFace().minimized) {
     ports_.window.RestoreFromTaskbar();
   }
   if (!shell_.ExitQuestionOpen()) {
@@ -206,9 +206,9 @@ void Device::OnTerminationRequested() {
 // A minimise by the desktop sends the device to the taskbar as "-" does, so
 // that a due alarm brings it back.
 void Device::OnWindowMinimizedChanged(bool minimized) {
-  const bool restored = front_.face.minimized && !minimized;
-  const bool sent_away = !front_.face.minimized && minimized;
-  front_.face.minimized = minimized;
+  const bool restored = front_.MutableFace().minimized && !minimized;
+  const bool sent_away = !front_.MutableFace().minimized && minimized;
+  front_.MutableFace().minimized = minimized;
   if (restored) {
     OnRestoredFromTaskbar();
   } else if (sent_away && shell_.Taskbar() != TaskbarState::AtTaskbar) {

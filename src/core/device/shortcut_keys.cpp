@@ -6,7 +6,7 @@
 namespace tempolaris {
 
 void Device::OnShortcutKey(ShortcutKey key) {
-  if (!front_.face.ShortcutEnabled(key)) {
+  if (!front_.MutableFace().ShortcutEnabled(key)) {
     return;
   }
   switch (key) {

@@ -2,10 +2,12 @@
 // steps up and down.
 #pragma once
 
-#include "core/device/device.h"
 #include "core/face/lcd_rows.h"
 
 namespace tempolaris {
+
+// The field of an LCD row that the cursor bar stands under.
+enum class EditField { None, Channel, Hour, Minute, Second, Day, Month, Year, Text };
 
 constexpr int kRowOfClock = 0;
 constexpr int kRowOfAlarm = 1;
