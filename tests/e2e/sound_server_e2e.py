@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The player on a real sound server (PulseAudio from Debian, a null sink
-whose monitor is recorded): a tick handed ahead a second before its instant
-is heard, and one withdrawn a quarter second before its instant is not; the
-next one is heard again.
+whose monitor is recorded): ticks handed over a second ahead are heard; a
+tick withdrawn before the long stream took it in is not, nor an alarm tone
+withdrawn a quarter second before its instant.
 
 Usage: sound_server_e2e.py PROBE"""
 import os
@@ -50,12 +50,12 @@ def main():
             time.sleep(0.5)
         finally:
             recorder.close()
-        kept, withdrawn, kept_again = (int(line) / 1e9 for line in out.split())
+        first, _, _, last = (int(line) / 1e9 for line in out.split())
         starts = onsets(path)
-        print("ticks heard at", [round(t, 3) for t in starts], "s of the recording")
-        if len(starts) != 2 or abs(starts[1] - starts[0] - (kept_again - kept)) > SLACK_S:
-            raise Failure(f"expected two ticks {kept_again - kept:.1f} s apart, the one "
-                          f"{withdrawn - kept:.1f} s after the first withdrawn")
+        print("sounds heard at", [round(t, 3) for t in starts], "s of the recording")
+        if len(starts) != 2 or abs(starts[1] - starts[0] - (last - first)) > SLACK_S:
+            raise Failure(f"expected the first and the last tick, {last - first:.1f} s apart, "
+                          "and nothing withdrawn between them")
     finally:
         silence.terminate()
         silence.wait(timeout=10)

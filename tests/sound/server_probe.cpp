@@ -1,7 +1,9 @@
-// Hands the seconds tick to the player ahead of three instants and withdraws
-// the second once the stream holds it, as the device does when a longer
-// sound starts or the tick is switched off. Prints the three instants on the
-// boot-time clock in nanoseconds, one a line: kept, withdrawn, kept.
+// Hands sounds to the player ahead of four instants, 1.5 s apart, and
+// withdraws the middle two, as the device does when a longer sound starts,
+// the tick is switched off or an alarm is acknowledged: a tick withdrawn
+// before the long stream takes it in, and an alarm tone withdrawn a quarter
+// second before its instant. Prints the four instants on the boot-time clock
+// in nanoseconds, one a line.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -12,18 +14,22 @@
 
 namespace {
 
+using tempolaris::SoundKind;
+
 constexpr char kTick[] = "RSECTICK";
+constexpr char kTone[] = "RBtn_OK";
 constexpr std::int64_t kNsPerMs = 1'000'000;
 // A stream newly opened on PulseAudio was heard to hold its first sound back
-// by about 0.4 s when that came 1.5 s after the open; the ticks here start
+// by about 0.4 s when that came 1.5 s after the open; the sounds here start
 // once the stream has settled.
 constexpr std::int64_t kFirstMs = 3000;
 constexpr std::int64_t kSpacingMs = 1500;
-// A tick is handed over this long after the one before was heard: about a
-// second ahead, as the device hands the coming second's tick.
+// Each sound is handed over this long after the one before was due: about a
+// second ahead, as the device hands over the coming second's tick.
 constexpr std::int64_t kHandOverAfterMs = 300;
-// Well inside the two buffers a server stream fills ahead.
-constexpr std::int64_t kWithdrawBeforeMs = 250;
+// The long stream takes a tick in up to about 0.8 s before its instant.
+constexpr std::int64_t kTickWithdrawnBeforeMs = 900;
+constexpr std::int64_t kToneWithdrawnBeforeMs = 250;
 
 void SleepUntilMs(std::int64_t instant_ms) {
   const std::int64_t wait = instant_ms - tempolaris::BootTimeNs() / kNsPerMs;
@@ -36,20 +42,24 @@ void SleepUntilMs(std::int64_t instant_ms) {
 
 int main() {
   tempolaris::SdlSoundPlayer player;
-  const std::int64_t base = tempolaris::BootTimeNs() / kNsPerMs;
-  const std::int64_t kept = base + kFirstMs;
-  const std::int64_t withdrawn = kept + kSpacingMs;
-  const std::int64_t kept_again = withdrawn + kSpacingMs;
+  const std::int64_t first = tempolaris::BootTimeNs() / kNsPerMs + kFirstMs;
+  const std::int64_t tick_withdrawn = first + kSpacingMs;
+  const std::int64_t tone_withdrawn = tick_withdrawn + kSpacingMs;
+  const std::int64_t last = tone_withdrawn + kSpacingMs;
 
-  player.Play(kTick, kept);
-  SleepUntilMs(kept + kHandOverAfterMs);
-  player.Play(kTick, withdrawn);
-  SleepUntilMs(withdrawn - kWithdrawBeforeMs);
+  player.Play(kTick, first, SoundKind::EverySecond);
+  SleepUntilMs(first + kHandOverAfterMs);
+  player.Play(kTick, tick_withdrawn, SoundKind::EverySecond);
+  SleepUntilMs(tick_withdrawn - kTickWithdrawnBeforeMs);
   player.Withdraw();
-  SleepUntilMs(withdrawn + kHandOverAfterMs);
-  player.Play(kTick, kept_again);
-  SleepUntilMs(kept_again + kSpacingMs / 2);
-  for (const std::int64_t ms : {kept, withdrawn, kept_again}) {
+  SleepUntilMs(tick_withdrawn + kHandOverAfterMs);
+  player.Play(kTone, tone_withdrawn, SoundKind::Occasional);
+  SleepUntilMs(tone_withdrawn - kToneWithdrawnBeforeMs);
+  player.Withdraw();
+  SleepUntilMs(tone_withdrawn + kHandOverAfterMs);
+  player.Play(kTick, last, SoundKind::EverySecond);
+  SleepUntilMs(last + kSpacingMs / 2);
+  for (const std::int64_t ms : {first, tick_withdrawn, tone_withdrawn, last}) {
     std::printf("%lld\n", static_cast<long long>(ms * kNsPerMs));
   }
   return 0;

@@ -174,7 +174,7 @@ class Device : public FormHost {
   void PlaySoundCuttingOff(const std::string& name) override;
   // The elapsed-clock instant a sound started now belongs to.
   std::int64_t SoundInstant();
-  void PlaceSound(const std::string& name, std::int64_t due_ms);
+  void PlaceSound(const std::string& name, std::int64_t due_ms, SoundKind kind);
   bool PlacedAhead(std::int64_t due_ms);
   void WithdrawPlacedSound();
   bool SecondsTickWanted();
