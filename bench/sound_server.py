@@ -20,12 +20,10 @@ Usage: sound_server.py PROGRAM SDL_SILENCE CLICKS
 import datetime
 import json
 import os
-import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -33,91 +31,17 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from alarm_sound_e2e import coming_minute, write_settings  # noqa: E402
 from device_window_e2e import OWN_HOME_VAR, Session, make_home, poll, run_on_own_bus  # noqa: E402
+from pulse_server import PulseServer, Recorder  # noqa: E402
 from measure import cpu_seconds  # noqa: E402
 import measure  # noqa: E402
 from sound_timing import (HOLD_S, STEP_S, TICK_NEIGHBOUR, TICKS_AFTER_S, TICKS_BEFORE_S,  # noqa: E402
-                          TONE_SOUND, TONE_STEPS_PER_TONE, TONES, onsets, spread)
+                          TONE_SOUND, TONE_STEPS_PER_TONE, TONES, spread)
+from recorded_sound import onsets  # noqa: E402
 
-RATE = 48000
-FRAME_BYTES = 4
 SETTLE_S = 10
 IDLE_S = 60
 CLICK_GAPS_MS = [4000] + [1500] * 10 + [5000] + [1500] * 3 + [5000] + [1500] * 3
 CLICK_MATCH_S = 0.5
-
-
-class PulseServer:
-    """A PulseAudio daemon of its own, run as nobody, with one null sink."""
-
-    def __init__(self):
-        self.dir = tempfile.mkdtemp(prefix="bench-pulse-")
-        for sub in ("home", "run"):
-            os.makedirs(os.path.join(self.dir, sub))
-        shutil.chown(self.dir, "nobody", "nogroup")
-        for sub in ("home", "run"):
-            shutil.chown(os.path.join(self.dir, sub), "nobody", "nogroup")
-        os.chmod(self.dir, 0o755)
-        self.socket = os.path.join(self.dir, "run", "native")
-        env = {"HOME": os.path.join(self.dir, "home"), "PATH": "/usr/bin:/bin",
-               "XDG_RUNTIME_DIR": os.path.join(self.dir, "run")}
-        self.log = open(os.path.join(self.dir, "log.txt"), "wb")
-        self.proc = subprocess.Popen(
-            ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-             "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-             "-L", "module-null-sink sink_name=bench rate=48000 channels=2",
-             "-L", f"module-native-protocol-unix auth-anonymous=1 socket={self.socket}"],
-            env=env, stdout=self.log, stderr=subprocess.STDOUT)
-        self.env = {"PULSE_SERVER": f"unix:{self.socket}", "SDL_AUDIODRIVER": "pulseaudio"}
-        poll("PulseAudio", lambda: subprocess.run(
-            ["pactl", "info"], env={**os.environ, **self.env}, capture_output=True).returncode == 0,
-             timeout=10)
-
-    def close(self):
-        self.proc.terminate()
-        self.proc.wait(timeout=10)
-        self.log.close()
-        shutil.rmtree(self.dir, ignore_errors=True)
-
-
-class Recorder:
-    """The sink's monitor, with the boot-time instant at which each chunk
-    arrived: a frame was heard no later than its chunk's arrival, less the
-    frames after it in the chunk. (The monitor's stream is not continuous
-    when the sink's inputs come and go, so no single clock serves.)"""
-
-    def __init__(self, server, path):
-        self.path = path
-        self.proc = subprocess.Popen(
-            ["parec", "-d", "bench.monitor", "--raw", "--format=s16le", f"--rate={RATE}",
-             "--channels=2", "--latency-msec=5"],
-            env={**os.environ, **server.env}, stdout=subprocess.PIPE)
-        self.frames = 0
-        self.chunks = []  # (frames so far, boot-time seconds of arrival)
-        self.thread = threading.Thread(target=self._read)
-        self.thread.start()
-
-    def _read(self):
-        with open(self.path, "wb") as out:
-            while True:
-                chunk = self.proc.stdout.read1(65536)
-                if not chunk:
-                    break
-                now = time.clock_gettime(time.CLOCK_BOOTTIME)
-                out.write(chunk)
-                self.frames += len(chunk) // FRAME_BYTES
-                self.chunks.append((self.frames, now))
-
-    def heard_at(self, second):
-        frame = int(second * RATE)
-        for frames, arrived in self.chunks:
-            if frames > frame:
-                return arrived - (frames - frame) / RATE
-        return None
-
-    def close(self):
-        self.proc.terminate()
-        self.thread.join()
-        self.proc.wait()
 
 
 def beat_settings(session, tick_on_only=False):

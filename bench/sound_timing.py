@@ -10,7 +10,6 @@ an alarm tone against its twin one tone (1.8 of that mean) later.
 
 Usage: sound_timing.py PROGRAM
 """
-import array
 import datetime
 import json
 import os
@@ -22,9 +21,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from alarm_sound_e2e import coming_minute, write_settings  # noqa: E402
 from device_window_e2e import Failure, poll, run_in_xvfb  # noqa: E402
+from recorded_sound import onsets  # noqa: E402
 
-RATE = 48000  # the player's output: 16-bit stereo at 48 kHz
-CHANNELS = 2
 TONE_SOUND = 1  # RSOUND1: three pairs of beeps, six bursts to a tone
 TONE_STEPS_PER_TONE = 2
 STEP_S = 0.9
@@ -32,37 +30,9 @@ TONES = 34  # about a minute of ringing
 TICKS_BEFORE_S = 25  # at least this much ticking before the alarm
 HOLD_S = 6  # after the last tone the tick waits this long
 TICKS_AFTER_S = 20
-LOUD = 800  # an absolute sample above this is sound
-QUIET_S = 0.02  # a sound starts after at least this much quiet
-BLOCK = 240  # 5 ms: blocks are scanned first, onsets then found in them
 # Two onsets this close to a second apart are ticks; a tone's bursts never are.
 TICK_NEIGHBOUR = (0.95, 1.05)
 TWIN_SLACK_S = 0.1
-
-
-def onsets(path):
-    """Seconds of stream at which each sound starts: the first loud sample
-    after at least QUIET_S of quiet, on either channel."""
-    samples = array.array("h")
-    with open(path, "rb") as f:
-        raw = f.read()
-    samples.frombytes(raw[:len(raw) - len(raw) % (2 * CHANNELS)])
-    if sys.byteorder != "little":
-        samples.byteswap()
-    quiet_frames = int(QUIET_S * RATE)
-    found, last_loud = [], -quiet_frames - 1
-    step = BLOCK * CHANNELS
-    for block in range(0, len(samples), step):
-        chunk = samples[block:block + step]
-        if max(chunk) <= LOUD and -min(chunk) <= LOUD:
-            continue
-        for i, value in enumerate(chunk):
-            if abs(value) > LOUD:
-                frame = (block + i) // CHANNELS
-                if frame - last_loud > quiet_frames:
-                    found.append(frame / RATE)
-                last_loud = frame
-    return found
 
 
 def spread(deviations):

@@ -17,11 +17,7 @@ if [ "${1:-}" = "--with-test-tools" ] || [ "${1:-}" = "--with-bench-tools" ]; th
   packages+=(xvfb xauth xdotool x11-utils imagemagick dbus at-spi2-core python3 python3-pyatspi sox
              faketime desktop-file-utils appstream lintian
              xfce4-notifyd notification-daemon dunst
-             orca speech-dispatcher openbox)
-fi
-# The benchmark also measures through a real sound server.
-if [ "${1:-}" = "--with-bench-tools" ]; then
-  packages+=(pulseaudio pulseaudio-utils)
+             orca speech-dispatcher openbox pulseaudio pulseaudio-utils)
 fi
 
 missing=()

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(argv[i])));
     const std::int64_t now = tempolaris::BootTimeNs();
-    player.Play("RBtn_OK", now / 1'000'000);
+    player.Play("RBtn_OK", now / 1'000'000, tempolaris::SoundKind::Occasional);
     std::printf("%lld\n", static_cast<long long>(now));
     std::fflush(stdout);
   }

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -15,6 +17,13 @@ constexpr int kWantedRate = 48000;
 constexpr Uint8 kWantedChannels = 2;
 constexpr char kAppName[] = "Tempolaris";
 constexpr std::string_view kFileDriver = "disk";
+constexpr std::string_view kServerDrivers[] = {"pulseaudio", "pipewire"};
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+
+bool IsServerDriver(const char* driver) {
+  return driver != nullptr && std::find(std::begin(kServerDrivers), std::end(kServerDrivers),
+                                        driver) != std::end(kServerDrivers);
+}
 
 }  // namespace
 
@@ -67,7 +76,7 @@ bool AudioDevice::OpenDevice() {
   want.freq = kWantedRate;
   want.format = AUDIO_S16SYS;
   want.channels = kWantedChannels;
-  want.samples = frames_;
+  want.samples = IsServerDriver(SDL_GetCurrentAudioDriver()) ? frames_.on_server : frames_.direct;
   want.callback = &AudioDevice::FillCallback;
   want.userdata = this;
   SDL_AudioSpec have{};
@@ -87,6 +96,10 @@ bool AudioDevice::OpenDevice() {
   return true;
 }
 
+std::int64_t AudioDevice::BufferNs() const {
+  return format_.rate > 0 ? format_.frames_per_buffer * kNsPerSecond / format_.rate : 0;
+}
+
 void AudioDevice::FillCallback(void* self, std::uint8_t* stream, int len) {
   auto* device = static_cast<AudioDevice*>(self);
   device->buffer_.Fill(std::span(stream, static_cast<std::size_t>(len)), device->format_.silence,
@@ -94,7 +107,6 @@ void AudioDevice::FillCallback(void* self, std::uint8_t* stream, int len) {
 }
 
 std::int64_t BootTimeNs() {
-  constexpr std::int64_t kNsPerSecond = 1'000'000'000;
   timespec ts{};
   clock_gettime(CLOCK_BOOTTIME, &ts);
   return static_cast<std::int64_t>(ts.tv_sec) * kNsPerSecond + ts.tv_nsec;

@@ -20,9 +20,14 @@ std::int64_t BootTimeNs();
 
 class AudioDevice {
  public:
-  // frames: the length of the stream's buffer, what SDL's thread and the
-  // sound server fill at each wake-up.
-  AudioDevice(PlaybackBuffer& buffer, std::uint16_t frames) : buffer_(buffer), frames_(frames) {}
+  // The length of the stream's buffer, what SDL's thread and the sound
+  // server fill at each wake-up: on a sound server, and played directly (a
+  // sound card, or SDL's file driver).
+  struct Frames {
+    std::uint16_t on_server;
+    std::uint16_t direct;
+  };
+  AudioDevice(PlaybackBuffer& buffer, Frames frames) : buffer_(buffer), frames_(frames) {}
   ~AudioDevice() { Close(); }
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
@@ -42,13 +47,15 @@ class AudioDevice {
   // SDL's disk driver writes the output to a file for tests to inspect; a
   // reopen would truncate that file, so it is never closed for idleness.
   bool CapturesToFile() const { return captures_to_file_; }
+  // The length of the open stream's buffer.
+  std::int64_t BufferNs() const;
 
  private:
   bool OpenDevice();
   static void FillCallback(void* self, std::uint8_t* stream, int len);
 
   PlaybackBuffer& buffer_;
-  const std::uint16_t frames_;
+  const Frames frames_;
   bool subsystem_up_ = false;
   std::uint32_t device_ = 0;
   bool captures_to_file_ = false;

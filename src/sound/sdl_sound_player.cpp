@@ -13,19 +13,22 @@ namespace {
 // would no longer belong to what the user did.
 constexpr std::chrono::milliseconds kStaleAfter{1000};
 constexpr std::int64_t kNsPerMs = 1'000'000;
-// The long stream: 4096 frames at 48 kHz, an 85 ms buffer. Longer buffers
-// spare wake-ups (8192 frames cost the program and a sound server a third of
-// what 4096 do), but what a callback has filled still sounds: a withdrawal
-// comes too late up to two buffers before the instant. SDL's file driver,
-// which the end-to-end tests hear, also writes a whole buffer at a time.
-// SDL 2.26 overruns its own buffer with a length that is not a power of two.
-constexpr std::uint16_t kAheadFrames = 4096;
-// A sound handed over at least this long before its instant goes to the long
-// stream: the callback filling its first frame runs up to two buffers before
-// it is heard, and the worker needs a moment to convert it.
-constexpr std::int64_t kAheadLeadNs = 300 * kNsPerMs;
+// The long stream, for the seconds tick. On a sound server 16384 frames at
+// 48 kHz, a 341 ms buffer: SDL's thread and the server wake three times a
+// second, not twelve, and the server's deeper buffer rides out a busy spell
+// of the machine. What a callback filled still sounds, so a tick withdrawn up
+// to two buffers before its instant is heard; every other sound handed ahead
+// goes to the short stream, where a withdrawal reaches it until its instant.
+// Played directly the buffer stays at 85 ms: SDL's file driver, which the
+// end-to-end tests hear, writes a whole buffer at a time and has no second
+// stream.
+constexpr AudioDevice::Frames kAheadFrames{16384, 4096};
+// A tick handed over less than two of the long stream's buffers, and this
+// margin for converting it, before its instant goes to the short stream.
+constexpr std::int64_t kAheadMarginNs = 100 * kNsPerMs;
+constexpr std::int64_t kAheadLeadBeforeOpenNs = 300 * kNsPerMs;
 // The short stream: 512 frames, about 11 ms.
-constexpr std::uint16_t kAtOnceFrames = 512;
+constexpr AudioDevice::Frames kAtOnceFrames{512, 512};
 // The worker looks again at least this often, whatever the schedule says.
 constexpr std::chrono::minutes kLongestSleep{10};
 
@@ -39,8 +42,14 @@ bool SameFormat(const DeviceFormat& a, const DeviceFormat& b) {
 
 }  // namespace
 
+PlayerStream StreamFor(SoundKind kind, std::int64_t lead_ns, std::int64_t long_lead_ns) {
+  return kind == SoundKind::EverySecond && lead_ns >= long_lead_ns ? PlayerStream::Long
+                                                                   : PlayerStream::Short;
+}
+
 SdlSoundPlayer::SdlSoundPlayer(Options options)
     : options_(options),
+      ahead_lead_ns_(kAheadLeadBeforeOpenNs),
       device_(buffer_, kAheadFrames),
       at_once_device_(at_once_buffer_, kAtOnceFrames) {
   worker_ = std::thread([this] { Run(); });
@@ -66,17 +75,19 @@ bool SdlSoundPlayer::Available() {
   return available_;
 }
 
-void SdlSoundPlayer::Play(const std::string& name, std::int64_t due_ms) {
+void SdlSoundPlayer::Play(const std::string& name, std::int64_t due_ms, SoundKind kind) {
   if (!FindSound(name)) {
     Stop();
     return;
   }
   const std::int64_t start_ns = due_ms * kNsPerMs;
-  const bool ahead = start_ns - BootTimeNs() >= kAheadLeadNs;
-  const PlaybackBuffer::Ticket ticket = (ahead ? buffer_ : at_once_buffer_).Announce(ahead);
+  const std::int64_t lead_ns = start_ns - BootTimeNs();
+  const bool ahead = lead_ns > 0;
+  const bool economical = StreamFor(kind, lead_ns, ahead_lead_ns_.load()) == PlayerStream::Long;
+  const PlaybackBuffer::Ticket ticket = (economical ? buffer_ : at_once_buffer_).Announce(ahead);
   {
     std::lock_guard lock(mutex_);
-    requests_.push_back(Request{name, ticket, Now(), start_ns, ahead});
+    requests_.push_back(Request{name, ticket, Now(), start_ns, economical});
   }
   wake_.notify_all();
 }
@@ -183,6 +194,7 @@ void SdlSoundPlayer::TryOpen(SteadyTime now) {
   if (device_.Open()) {
     state_ = DeviceState::Open;
     schedule_.Busy(now);
+    ahead_lead_ns_ = 2 * device_.BufferNs() + kAheadMarginNs;
   } else {
     state_ = DeviceState::Unavailable;
   }
@@ -216,14 +228,14 @@ void SdlSoundPlayer::CloseIdleAtOnceStream(SteadyTime now) {
 }
 
 void SdlSoundPlayer::StartSound(const Request& request, SteadyTime now) {
-  PlaybackBuffer& asked = request.ahead ? buffer_ : at_once_buffer_;
+  PlaybackBuffer& asked = request.economical ? buffer_ : at_once_buffer_;
   if (state_ != DeviceState::Open || Now() - request.asked_at > kStaleAfter) {
     asked.Drop(request.ticket);
     return;
   }
   // Without a short stream (SDL's file driver for tests, or a device that
-  // takes only one stream) a sound wanted at once starts on the long one.
-  const bool at_once = !request.ahead && OpenAtOnceStream(now);
+  // takes only one stream) every sound goes to the long one.
+  const bool at_once = !request.economical && OpenAtOnceStream(now);
   PlaybackBuffer& target = at_once ? at_once_buffer_ : buffer_;
   PlaybackBuffer& other = at_once ? buffer_ : at_once_buffer_;
   const auto image = FindSound(request.name);
@@ -243,7 +255,7 @@ void SdlSoundPlayer::StartSound(const Request& request, SteadyTime now) {
     if (!asked.Drop(request.ticket)) {
       return;
     }
-    ticket = target.Announce(request.ahead);
+    ticket = target.Announce(request.ticket.ahead);
   }
   // One handed over shortly before its instant still starts on it.
   const std::int64_t start_ns = std::max(request.start_ns, BootTimeNs());

@@ -8,6 +8,7 @@
 // few idle seconds. Each sound cuts off the one before it, on either stream.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -24,6 +25,13 @@
 #include "sound/playback_buffer.h"
 
 namespace tempolaris {
+
+// The long stream wakes seldom but holds up to two of its buffers ahead; the
+// short one is at hand for everything else. lead_ns: how long before its
+// instant a sound is handed over; long_lead_ns: how long the long stream
+// needs.
+enum class PlayerStream { Long, Short };
+PlayerStream StreamFor(SoundKind kind, std::int64_t lead_ns, std::int64_t long_lead_ns);
 
 class SdlSoundPlayer final : public SoundPort {
  public:
@@ -46,7 +54,7 @@ class SdlSoundPlayer final : public SoundPort {
   // in the background (spaced, see DeviceTiming).
   bool Available() override;
   // An unknown name cuts off the current sound and plays nothing.
-  void Play(const std::string& name, std::int64_t due_ms) override;
+  void Play(const std::string& name, std::int64_t due_ms, SoundKind kind) override;
   // Afterwards the devices are fed silence; what SDL already holds (up to a
   // buffer) still sounds.
   void Stop() override;
@@ -68,8 +76,8 @@ class SdlSoundPlayer final : public SoundPort {
     SteadyTime asked_at;
     // Its instant on the boot-time clock.
     std::int64_t start_ns;
-    // Handed ahead of its instant, for the long stream.
-    bool ahead;
+    // For the long stream: the tick, handed over early enough.
+    bool economical;
   };
 
   void Run();
@@ -98,6 +106,8 @@ class SdlSoundPlayer final : public SoundPort {
   bool device_open_ = false;
   bool at_once_open_ = false;
   std::optional<DeviceFormat> output_format_;
+  // How far ahead of its instant the tick must be handed over for the long stream.
+  std::atomic<std::int64_t> ahead_lead_ns_;
 
   // Worker thread only.
   AudioDevice device_;

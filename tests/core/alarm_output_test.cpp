@@ -72,6 +72,8 @@ TEST_F(AlarmOutput, SequenceEndsByItselfOrByTheKey) {
       tones.push_back(e.at_ms);
     }
     EXPECT_EQ(tones, expected) << "one tone every 1.8 s";
+    EXPECT_EQ(dev.sound.kinds.at("RSOUND6"), SoundKind::Occasional)
+        << "an acknowledgement must reach the next tone until its instant";
     EXPECT_EQ(dev.sound.events.back(), c.last_heard);
     EXPECT_FALSE(d.Alarms().AlarmRinging());
     EXPECT_FALSE(d.Alarms().AlarmTable()[1].Triggered);

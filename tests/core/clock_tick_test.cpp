@@ -128,6 +128,7 @@ TEST_F(ClockTick, TheTickThatSoundsAgainIsHandedAhead) {
     dev.AdvanceBy(std::max<std::int64_t>(0, c.sounds_again_at_ms - dev.scheduler.Now()));
     const std::int64_t tick_ms = (dev.scheduler.Now() / 1000 + 1) * 1000;
     EXPECT_EQ(dev.sound.HandedAhead(), (std::vector<SoundEvent>{{tick_ms, "RSECTICK"}}));
+    EXPECT_EQ(dev.sound.kinds.at("RSECTICK"), SoundKind::EverySecond);
     dev.AdvanceBy(tick_ms + 1000 - dev.scheduler.Now());
     EXPECT_EQ(dev.sound.Plays("RSECTICK").back(), (SoundEvent{tick_ms + 1000, "RSECTICK"}));
     EXPECT_EQ(std::count(dev.sound.events.begin(), dev.sound.events.end(),

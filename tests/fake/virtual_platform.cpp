@@ -164,7 +164,8 @@ RecordingSound::RecordingSound(VirtualScheduler& scheduler) : scheduler_(schedul
   scheduler.OnMove([this](std::int64_t now_ms) { Hear(now_ms); });
 }
 
-void RecordingSound::Play(const std::string& name, std::int64_t due_ms) {
+void RecordingSound::Play(const std::string& name, std::int64_t due_ms, SoundKind kind) {
+  kinds[name] = kind;
   if (due_ms <= scheduler_.Now()) {
     events.push_back({due_ms, name});
     return;

@@ -152,7 +152,7 @@ class RecordingSound : public SoundPort {
  public:
   explicit RecordingSound(VirtualScheduler& scheduler);
   bool Available() override { return available; }
-  void Play(const std::string& name, std::int64_t due_ms) override;
+  void Play(const std::string& name, std::int64_t due_ms, SoundKind kind) override;
   void Stop() override { events.push_back({scheduler_.Now(), "stop"}); }
   void Withdraw() override { ahead_.clear(); }
   std::vector<SoundEvent> Plays(const std::string& name) const;
@@ -160,6 +160,8 @@ class RecordingSound : public SoundPort {
 
   bool available = true;
   std::vector<SoundEvent> events;
+  // What each sound was last handed over as.
+  std::map<std::string, SoundKind> kinds;
 
  private:
   void Hear(std::int64_t now_ms);

@@ -42,15 +42,40 @@ TEST_F(DummyPlayer, IsAvailableAndPlaysASoundToItsEnd) {
   SdlSoundPlayer player;
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
   EXPECT_TRUE(player.DeviceOpen());
-  player.Play("RSECTICK", NowMs());
+  player.Play("RSECTICK", NowMs(), SoundKind::EverySecond);
   EXPECT_TRUE(player.IsPlaying()) << "a Play counts from the call, not from the worker";
   EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
+}
+
+// Only the tick handed over early enough waits on the long stream, which
+// wakes seldom but is out of a withdrawal's reach for up to two buffers. A
+// tick handed over later, and every other sound (an acknowledgement must
+// reach the next alarm tone until its instant), go to the short stream.
+TEST(PlayerStreams, OnlyTheTickHandedOverEarlyGoesToTheLongStream) {
+  constexpr std::int64_t kLongLeadNs = 780'000'000;
+  struct Case {
+    SoundKind kind;
+    std::int64_t lead_ns;
+    PlayerStream stream;
+  };
+  const Case cases[] = {
+      {SoundKind::EverySecond, 1'000'000'000, PlayerStream::Long},
+      {SoundKind::EverySecond, kLongLeadNs, PlayerStream::Long},
+      {SoundKind::EverySecond, kLongLeadNs - 1, PlayerStream::Short},
+      {SoundKind::EverySecond, 0, PlayerStream::Short},
+      {SoundKind::Occasional, 1'800'000'000, PlayerStream::Short},
+      {SoundKind::Occasional, 0, PlayerStream::Short},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StreamFor(c.kind, c.lead_ns, kLongLeadNs), c.stream)
+        << static_cast<int>(c.kind) << " " << c.lead_ns;
+  }
 }
 
 TEST_F(DummyPlayer, StopBeforeTheSoundStartsLeavesNothingPlaying) {
   SdlSoundPlayer player;
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
-  player.Play("GONG2", NowMs());
+  player.Play("GONG2", NowMs(), SoundKind::Occasional);
   player.Stop();
   EXPECT_FALSE(player.IsPlaying());
   // The conversion that was under way must not bring the sound back.
@@ -63,8 +88,8 @@ TEST_F(DummyPlayer, StopBeforeTheSoundStartsLeavesNothingPlaying) {
 TEST_F(DummyPlayer, AnUnknownNameCutsOffAndPlaysNothing) {
   SdlSoundPlayer player;
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
-  player.Play("RSOUND3", NowMs());
-  player.Play("NO_SUCH_SOUND", NowMs());
+  player.Play("RSOUND3", NowMs(), SoundKind::Occasional);
+  player.Play("NO_SUCH_SOUND", NowMs(), SoundKind::Occasional);
   EXPECT_FALSE(player.IsPlaying());
 }
 
@@ -77,7 +102,7 @@ TEST_F(DummyPlayer, ClosesTheIdleDeviceAndReopensItForTheNextSound) {
   ASSERT_TRUE(WaitFor([&] { return !player.DeviceOpen(); }));
   EXPECT_TRUE(player.Available()) << "closed for idleness is not unavailable";
 
-  player.Play("RSECTICK", NowMs());
+  player.Play("RSECTICK", NowMs(), SoundKind::EverySecond);
   EXPECT_TRUE(WaitFor([&] { return player.DeviceOpen(); }));
   EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
   EXPECT_TRUE(WaitFor([&] { return !player.DeviceOpen(); }));
@@ -90,7 +115,7 @@ TEST(UnopenablePlayer, IsUnavailableAndPlayAndStopDoNothing) {
   EXPECT_FALSE(player.Available());
   EXPECT_FALSE(player.DeviceOpen());
   for (const char* name : {"RSOUND1", "RBtn_OK", "NO_SUCH_SOUND"}) {
-    player.Play(name, NowMs());
+    player.Play(name, NowMs(), SoundKind::Occasional);
     EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }, std::chrono::seconds(5))) << name;
     player.Stop();
     EXPECT_FALSE(player.IsPlaying());
@@ -109,7 +134,7 @@ TEST(AlsaPlayer, AnAttemptToOpenWritesNothingToStandardError) {
   dup2(fileno(captured), STDERR_FILENO);
   {
     SdlSoundPlayer player;
-    player.Play("RSECTICK", NowMs());
+    player.Play("RSECTICK", NowMs(), SoundKind::EverySecond);
   }
   std::fflush(stderr);
   dup2(saved, STDERR_FILENO);
@@ -157,7 +182,7 @@ TEST_F(LateDevice, IsNotTriedAgainBeforeTheSpacingHasPassed) {
   options.timing.demand_retry_spacing = std::chrono::hours(1);
   SdlSoundPlayer player(options);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  player.Play("RSECTICK", NowMs());
+  player.Play("RSECTICK", NowMs(), SoundKind::EverySecond);
   EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
   EXPECT_FALSE(player.Available());
 }
@@ -204,7 +229,7 @@ TEST_F(DiskPlayer, APlayedSoundReachesTheOutput) {
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
   ASSERT_NO_FATAL_FAILURE(ExpectSixteenBitOutput(player));
   EXPECT_EQ(AudibleSamples(), 0u) << "nothing is heard before a Play";
-  player.Play("RSecTick", NowMs());
+  player.Play("RSecTick", NowMs(), SoundKind::EverySecond);
   EXPECT_TRUE(WaitFor([&] { return AudibleSamples() > 0; }));
   EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
 }
@@ -223,7 +248,7 @@ TEST_P(DiskPlayerCut, EndsTheSoundInProgress) {
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
   ASSERT_NO_FATAL_FAILURE(ExpectSixteenBitOutput(player));
   // RSOUND2 sounds without a break for about 2.7 s.
-  player.Play("RSOUND2", NowMs());
+  player.Play("RSOUND2", NowMs(), SoundKind::Occasional);
   ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > 0; }));
   GetParam().cut(player);
   if (GetParam().silent_at_once) {
@@ -240,17 +265,20 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, DiskPlayerCut,
     ::testing::Values(CutOff{"Stop", [](SdlSoundPlayer& p) { p.Stop(); }, true},
                       CutOff{"PlayOfAnotherSound",
-                             [](SdlSoundPlayer& p) { p.Play("RSECTICK", NowMs()); }, false}),
+                             [](SdlSoundPlayer& p) {
+                               p.Play("RSECTICK", NowMs(), SoundKind::EverySecond);
+                             },
+                             false}),
     [](const ::testing::TestParamInfo<CutOff>& info) { return std::string(info.param.name); });
 
 TEST_F(DiskPlayer, ASoundRepeatedPlaysInFullEachTime) {
   SdlSoundPlayer player;
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
   ASSERT_NO_FATAL_FAILURE(ExpectSixteenBitOutput(player));
-  player.Play("RSECTICK", NowMs());
+  player.Play("RSECTICK", NowMs(), SoundKind::EverySecond);
   ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > 0 && !player.IsPlaying(); }));
   const std::size_t once = AudibleSamples();
-  player.Play("rsectick", NowMs());
+  player.Play("rsectick", NowMs(), SoundKind::EverySecond);
   ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > once && !player.IsPlaying(); }));
   EXPECT_NEAR(static_cast<double>(AudibleSamples()), 2.0 * once, 0.1 * once);
 }
@@ -262,7 +290,7 @@ TEST_F(DiskPlayer, KeepsTheCaptureFileThroughASilence) {
   options.timing.health_check = milliseconds(10);
   SdlSoundPlayer player(options);
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
-  player.Play("RSECTICK", NowMs());
+  player.Play("RSECTICK", NowMs(), SoundKind::EverySecond);
   ASSERT_TRUE(WaitFor([&] { return AudibleSamples() > 0 && !player.IsPlaying(); }));
   const std::size_t heard = AudibleSamples();
   std::this_thread::sleep_for(milliseconds(300));

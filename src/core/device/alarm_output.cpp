@@ -17,7 +17,7 @@ bool Device::SoundReady() {
 
 void Device::PlaySoundCuttingOff(const std::string& name) {
   ports_.sound.Stop();
-  ports_.sound.Play(name, SoundInstant());
+  ports_.sound.Play(name, SoundInstant(), SoundKind::Occasional);
 }
 
 std::int64_t Device::SoundInstant() {
@@ -28,11 +28,11 @@ std::int64_t Device::SoundInstant() {
 // then place it on its sample whatever the length of its buffer. It cuts off
 // what sounds when it starts, so it needs no Stop. An instant already passed
 // (a handler run late) is left to its occasion.
-void Device::PlaceSound(const std::string& name, std::int64_t due_ms) {
+void Device::PlaceSound(const std::string& name, std::int64_t due_ms, SoundKind kind) {
   if (due_ms <= ports_.clock.ElapsedMs()) {
     return;
   }
-  ports_.sound.Play(name, due_ms);
+  ports_.sound.Play(name, due_ms, kind);
   sounds_.Placed(due_ms);
 }
 
@@ -60,7 +60,7 @@ void Device::PlaceNextTone() {
   if (alarms_.TonePhase() && SoundReady()) {
     PlaceSound(
         sounds_.ChannelSound(settings_.Params(), alarms_.Record(alarms_.RingingAlarm()).Channel),
-        SoundInstant() + TimerOf(TimerId::AlarmInterval).IntervalMs());
+        SoundInstant() + TimerOf(TimerId::AlarmInterval).IntervalMs(), SoundKind::Occasional);
   }
 }
 

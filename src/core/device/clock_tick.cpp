@@ -36,7 +36,7 @@ void Device::ClockTick() {
 void Device::PlaceComingTick() {
   const std::int64_t coming = clock_.ComingTick();
   if (SecondsTickWanted() && !sounds_.PlacedAt(coming)) {
-    PlaceSound(kSecondsTick, coming);
+    PlaceSound(kSecondsTick, coming, SoundKind::EverySecond);
   }
 }
 
@@ -79,7 +79,7 @@ void Device::Timer1Timer() {
     clock_.DecodeDeviceTime();
     ShowClockRow();
     if (SecondsTickWanted() && !PlacedAhead(SoundInstant())) {
-      ports_.sound.Play(kSecondsTick, SoundInstant());
+      ports_.sound.Play(kSecondsTick, SoundInstant(), SoundKind::EverySecond);
     }
     if (clock_.NewHourBegun()) {
       if (clock_.CurMin() == 0 && sounds_.HourGongOn() && !alarms_.AlarmRinging() && SoundReady()) {

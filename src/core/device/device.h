@@ -235,7 +235,7 @@ class Device : public FormHost {
   // The sound occasions.
   // The elapsed-clock instant a sound started now belongs to.
   std::int64_t SoundInstant();
-  void PlaceSound(const std::string& name, std::int64_t due_ms);
+  void PlaceSound(const std::string& name, std::int64_t due_ms, SoundKind kind);
   bool PlacedAhead(std::int64_t due_ms);
   void WithdrawPlacedSound();
   bool SecondsTickWanted();

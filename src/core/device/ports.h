@@ -54,6 +54,12 @@ class ClockPort {
   virtual std::int32_t PcUtcOffsetSeconds() = 0;
 };
 
+// What a sound is to the player. The seconds tick sounds every second all
+// day, so the player may hand it to a stream that wakes seldom; withdrawn less
+// than about 0.7 s before its instant, it may then still sound. Any other
+// sound can be withdrawn until its instant.
+enum class SoundKind { Occasional, EverySecond };
+
 class SoundPort {
  public:
   virtual ~SoundPort() = default;
@@ -63,7 +69,7 @@ class SoundPort {
   // whose instant is still to come is handed ahead: it starts on its instant
   // unless withdrawn before. One whose instant has come starts at once. Each
   // sound cuts off the one sounding when it starts.
-  virtual void Play(const std::string& name, std::int64_t due_ms) = 0;
+  virtual void Play(const std::string& name, std::int64_t due_ms, SoundKind kind) = 0;
   // Cuts off the sound in progress; sounds handed ahead stay.
   virtual void Stop() = 0;
   // The sounds handed ahead whose instant has not come are never heard.
