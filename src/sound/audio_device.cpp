@@ -91,7 +91,7 @@ bool AudioDevice::OpenDevice() {
   captures_to_file_ = driver != nullptr && driver == kFileDriver;
   // What a callback fills is heard about one buffer later: SDL fills the next
   // buffer while the last one plays.
-  buffer_.Begin(format_.BytesPerFrame(), format_.rate, have.samples);
+  buffer_.Begin(format_.BytesPerFrame(), format_.rate, have.samples, IsServerDriver(driver));
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

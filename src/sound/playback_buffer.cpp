@@ -21,12 +21,13 @@ std::size_t SizeOf(const PlaybackBuffer::Samples& s) {
 
 }  // namespace
 
-void PlaybackBuffer::Begin(std::size_t frame_bytes, int rate, std::int64_t lead_frames) {
+void PlaybackBuffer::Begin(std::size_t frame_bytes, int rate, std::int64_t lead_frames,
+                           bool paced_by_server) {
   std::lock_guard lock(mutex_);
   frame_bytes_ = std::max<std::size_t>(frame_bytes, 1);
   rate_ = rate;
   lead_frames_ = lead_frames;
-  clock_.Reset(rate);
+  clock_.Reset(rate, paced_by_server);
   stream_frame_ = 0;
   retired_.reserve(kRetiredRoom);
 }
@@ -65,7 +66,7 @@ bool PlaybackBuffer::Place(Ticket ticket, Samples samples, std::int64_t start_ns
   // After those on the same instant: of two, the later call sounds.
   const auto it = std::find_if(placed_.begin(), placed_.end(),
                                [&](const Placed& p) { return p.start_ns > start_ns; });
-  placed_.insert(it, Placed{std::move(samples), start_ns});
+  placed_.insert(it, Placed{std::move(samples), start_ns, ticket.ahead});
   return true;
 }
 
@@ -133,7 +134,7 @@ void PlaybackBuffer::Fill(std::span<std::uint8_t> out, std::uint8_t silence, std
     }
     Placed next = std::move(placed_.front());
     placed_.erase(placed_.begin());
-    if (now_ns - next.start_ns <= kStaleAfterNs) {
+    if (now_ns - next.start_ns <= kStaleAfterNs && (clock_.Locked() || !next.ahead)) {
       samples_ = std::move(next.samples);
     } else if (retired_.size() < retired_.capacity()) {
       retired_.push_back(std::move(next.samples));

@@ -28,8 +28,10 @@ class PlaybackBuffer {
   using Samples = std::shared_ptr<const std::vector<std::uint8_t>>;
 
   // A new stream: frames of frame_bytes at rate, counted from 0; lead_frames
-  // is how long a filled frame takes to be heard.
-  void Begin(std::size_t frame_bytes, int rate, std::int64_t lead_frames = 0);
+  // is how long a filled frame takes to be heard; paced_by_server: the
+  // stream goes through a sound server.
+  void Begin(std::size_t frame_bytes, int rate, std::int64_t lead_frames = 0,
+             bool paced_by_server = false);
 
   // A sound is on its way: the buffer counts as playing until it is placed,
   // dropped, or made stale.
@@ -40,7 +42,8 @@ class PlaybackBuffer {
   // Places samples (in the device format) to be heard from instant start_ns,
   // unless a Cut (for a sound of the present) or a Withdraw (for one ahead)
   // came after its announcement. An instant already passed starts them at the
-  // next fill.
+  // next fill. One handed ahead whose turn comes before the stream keeps its
+  // beat is left out: it would sound off its instant.
   bool Place(Ticket ticket, Samples samples, std::int64_t start_ns);
   // The announced sound will not be placed after all; false when it was
   // stale already.
@@ -63,6 +66,7 @@ class PlaybackBuffer {
   struct Placed {
     Samples samples;
     std::int64_t start_ns;
+    bool ahead;
   };
 
   std::int64_t FrameOf(std::int64_t instant_ns) const;

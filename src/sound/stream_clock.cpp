@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tempolaris {
 namespace {
@@ -16,16 +17,19 @@ constexpr double kJitterNs = 1.5 * kNsPerMs;
 // machine would move the sounds that follow it.
 constexpr double kSetBackAfterNs = 400 * kNsPerMs;
 constexpr int kSetBackCallbacks = 3;
+// A sound server hands out room only when its sink wakes, so the callbacks
+// of a long buffer come late by part of the sink's period, a little more
+// with each, and back on the line every few seconds: up to about 15 late in
+// a row, none of which means the stream was set back.
+constexpr int kServerSetBackCallbacks = 24;
 // A callback this far off the line means the stream stalled for long or the
 // machine slept: the line starts over from it.
 constexpr double kRestartErrorNs = 0.25 * kNsPerSecond;
-// A device that runs slow keeps falling behind the line: each move of the
-// line at least this far from the last one corrects the frame length by part
-// of the drift it shows. Closer moves come from a burst of callbacks at the
-// start, or from jitter.
-constexpr double kRateSpanSeconds = 0.5;
-constexpr double kRateGain = 0.5;
-constexpr double kMaxRateDeviation = 0.01;
+// A line started over from a callback far off it (a stream that held its
+// first buffer for a second or two, as a sound server's newly opened one
+// does) places sounds again from the next callback on: the one that ended
+// the hold came whenever the server let go.
+constexpr int kLockCallbacks = 2;
 
 }  // namespace
 
@@ -34,7 +38,9 @@ void StreamClock::Callback(std::int64_t now_ns, std::int64_t frame) {
     return;
   }
   if (!started_ || frame <= ref_frame_) {
+    // A new stream's first callback is taken as it comes.
     Restart(now_ns, frame);
+    callbacks_ = kLockCallbacks;
     return;
   }
   const auto now = static_cast<double>(now_ns);
@@ -46,6 +52,7 @@ void StreamClock::Callback(std::int64_t now_ns, std::int64_t frame) {
   }
   ref_ns_ = predicted;
   ref_frame_ = frame;
+  ++callbacks_;
   if (late <= kJitterNs) {
     late_count_ = 0;
     if (late < 0) {
@@ -55,12 +62,14 @@ void StreamClock::Callback(std::int64_t now_ns, std::int64_t frame) {
   }
   if (late_count_ == 0) {
     late_since_frame_ = frame;
-    least_late_ns_ = late;
+    least_late_ns_ = std::numeric_limits<double>::infinity();
+  } else {
+    // Not the first: it may have caught the set-back halfway.
+    least_late_ns_ = std::min(least_late_ns_, late);
   }
   ++late_count_;
-  least_late_ns_ = std::min(least_late_ns_, late);
   const double late_for_ns = static_cast<double>(frame - late_since_frame_) * ns_per_frame_;
-  if (late_count_ >= kSetBackCallbacks && late_for_ns >= kSetBackAfterNs) {
+  if (late_count_ >= set_back_callbacks_ && late_for_ns >= kSetBackAfterNs) {
     late_count_ = 0;
     MoveLine(least_late_ns_);
   }
@@ -68,14 +77,6 @@ void StreamClock::Callback(std::int64_t now_ns, std::int64_t frame) {
 
 void StreamClock::MoveLine(double by_ns) {
   ref_ns_ += by_ns;
-  const auto frames = static_cast<double>(ref_frame_ - moved_at_frame_);
-  moved_at_frame_ = ref_frame_;
-  if (frames >= kRateSpanSeconds * rate_) {
-    const double nominal = kNsPerSecond / rate_;
-    ns_per_frame_ =
-        std::clamp(ns_per_frame_ + kRateGain * by_ns / frames, nominal * (1 - kMaxRateDeviation),
-                   nominal * (1 + kMaxRateDeviation));
-  }
 }
 
 std::int64_t StreamClock::FrameAt(std::int64_t instant_ns) const {
@@ -86,18 +87,23 @@ std::int64_t StreamClock::FrameAt(std::int64_t instant_ns) const {
   return ref_frame_ + std::llround(frames);
 }
 
-void StreamClock::Reset(int rate) {
+bool StreamClock::Locked() const {
+  return started_ && callbacks_ >= kLockCallbacks;
+}
+
+void StreamClock::Reset(int rate, bool paced_by_server) {
   rate_ = rate;
+  set_back_callbacks_ = paced_by_server ? kServerSetBackCallbacks : kSetBackCallbacks;
   started_ = false;
 }
 
 void StreamClock::Restart(std::int64_t now_ns, std::int64_t frame) {
   started_ = true;
+  callbacks_ = 1;
   late_count_ = 0;
   ns_per_frame_ = kNsPerSecond / rate_;
   ref_ns_ = static_cast<double>(now_ns);
   ref_frame_ = frame;
-  moved_at_frame_ = frame;
 }
 
 }  // namespace tempolaris

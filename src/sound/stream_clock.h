@@ -8,7 +8,10 @@
 // the callbacks, not their average: one earlier than the line moves it there
 // at once, one later moves it not at all. Only when the callbacks stay late
 // for a while (a stall or an underrun set the stream back) does the line
-// follow them, by the least of their delays.
+// follow them, by the least of their delays. The line runs at the nominal
+// rate: a device a little fast is followed at once, one a little slow by
+// those moves. A rate estimated from the moves took a server's chunked
+// callbacks for drift.
 #pragma once
 
 #include <cstdint>
@@ -17,26 +20,31 @@ namespace tempolaris {
 
 class StreamClock {
  public:
-  explicit StreamClock(int rate) : rate_(rate) {}
+  explicit StreamClock(int rate) { Reset(rate, false); }
 
   // A callback ran at now_ns for the buffer that starts at frame.
   void Callback(std::int64_t now_ns, std::int64_t frame);
   // The frame whose buffer is filled at instant_ns; frame 0 before any callback.
   std::int64_t FrameAt(std::int64_t instant_ns) const;
-  // The stream starts again (another device).
-  void Reset(int rate);
+  // Enough callbacks on one line to place a sound by it.
+  bool Locked() const;
+  // The stream starts again (another device); paced_by_server: a sound
+  // server, not the stream, decides when the callbacks come.
+  void Reset(int rate, bool paced_by_server);
 
  private:
   void Restart(std::int64_t now_ns, std::int64_t frame);
   void MoveLine(double by_ns);
 
-  int rate_;
+  int rate_ = 0;
+  int set_back_callbacks_ = 0;
   bool started_ = false;
-  // The line: the instant of ref_frame_, and the length of a frame.
+  // Since the line last started over from a callback far off it.
+  int callbacks_ = 0;
+  // The line: the instant of ref_frame_, and the nominal length of a frame.
   double ref_ns_ = 0;
   std::int64_t ref_frame_ = 0;
   double ns_per_frame_ = 0;
-  std::int64_t moved_at_frame_ = 0;
   // The callbacks late by more than jitter since the last one that was not.
   int late_count_ = 0;
   std::int64_t late_since_frame_ = 0;

@@ -107,30 +107,38 @@ TEST_F(PlaybackBufferTest, ALateRequestKeepsItsFrameWhileItCan) {
 }
 
 // A callback comes when the device has room, never before, but often late
-// by a few milliseconds, now and then for several buffers in a row; and a
-// device runs a little fast or slow: sounds a second apart stay equally far
-// apart in the stream.
+// by a few milliseconds, now and then for several buffers in a row, or
+// drifting later by a millisecond with each until they are back on the beat
+// (a sound server handing out room at its sink's period); and a device runs
+// a little fast or slow: sounds a second apart stay equally far apart in the
+// stream.
 TEST_F(PlaybackBufferTest, LateCallbacksDoNotMoveSounds) {
   struct Case {
     const char* what;
     std::vector<double> jitter_ms;
     double ms_per_buffer;
+    bool paced_by_server = false;
   };
   const std::vector<double> late = {0, 3, 0.5, 4, 1, 0, 2, 6, 0, 1.2};
   std::vector<double> busy_spell(40, 0);
   for (std::size_t i = 10; i < 14; ++i) {
     busy_spell[i] = 2.0 + static_cast<double>(i % 3) * 3;
   }
+  std::vector<double> sink_period;
+  for (int i = 0; i < 15; ++i) {
+    sink_period.push_back(1.33 * i);
+  }
   const Case cases[] = {
       {"steady", {0}, 85},
       {"late by a few ms", late, 85},
-      {"late, device 0.1 % fast", late, 84.915},
-      {"late, device 0.1 % slow", late, 85.085},
+      {"late, device 0.02 % fast", late, 84.983},
+      {"late, device 0.02 % slow", late, 85.017},
       {"a busy third of a second", busy_spell, 85},
+      {"drifting late by a sound server's period", sink_period, 85, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    buffer.Begin(1, kRate);
+    buffer.Begin(1, kRate, 0, c.paced_by_server);
     heard.clear();
     next_ms_ = 0;
     jitter_ms = c.jitter_ms;
@@ -154,15 +162,36 @@ TEST_F(PlaybackBufferTest, LateCallbacksDoNotMoveSounds) {
 }
 
 // A stream set back (a stall, an underrun) keeps every later callback late:
-// the sounds placed after it follow, within half a second.
+// the sounds placed after it follow, within half a second, by the whole
+// set-back even when the first late callback caught only part of it;
+// through a sound server, whose callbacks may run late for a few seconds
+// without that, after 24 callbacks.
 TEST_F(PlaybackBufferTest, SoundsFollowAStreamThatWasSetBack) {
-  RunUntil(3000);
-  jitter_ms = {30};
-  jitter_index_ = 0;
-  RunUntil(4000);
-  ASSERT_TRUE(Play({9}, 5003));
-  RunUntil(6000);
-  EXPECT_EQ(Onsets(9), std::vector<std::size_t>{4973});
+  struct Case {
+    const char* what;
+    bool paced_by_server;
+    double first_late_ms;
+    std::int64_t instant;
+  };
+  const Case cases[] = {
+      {"played directly", false, 30, 5003},
+      {"the first late callback caught part of it", false, 10, 3703},
+      {"through a server", true, 30, 6003},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    buffer.Begin(1, kRate, 0, c.paced_by_server);
+    heard.clear();
+    next_ms_ = 0;
+    jitter_ms = {0};
+    RunUntil(3000);
+    jitter_ms.assign(100, 30);
+    jitter_ms[0] = c.first_late_ms;
+    jitter_index_ = 0;
+    ASSERT_TRUE(Play({9}, c.instant));
+    RunUntil(7000);
+    EXPECT_EQ(Onsets(9), std::vector<std::size_t>{static_cast<std::size_t>(c.instant - 30)});
+  }
 }
 
 // Opened, a device asks for its first buffers at once, to fill the sound
@@ -178,6 +207,22 @@ TEST_F(PlaybackBufferTest, AStartBurstDoesNotMoveTheFirstSounds) {
   ASSERT_TRUE(Play({9}, 1003));
   RunUntil(2000);
   EXPECT_EQ(Onsets(9), std::vector<std::size_t>{1003 + server_holds_ms});
+}
+
+// A sound server may hold a new stream's first buffer for more than a
+// second before it asks for the next. Sounds handed ahead whose turn comes
+// before the stream is back on a beat are left out rather than heard off
+// their instants; one wanted at once still sounds.
+TEST_F(PlaybackBufferTest, SoundsHandedAheadWaitForAStreamThatHeldItsFirstBuffer) {
+  heard = Pull(kBufferFrames, 0);
+  ASSERT_TRUE(Play({7}, 1500));
+  ASSERT_TRUE(buffer.Place(buffer.Announce(false), Sound({5}), 1800 * kNsPerMs));
+  ASSERT_TRUE(Play({8}, 3000));
+  next_ms_ = 1765;
+  RunUntil(4000);
+  EXPECT_EQ(Onsets(7), std::vector<std::size_t>{});
+  EXPECT_EQ(Onsets(5), std::vector<std::size_t>{kBufferFrames + 1800 - 1765});
+  EXPECT_EQ(Onsets(8), std::vector<std::size_t>{kBufferFrames + 3000 - 1765});
 }
 
 // The sound in progress is cut at the frame the next one starts, even in

@@ -19,10 +19,10 @@ using tempolaris::SoundKind;
 constexpr char kTick[] = "RSECTICK";
 constexpr char kTone[] = "RBtn_OK";
 constexpr std::int64_t kNsPerMs = 1'000'000;
-// A stream newly opened on PulseAudio was heard to hold its first sound back
-// by about 0.4 s when that came 1.5 s after the open; the sounds here start
-// once the stream has settled.
-constexpr std::int64_t kFirstMs = 3000;
+// A stream newly opened on PulseAudio holds its first buffer for 1.7 to 2 s,
+// and the player places ticks only from the second callback after that; the
+// sounds here start once the stream has settled.
+constexpr std::int64_t kFirstMs = 4500;
 constexpr std::int64_t kSpacingMs = 1500;
 // Each sound is handed over this long after the one before was due: about a
 // second ahead, as the device hands over the coming second's tick.
