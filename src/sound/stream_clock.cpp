@@ -22,6 +22,12 @@ constexpr int kSetBackCallbacks = 3;
 // with each, and back on the line every few seconds: up to about 15 late in
 // a row, none of which means the stream was set back.
 constexpr int kServerSetBackCallbacks = 24;
+constexpr double kServerLongBufferNs = 50 * kNsPerMs;
+// A short buffer through a server holds too little to ride out a late
+// callback: the stream runs dry and is set back at once. Followed after
+// this many, without the wait; should the stream not have been set back, the
+// next callback on time moves the line back.
+constexpr int kServerShortSetBackCallbacks = 3;
 // A callback this far off the line means the stream stalled for long or the
 // machine slept: the line starts over from it.
 constexpr double kRestartErrorNs = 0.25 * kNsPerSecond;
@@ -44,7 +50,8 @@ void StreamClock::Callback(std::int64_t now_ns, std::int64_t frame) {
     return;
   }
   const auto now = static_cast<double>(now_ns);
-  const double predicted = ref_ns_ + static_cast<double>(frame - ref_frame_) * ns_per_frame_;
+  const double buffer_ns = static_cast<double>(frame - ref_frame_) * ns_per_frame_;
+  const double predicted = ref_ns_ + buffer_ns;
   const double late = now - predicted;
   if (std::abs(late) > kRestartErrorNs) {
     Restart(now_ns, frame);
@@ -69,10 +76,20 @@ void StreamClock::Callback(std::int64_t now_ns, std::int64_t frame) {
   }
   ++late_count_;
   const double late_for_ns = static_cast<double>(frame - late_since_frame_) * ns_per_frame_;
-  if (late_count_ >= set_back_callbacks_ && late_for_ns >= kSetBackAfterNs) {
+  if (SetBack(late_for_ns, buffer_ns)) {
     late_count_ = 0;
     MoveLine(least_late_ns_);
   }
+}
+
+bool StreamClock::SetBack(double late_for_ns, double buffer_ns) const {
+  if (!paced_by_server_) {
+    return late_count_ >= kSetBackCallbacks && late_for_ns >= kSetBackAfterNs;
+  }
+  if (buffer_ns >= kServerLongBufferNs) {
+    return late_count_ >= kServerSetBackCallbacks && late_for_ns >= kSetBackAfterNs;
+  }
+  return late_count_ >= kServerShortSetBackCallbacks;
 }
 
 void StreamClock::MoveLine(double by_ns) {
@@ -93,7 +110,7 @@ bool StreamClock::Locked() const {
 
 void StreamClock::Reset(int rate, bool paced_by_server) {
   rate_ = rate;
-  set_back_callbacks_ = paced_by_server ? kServerSetBackCallbacks : kSetBackCallbacks;
+  paced_by_server_ = paced_by_server;
   started_ = false;
 }
 

@@ -35,9 +35,11 @@ class StreamClock {
  private:
   void Restart(std::int64_t now_ns, std::int64_t frame);
   void MoveLine(double by_ns);
+  // The late callbacks so far mean the stream was set back.
+  bool SetBack(double late_for_ns, double buffer_ns) const;
 
   int rate_ = 0;
-  int set_back_callbacks_ = 0;
+  bool paced_by_server_ = false;
   bool started_ = false;
   // Since the line last started over from a callback far off it.
   int callbacks_ = 0;

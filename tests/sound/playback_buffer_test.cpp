@@ -194,6 +194,31 @@ TEST_F(PlaybackBufferTest, SoundsFollowAStreamThatWasSetBack) {
   }
 }
 
+// A short buffer through a sound server runs dry at the first late callback,
+// and the stream is set back by what it lost: a tone placed right after
+// follows it. A thread that was only late, its stream not set back, moves
+// the line back with its next callback on time.
+TEST_F(PlaybackBufferTest, AShortStreamThroughAServerFollowsASetBackAtOnce) {
+  constexpr std::size_t kShortFrames = 10;
+  buffer.Begin(1, kRate, 0, true);
+  auto pull_until = [&](double until_ms, double late_ms) {
+    for (; next_ms_ < until_ms; next_ms_ += kShortFrames) {
+      const Bytes out = Pull(kShortFrames, next_ms_ + late_ms);
+      heard.insert(heard.end(), out.begin(), out.end());
+    }
+  };
+  pull_until(1000, 0);
+  pull_until(1050, 5);  // set back by 5 ms
+  ASSERT_TRUE(Play({9}, 1103));
+  pull_until(1200, 5);
+  EXPECT_EQ(Onsets(9), std::vector<std::size_t>{1098});
+
+  pull_until(1500, 0);  // the callbacks on time again
+  ASSERT_TRUE(Play({8}, 1603));
+  pull_until(1700, 0);
+  EXPECT_EQ(Onsets(8), std::vector<std::size_t>{1603});
+}
+
 // Opened, a device asks for its first buffers at once, to fill the sound
 // server's; then one buffer as each has played. Sounds placed after that
 // burst keep the steady beat's frames.

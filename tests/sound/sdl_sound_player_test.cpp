@@ -38,11 +38,13 @@ class DummyPlayer : public ::testing::Test {
   ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
 };
 
+// An alarm tone, over a second long: on a loaded machine the worker may play
+// a tick to its end before this thread asks whether it plays.
 TEST_F(DummyPlayer, IsAvailableAndPlaysASoundToItsEnd) {
   SdlSoundPlayer player;
   ASSERT_TRUE(WaitFor([&] { return player.Available(); }));
   EXPECT_TRUE(player.DeviceOpen());
-  player.Play("RSECTICK", NowMs(), SoundKind::EverySecond);
+  player.Play("RSOUND1", NowMs(), SoundKind::Occasional);
   EXPECT_TRUE(player.IsPlaying()) << "a Play counts from the call, not from the worker";
   EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }));
 }
