@@ -72,11 +72,14 @@ bool AudioDevice::OpenDevice() {
   if (!subsystem_up_) {
     return false;
   }
+  // The driver is chosen when the subsystem comes up.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const bool on_server = IsServerDriver(driver);
   SDL_AudioSpec want{};
   want.freq = kWantedRate;
   want.format = AUDIO_S16SYS;
   want.channels = kWantedChannels;
-  want.samples = IsServerDriver(SDL_GetCurrentAudioDriver()) ? frames_.on_server : frames_.direct;
+  want.samples = on_server ? frames_.on_server : frames_.direct;
   want.callback = &AudioDevice::FillCallback;
   want.userdata = this;
   SDL_AudioSpec have{};
@@ -87,11 +90,10 @@ bool AudioDevice::OpenDevice() {
     return false;
   }
   format_ = DeviceFormat{have.freq, have.format, have.channels, have.silence, have.samples};
-  const char* driver = SDL_GetCurrentAudioDriver();
   captures_to_file_ = driver != nullptr && driver == kFileDriver;
   // What a callback fills is heard about one buffer later: SDL fills the next
   // buffer while the last one plays.
-  buffer_.Begin(format_.BytesPerFrame(), format_.rate, have.samples, IsServerDriver(driver));
+  buffer_.Begin(format_.BytesPerFrame(), format_.rate, have.samples, on_server);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

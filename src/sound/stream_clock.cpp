@@ -22,12 +22,11 @@ constexpr int kSetBackCallbacks = 3;
 // with each, and back on the line every few seconds: up to about 15 late in
 // a row, none of which means the stream was set back.
 constexpr int kServerSetBackCallbacks = 24;
-constexpr double kServerLongBufferNs = 50 * kNsPerMs;
-// A short buffer through a server holds too little to ride out a late
+// A shorter buffer through a server holds too little to ride out a late
 // callback: the stream runs dry and is set back at once. Followed after
-// this many, without the wait; should the stream not have been set back, the
-// next callback on time moves the line back.
-constexpr int kServerShortSetBackCallbacks = 3;
+// kSetBackCallbacks, without the wait; should the stream not have been set
+// back, the next callback on time moves the line back.
+constexpr double kServerLongBufferNs = 50 * kNsPerMs;
 // A callback this far off the line means the stream stalled for long or the
 // machine slept: the line starts over from it.
 constexpr double kRestartErrorNs = 0.25 * kNsPerSecond;
@@ -45,8 +44,7 @@ void StreamClock::Callback(std::int64_t now_ns, std::int64_t frame) {
   }
   if (!started_ || frame <= ref_frame_) {
     // A new stream's first callback is taken as it comes.
-    Restart(now_ns, frame);
-    callbacks_ = kLockCallbacks;
+    Restart(now_ns, frame, kLockCallbacks);
     return;
   }
   const auto now = static_cast<double>(now_ns);
@@ -54,7 +52,7 @@ void StreamClock::Callback(std::int64_t now_ns, std::int64_t frame) {
   const double predicted = ref_ns_ + buffer_ns;
   const double late = now - predicted;
   if (std::abs(late) > kRestartErrorNs) {
-    Restart(now_ns, frame);
+    Restart(now_ns, frame, 1);
     return;
   }
   ref_ns_ = predicted;
@@ -83,13 +81,11 @@ void StreamClock::Callback(std::int64_t now_ns, std::int64_t frame) {
 }
 
 bool StreamClock::SetBack(double late_for_ns, double buffer_ns) const {
-  if (!paced_by_server_) {
-    return late_count_ >= kSetBackCallbacks && late_for_ns >= kSetBackAfterNs;
+  if (paced_by_server_ && buffer_ns < kServerLongBufferNs) {
+    return late_count_ >= kSetBackCallbacks;
   }
-  if (buffer_ns >= kServerLongBufferNs) {
-    return late_count_ >= kServerSetBackCallbacks && late_for_ns >= kSetBackAfterNs;
-  }
-  return late_count_ >= kServerShortSetBackCallbacks;
+  const int callbacks = paced_by_server_ ? kServerSetBackCallbacks : kSetBackCallbacks;
+  return late_count_ >= callbacks && late_for_ns >= kSetBackAfterNs;
 }
 
 void StreamClock::MoveLine(double by_ns) {
@@ -110,15 +106,15 @@ bool StreamClock::Locked() const {
 
 void StreamClock::Reset(int rate, bool paced_by_server) {
   rate_ = rate;
+  ns_per_frame_ = rate > 0 ? kNsPerSecond / rate : 0;
   paced_by_server_ = paced_by_server;
   started_ = false;
 }
 
-void StreamClock::Restart(std::int64_t now_ns, std::int64_t frame) {
+void StreamClock::Restart(std::int64_t now_ns, std::int64_t frame, int callbacks_on_line) {
   started_ = true;
-  callbacks_ = 1;
+  callbacks_ = callbacks_on_line;
   late_count_ = 0;
-  ns_per_frame_ = kNsPerSecond / rate_;
   ref_ns_ = static_cast<double>(now_ns);
   ref_frame_ = frame;
 }

@@ -33,7 +33,8 @@ class StreamClock {
   void Reset(int rate, bool paced_by_server);
 
  private:
-  void Restart(std::int64_t now_ns, std::int64_t frame);
+  // callbacks_on_line: how far the new line is trusted (see Locked).
+  void Restart(std::int64_t now_ns, std::int64_t frame, int callbacks_on_line);
   void MoveLine(double by_ns);
   // The late callbacks so far mean the stream was set back.
   bool SetBack(double late_for_ns, double buffer_ns) const;

@@ -67,9 +67,13 @@ ModeEditors::CursorMove ModeEditors::MoveCursor(int direction) {
       result = CursorMove::Placed;
     }
   }
+  SelectFieldUnderCursor();
+  return result;
+}
+
+void ModeEditors::SelectFieldUnderCursor() {
   const FieldPlace* place = FieldAt(cursor_col_, cursor_row_);
   selected_field_ = place != nullptr ? place->field : EditField::None;
-  return result;
 }
 
 bool ModeEditors::TakeStepKey() {
@@ -77,8 +81,7 @@ bool ModeEditors::TakeStepKey() {
     return false;
   }
   cursor_key_used_ = true;
-  const FieldPlace* place = FieldAt(cursor_col_, cursor_row_);
-  selected_field_ = place != nullptr ? place->field : EditField::None;
+  SelectFieldUnderCursor();
   return true;
 }
 

@@ -95,6 +95,8 @@ class ModeEditors {
   void ReleaseSetKey() { set_key_busy_ = false; }
 
  private:
+  void SelectFieldUnderCursor();
+
   std::uint8_t modus_ = 0;
   std::uint8_t prev_modus_ = 0;
   std::uint32_t mode_entries_ = 0;
