@@ -4,8 +4,10 @@ started as a user-level daemon of its own (as nobody) with a null sink at
 48 kHz, whose monitor is recorded.
 
 1. The beat: the program in Xvfb with the seconds tick on and an alarm
-   ringing for about a minute, the other core busy; tick gaps against 1 s and
-   tone gaps against 1.8 s (the null sink keeps the system clock's time).
+   ringing for about a minute, the other core busy; tick gaps against 1 s,
+   the gaps between the tones' first bursts against 1.8 s (the null sink
+   keeps the system clock's time), each onset timed by when its monitor
+   chunk arrived.
 2. CPU per idle minute with the tick on, side by side in one run: the program
    on one server, a minimal SDL2 client playing silence at SDL's default
    buffer on another; each process and each server measured alone.
@@ -35,13 +37,16 @@ from pulse_server import PulseServer, Recorder  # noqa: E402
 from measure import cpu_seconds  # noqa: E402
 import measure  # noqa: E402
 from sound_timing import (HOLD_S, STEP_S, TICK_NEIGHBOUR, TICKS_AFTER_S, TICKS_BEFORE_S,  # noqa: E402
-                          TONE_SOUND, TONE_STEPS_PER_TONE, TONES, spread)
+                          TONE_SOUND, TONE_STEPS_PER_TONE, TONES, TWIN_SLACK_S, spread)
 from recorded_sound import onsets  # noqa: E402
 
 SETTLE_S = 10
 IDLE_S = 60
 CLICK_GAPS_MS = [4000] + [1500] * 10 + [5000] + [1500] * 3 + [5000] + [1500] * 3
 CLICK_MATCH_S = 0.5
+# Within a tone its bursts are at most 0.39 s apart; a tone's last and the
+# next one's first 0.54 s.
+TONE_PAUSE_S = 0.47
 
 
 def beat_settings(session, tick_on_only=False):
@@ -63,6 +68,7 @@ def the_beat(program, server):
         session.start_xvfb()
         alarm = beat_settings(session)
         recorder = Recorder(server, audio)
+        started = time.clock_gettime(time.CLOCK_BOOTTIME)
         proc = session.start_program()
         poll("the device window", session.device_window, timeout=20)
         end = alarm + datetime.timedelta(
@@ -75,26 +81,34 @@ def the_beat(program, server):
         busy.kill()
         busy.wait()
         session.close()
-    starts = onsets(audio)
+    beat = beat_on_the_monitor(recorder, onsets(audio))
+    beat["first_tick_after_start_s"] = round(beat.pop("first_tick") - started, 2)
+    return beat
+
+
+def beat_on_the_monitor(recorder, starts):
+    """Each onset when it was heard (the monitor's frames alone skip when
+    the sink's inputs come and go): tick gaps against 1 s; each alarm tone's
+    first burst against the tone before, 1.8 s."""
+    heard = [h for h in (recorder.heard_at(t) for t in starts) if h is not None]
 
     def near_second(a, b):
         return TICK_NEIGHBOUR[0] <= abs(b - a) <= TICK_NEIGHBOUR[1]
 
     ticks, bursts = [], []
-    for i, t in enumerate(starts):
-        neighbours = starts[max(0, i - 1):i] + starts[i + 1:i + 2]
+    for i, t in enumerate(heard):
+        neighbours = heard[max(0, i - 1):i] + heard[i + 1:i + 2]
         (ticks if any(near_second(t, n) for n in neighbours) else bursts).append(t)
     tick_gaps = [b - a for a, b in zip(ticks, ticks[1:]) if near_second(a, b)]
     tone_gap = STEP_S * TONE_STEPS_PER_TONE
-    twins = []
-    for b in bursts:
-        later = [c for c in bursts if abs(c - b - tone_gap) <= 0.1]
-        if later:
-            twins.append(min(later, key=lambda c: abs(c - b - tone_gap)) - b - tone_gap)
+    firsts = [b for i, b in enumerate(bursts) if i == 0 or b - bursts[i - 1] > TONE_PAUSE_S]
+    tone_gaps = [b - a - tone_gap for a, b in zip(firsts, firsts[1:])
+                 if abs(b - a - tone_gap) <= TWIN_SLACK_S]
     return {"tick_gaps_around_1s": spread([g - 1 for g in tick_gaps]),
+            "first_tick": ticks[0] if ticks else None,
             "first_tick_gaps_s": [round(g, 4) for g in tick_gaps[:3]],
-            "tone_bursts": len(bursts),
-            "tone_gaps_around_1.8s": spread(twins)}
+            "tones": len(firsts),
+            "tone_gaps_around_1.8s": spread(tone_gaps)}
 
 
 def idle_cpu(program, silence, server, other):

@@ -20,8 +20,21 @@ constexpr int kSetBackCallbacks = 3;
 // A sound server hands out room only when its sink wakes, so the callbacks
 // of a long buffer come late by part of the sink's period, a little more
 // with each, and back on the line every few seconds: up to about 15 late in
-// a row, none of which means the stream was set back.
-constexpr int kServerSetBackCallbacks = 24;
+// a row. Nor is the period fixed: it changes as the sink's other streams
+// come and go, and a period that divides the buffer keeps every callback
+// late by the same amount for as long as it lasts. None of that moves the
+// stream, which plays on from the server's share of the buffer; only a
+// callback late by a good part of the buffer can have let that run dry.
+constexpr int kServerLateInARow = 24;
+constexpr double kServerRunDryShare = 1.0 / 3;
+// Short of that, a line that has held follows such a stream no faster than
+// 0.1 %, well beyond a sound card's drift from the system clock, and back
+// towards earlier callbacks in small steps: bigger moves are the server's
+// changing period, not the stream, and would be heard as a step in the
+// beat. A line that never held follows a long late spell at once: it was
+// off from the start.
+constexpr double kDriftShare = 1e-3;
+constexpr double kServerStepNs = 0.5 * kNsPerMs;
 // A shorter buffer through a server holds too little to ride out a late
 // callback: the stream runs dry and is set back at once. Followed after
 // kSetBackCallbacks, without the wait; should the stream not have been set
@@ -58,34 +71,59 @@ void StreamClock::Callback(std::int64_t now_ns, std::int64_t frame) {
   ref_ns_ = predicted;
   ref_frame_ = frame;
   ++callbacks_;
+  long_server_buffer_ = paced_by_server_ && buffer_ns >= kServerLongBufferNs;
   if (late <= kJitterNs) {
-    late_count_ = 0;
     if (late < 0) {
-      MoveLine(late);
+      MoveLine(std::max(late, -EarlierStepNs()));
     }
+    if (late_count_ > 0 && spell_on_met_line_) {
+      line_held_ = true;
+    }
+    late_count_ = 0;
     return;
   }
   if (late_count_ == 0) {
     late_since_frame_ = frame;
+    spell_on_met_line_ = callbacks_ > kLockCallbacks;
     least_late_ns_ = std::numeric_limits<double>::infinity();
+    most_late_ns_ = late;
   } else {
     // Not the first: it may have caught the set-back halfway.
     least_late_ns_ = std::min(least_late_ns_, late);
+    most_late_ns_ = std::max(most_late_ns_, late);
   }
   ++late_count_;
   const double late_for_ns = static_cast<double>(frame - late_since_frame_) * ns_per_frame_;
-  if (SetBack(late_for_ns, buffer_ns)) {
+  const double set_back_ns = SetBackNs(late_for_ns, buffer_ns);
+  if (set_back_ns > 0) {
     late_count_ = 0;
-    MoveLine(least_late_ns_);
+    MoveLine(set_back_ns);
   }
 }
 
-bool StreamClock::SetBack(double late_for_ns, double buffer_ns) const {
-  if (paced_by_server_ && buffer_ns < kServerLongBufferNs) {
-    return late_count_ >= kSetBackCallbacks;
+double StreamClock::SetBackNs(double late_for_ns, double buffer_ns) const {
+  if (late_count_ < kSetBackCallbacks) {
+    return 0;
   }
-  const int callbacks = paced_by_server_ ? kServerSetBackCallbacks : kSetBackCallbacks;
-  return late_count_ >= callbacks && late_for_ns >= kSetBackAfterNs;
+  if (!paced_by_server_) {
+    return late_for_ns >= kSetBackAfterNs ? least_late_ns_ : 0;
+  }
+  if (buffer_ns < kServerLongBufferNs) {
+    return least_late_ns_;
+  }
+  if (late_for_ns >= kSetBackAfterNs && most_late_ns_ >= buffer_ns * kServerRunDryShare) {
+    return least_late_ns_;
+  }
+  if (late_count_ < kServerLateInARow) {
+    return 0;
+  }
+  // A line that never held was off from the start: the late spell shows it.
+  return line_held_ ? std::min(least_late_ns_, late_for_ns * kDriftShare) : least_late_ns_;
+}
+
+double StreamClock::EarlierStepNs() const {
+  return long_server_buffer_ && line_held_ ? kServerStepNs
+                                           : std::numeric_limits<double>::infinity();
 }
 
 void StreamClock::MoveLine(double by_ns) {
@@ -101,13 +139,18 @@ std::int64_t StreamClock::FrameAt(std::int64_t instant_ns) const {
 }
 
 bool StreamClock::Locked() const {
-  return started_ && callbacks_ >= kLockCallbacks;
+  if (!started_ || callbacks_ < kLockCallbacks) {
+    return false;
+  }
+  return !long_server_buffer_ || line_held_ ||
+         (callbacks_ >= kServerLateInARow && late_count_ == 0);
 }
 
 void StreamClock::Reset(int rate, bool paced_by_server) {
   rate_ = rate;
   ns_per_frame_ = rate > 0 ? kNsPerSecond / rate : 0;
   paced_by_server_ = paced_by_server;
+  long_server_buffer_ = false;
   started_ = false;
 }
 
@@ -115,6 +158,7 @@ void StreamClock::Restart(std::int64_t now_ns, std::int64_t frame, int callbacks
   started_ = true;
   callbacks_ = callbacks_on_line;
   late_count_ = 0;
+  line_held_ = false;
   ref_ns_ = static_cast<double>(now_ns);
   ref_frame_ = frame;
 }

@@ -1,6 +1,8 @@
 """A PulseAudio daemon of its own, run as nobody with one null sink at
 48 kHz, and a recording of the sink's monitor: a real sound server for the
 tests and the benchmark."""
+import bisect
+import math
 import os
 import shutil
 import subprocess
@@ -58,6 +60,10 @@ class Recorder:
     frames after it in the chunk. (The monitor's stream is not continuous
     when the sink's inputs come and go, so no single clock serves.)"""
 
+    # A chunk's arrival waits for the reader's thread; the chunks of the
+    # next moment bound a frame too, and the least bound is the nearest.
+    BOUND_WINDOW_S = 0.1
+
     def __init__(self, server, path):
         self.path = path
         self.proc = subprocess.Popen(
@@ -82,10 +88,15 @@ class Recorder:
 
     def heard_at(self, second):
         frame = int(second * RATE)
-        for frames, arrived in self.chunks:
-            if frames > frame:
-                return arrived - (frames - frame) / RATE
-        return None
+        first = bisect.bisect_right(self.chunks, (frame, math.inf))
+        if first == len(self.chunks):
+            return None
+        bounds = []
+        for frames, arrived in self.chunks[first:]:
+            if arrived - self.chunks[first][1] > self.BOUND_WINDOW_S:
+                break
+            bounds.append(arrived - (frames - frame) / RATE)
+        return min(bounds)
 
     def close(self):
         self.proc.terminate()

@@ -128,6 +128,13 @@ TEST_F(PlaybackBufferTest, LateCallbacksDoNotMoveSounds) {
   for (int i = 0; i < 15; ++i) {
     sink_period.push_back(1.33 * i);
   }
+  // Another stream's period divides the buffer for a while: every callback
+  // late by the same amount, then back to the old period.
+  std::vector<double> period_changes;
+  for (int i = 0; i < 4 * 15; ++i) {
+    period_changes.push_back(sink_period[static_cast<std::size_t>(i % 15)]);
+  }
+  period_changes.insert(period_changes.end(), 60, 8.0);
   const Case cases[] = {
       {"steady", {0}, 85},
       {"late by a few ms", late, 85},
@@ -135,6 +142,9 @@ TEST_F(PlaybackBufferTest, LateCallbacksDoNotMoveSounds) {
       {"late, device 0.02 % slow", late, 85.017},
       {"a busy third of a second", busy_spell, 85},
       {"drifting late by a sound server's period", sink_period, 85, true},
+      {"a sound server's period that changes", period_changes, 85, true},
+      {"a server's period, device 0.02 % slow", sink_period, 85.017, true},
+      {"a server's period, device 0.02 % fast", sink_period, 84.983, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,36 +171,65 @@ TEST_F(PlaybackBufferTest, LateCallbacksDoNotMoveSounds) {
   }
 }
 
+// Through a sound server the line follows a device slower than the system
+// clock only in small steps; over minutes they still keep each sound on its
+// instant.
+TEST_F(PlaybackBufferTest, AServerPacedStreamFollowsASlowDevice) {
+  constexpr double kSlowMsPerBuffer = kBufferFrames * 1.0005;
+  buffer.Begin(1, kRate, 0, true);
+  for (int i = 0; i < 15; ++i) {
+    jitter_ms.push_back(1.33 * i);
+  }
+  for (std::int64_t at = 60'003; at <= 600'003; at += 60'000) {
+    RunUntil(static_cast<double>(at) - 1000, kSlowMsPerBuffer);
+    ASSERT_TRUE(Play({9}, at));
+    RunUntil(static_cast<double>(at) + 1000, kSlowMsPerBuffer);
+    const std::vector<std::size_t> onsets = Onsets(9);
+    ASSERT_FALSE(onsets.empty());
+    const double heard_ms = static_cast<double>(onsets.back()) * kSlowMsPerBuffer / kBufferFrames;
+    EXPECT_NEAR(heard_ms, static_cast<double>(at), 3.0);
+  }
+}
+
 // A stream set back (a stall, an underrun) keeps every later callback late:
 // the sounds placed after it follow, within half a second, by the whole
-// set-back even when the first late callback caught only part of it;
-// through a sound server, whose callbacks may run late for a few seconds
-// without that, after 24 callbacks.
+// set-back even when the first late callback caught only part of it.
+// Through a sound server, a long buffer is set back only after a callback
+// late enough to let the server's share run dry; callbacks late by less
+// move a line that has held a little at a time.
 TEST_F(PlaybackBufferTest, SoundsFollowAStreamThatWasSetBack) {
   struct Case {
     const char* what;
     bool paced_by_server;
     double first_late_ms;
+    double late_ms;
     std::int64_t instant;
+    std::size_t heard;
   };
   const Case cases[] = {
-      {"played directly", false, 30, 5003},
-      {"the first late callback caught part of it", false, 10, 3703},
-      {"through a server", true, 30, 6003},
+      {"played directly", false, 30, 30, 5003, 4973},
+      {"the first late callback caught part of it", false, 10, 30, 3703, 3673},
+      {"through a server, late enough to run dry", true, 60, 30, 3703, 3673},
+      {"through a server, late by part of its period", true, 10, 10, 6003, 6001},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     buffer.Begin(1, kRate, 0, c.paced_by_server);
     heard.clear();
     next_ms_ = 0;
+    // Through a server, a line that has held: late spells ended on it.
     jitter_ms = {0};
+    if (c.paced_by_server) {
+      jitter_ms = {0, 0, 3, 6, 9};
+    }
+    jitter_index_ = 0;
     RunUntil(3000);
-    jitter_ms.assign(100, 30);
+    jitter_ms.assign(100, c.late_ms);
     jitter_ms[0] = c.first_late_ms;
     jitter_index_ = 0;
     ASSERT_TRUE(Play({9}, c.instant));
     RunUntil(7000);
-    EXPECT_EQ(Onsets(9), std::vector<std::size_t>{static_cast<std::size_t>(c.instant - 30)});
+    EXPECT_EQ(Onsets(9), std::vector<std::size_t>{c.heard});
   }
 }
 
@@ -248,6 +287,46 @@ TEST_F(PlaybackBufferTest, SoundsHandedAheadWaitForAStreamThatHeldItsFirstBuffer
   EXPECT_EQ(Onsets(7), std::vector<std::size_t>{});
   EXPECT_EQ(Onsets(5), std::vector<std::size_t>{kBufferFrames + 1800 - 1765});
   EXPECT_EQ(Onsets(8), std::vector<std::size_t>{kBufferFrames + 3000 - 1765});
+}
+
+// Through a sound server, a long buffer's first callbacks may all come late
+// by part of the sink's period, more with each, until one comes back on the
+// line: sounds handed ahead before that are left out rather than heard off
+// their beat. Callbacks that never show the period hold them back for as
+// many as a server may keep late in a row, and late ones that never come
+// back show the line was off. Played directly, the line is trusted at once.
+TEST_F(PlaybackBufferTest, ServerPacedSoundsWaitUntilTheLineHolds) {
+  struct Case {
+    const char* what;
+    bool paced_by_server;
+    std::vector<double> jitter_ms;
+    std::vector<std::size_t> heard;
+  };
+  std::vector<double> mid_period;
+  for (int i = 7; i < 7 + 15; ++i) {
+    mid_period.push_back(1.33 * (i % 15));
+  }
+  std::vector<double> first_early(200, 20);
+  first_early[0] = 0;
+  const Case cases[] = {
+      {"first callbacks mid-way through the sink's period", true, mid_period, {1003, 2003, 3003}},
+      {"the first callback early, the rest late", true, first_early, {2983}},
+      {"callbacks that never show the period", true, {4}, {1999, 2999}},
+      {"played directly", false, {4}, {299, 999, 1999, 2999}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    buffer.Begin(1, kRate, 0, c.paced_by_server);
+    heard.clear();
+    next_ms_ = 0;
+    jitter_ms = c.jitter_ms;
+    jitter_index_ = 0;
+    for (const std::int64_t at : {303, 1003, 2003, 3003}) {
+      ASSERT_TRUE(Play({9}, at));
+    }
+    RunUntil(4000);
+    EXPECT_EQ(Onsets(9), c.heard);
+  }
 }
 
 // The sound in progress is cut at the frame the next one starts, even in

@@ -20,9 +20,10 @@ constexpr char kTick[] = "RSECTICK";
 constexpr char kTone[] = "RBtn_OK";
 constexpr std::int64_t kNsPerMs = 1'000'000;
 // A stream newly opened on PulseAudio holds its first buffer for 1.7 to 2 s,
-// and the player places ticks only from the second callback after that; the
-// sounds here start once the stream has settled.
-constexpr std::int64_t kFirstMs = 4500;
+// and the player places ticks only once its callbacks have shown where the
+// line lies, up to about 8 s after that; the sounds here start once the
+// stream has settled.
+constexpr std::int64_t kFirstMs = 11000;
 constexpr std::int64_t kSpacingMs = 1500;
 // Each sound is handed over this long after the one before was due: about a
 // second ahead, as the device hands over the coming second's tick.
