@@ -76,7 +76,7 @@ void StreamClock::Callback(std::int64_t now_ns, std::int64_t frame) {
     if (late < 0) {
       MoveLine(std::max(late, -EarlierStepNs()));
     }
-    if (late_count_ > 0 && spell_on_met_line_) {
+    if (late_count_ > 0) {
       line_held_ = true;
     }
     late_count_ = 0;
@@ -84,7 +84,6 @@ void StreamClock::Callback(std::int64_t now_ns, std::int64_t frame) {
   }
   if (late_count_ == 0) {
     late_since_frame_ = frame;
-    spell_on_met_line_ = callbacks_ > kLockCallbacks;
     least_late_ns_ = std::numeric_limits<double>::infinity();
     most_late_ns_ = late;
   } else {

@@ -54,10 +54,8 @@ class StreamClock {
   // Since the line last started over from a callback far off it.
   int callbacks_ = 0;
   bool long_server_buffer_ = false;
-  // A late spell that began on a line already met by a callback after its
-  // start has ended on it.
+  // A spell of late callbacks has ended on the line.
   bool line_held_ = false;
-  bool spell_on_met_line_ = false;
   // The line: the instant of ref_frame_, and the nominal length of a frame.
   double ref_ns_ = 0;
   std::int64_t ref_frame_ = 0;

@@ -18,6 +18,19 @@ constexpr int kRate = 1000;
 constexpr std::int64_t kNsPerMs = 1'000'000;
 constexpr std::size_t kBufferFrames = 85;
 
+// A sound server's sink that wakes every 20 ms: each callback of a long
+// buffer comes 1.33 ms later than the one before, the 16th back on the line.
+// from: where in that cycle the first callback comes.
+std::vector<double> SinkPeriodLateness(int from = 0) {
+  constexpr int kSteps = 15;
+  constexpr double kStepMs = 1.33;
+  std::vector<double> late;
+  for (int i = from; i < from + kSteps; ++i) {
+    late.push_back(kStepMs * (i % kSteps));
+  }
+  return late;
+}
+
 PlaybackBuffer::Samples Sound(Bytes bytes) {
   return std::make_shared<const Bytes>(std::move(bytes));
 }
@@ -124,15 +137,12 @@ TEST_F(PlaybackBufferTest, LateCallbacksDoNotMoveSounds) {
   for (std::size_t i = 10; i < 14; ++i) {
     busy_spell[i] = 2.0 + static_cast<double>(i % 3) * 3;
   }
-  std::vector<double> sink_period;
-  for (int i = 0; i < 15; ++i) {
-    sink_period.push_back(1.33 * i);
-  }
+  const std::vector<double> sink_period = SinkPeriodLateness();
   // Another stream's period divides the buffer for a while: every callback
   // late by the same amount, then back to the old period.
   std::vector<double> period_changes;
-  for (int i = 0; i < 4 * 15; ++i) {
-    period_changes.push_back(sink_period[static_cast<std::size_t>(i % 15)]);
+  for (int i = 0; i < 4; ++i) {
+    period_changes.insert(period_changes.end(), sink_period.begin(), sink_period.end());
   }
   period_changes.insert(period_changes.end(), 60, 8.0);
   const Case cases[] = {
@@ -177,9 +187,7 @@ TEST_F(PlaybackBufferTest, LateCallbacksDoNotMoveSounds) {
 TEST_F(PlaybackBufferTest, AServerPacedStreamFollowsASlowDevice) {
   constexpr double kSlowMsPerBuffer = kBufferFrames * 1.0005;
   buffer.Begin(1, kRate, 0, true);
-  for (int i = 0; i < 15; ++i) {
-    jitter_ms.push_back(1.33 * i);
-  }
+  jitter_ms = SinkPeriodLateness();
   for (std::int64_t at = 60'003; at <= 600'003; at += 60'000) {
     RunUntil(static_cast<double>(at) - 1000, kSlowMsPerBuffer);
     ASSERT_TRUE(Play({9}, at));
@@ -302,14 +310,13 @@ TEST_F(PlaybackBufferTest, ServerPacedSoundsWaitUntilTheLineHolds) {
     std::vector<double> jitter_ms;
     std::vector<std::size_t> heard;
   };
-  std::vector<double> mid_period;
-  for (int i = 7; i < 7 + 15; ++i) {
-    mid_period.push_back(1.33 * (i % 15));
-  }
   std::vector<double> first_early(200, 20);
   first_early[0] = 0;
   const Case cases[] = {
-      {"first callbacks mid-way through the sink's period", true, mid_period, {1003, 2003, 3003}},
+      {"first callbacks mid-way through the sink's period",
+       true,
+       SinkPeriodLateness(7),
+       {1003, 2003, 3003}},
       {"the first callback early, the rest late", true, first_early, {2983}},
       {"callbacks that never show the period", true, {4}, {1999, 2999}},
       {"played directly", false, {4}, {299, 999, 1999, 2999}},

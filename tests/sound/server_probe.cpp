@@ -23,7 +23,7 @@ constexpr std::int64_t kNsPerMs = 1'000'000;
 // and the player places ticks only once its callbacks have shown where the
 // line lies, up to about 8 s after that; the sounds here start once the
 // stream has settled.
-constexpr std::int64_t kFirstMs = 11000;
+constexpr std::int64_t kFirstMs = 12000;
 constexpr std::int64_t kSpacingMs = 1500;
 // Each sound is handed over this long after the one before was due: about a
 // second ahead, as the device hands over the coming second's tick.
