@@ -10,10 +10,10 @@
 // for a while (a stall or an underrun set the stream back) does the line
 // follow them, by the least of their delays. Through a sound server a long
 // buffer's callbacks say less (see stream_clock.cpp): there the line, once
-// it holds, moves in small steps. The line runs at the nominal
-// rate: a device a little fast is followed at once, one a little slow by
-// those moves. A rate estimated from the moves took a server's chunked
-// callbacks for drift.
+// it holds, moves in small steps. The line runs at the nominal rate: a
+// device a little fast is followed at once, one a little slow by those
+// moves. A rate estimated from the moves took a server's chunked callbacks
+// for drift.
 #pragma once
 
 #include <cstdint>

@@ -45,6 +45,14 @@ class PlaybackBufferTest : public ::testing::Test {
     buffer.Fill(out, kSilence, static_cast<std::int64_t>(at_ms * kNsPerMs));
     return out;
   }
+  // A new stream from 0 ms, its callbacks late by the repeating pattern.
+  void StartStream(bool paced_by_server, std::vector<double> late_ms) {
+    buffer.Begin(1, kRate, 0, paced_by_server);
+    heard.clear();
+    next_ms_ = 0;
+    jitter_ms = std::move(late_ms);
+    jitter_index_ = 0;
+  }
   // Callbacks on the device's beat from next_ms_ on, up to before until_ms;
   // the stream they made is appended to heard.
   void RunUntil(double until_ms, double ms_per_buffer = kBufferFrames) {
@@ -158,11 +166,7 @@ TEST_F(PlaybackBufferTest, LateCallbacksDoNotMoveSounds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    buffer.Begin(1, kRate, 0, c.paced_by_server);
-    heard.clear();
-    next_ms_ = 0;
-    jitter_ms = c.jitter_ms;
-    jitter_index_ = 0;
+    StartStream(c.paced_by_server, c.jitter_ms);
     std::vector<std::int64_t> instants;
     for (std::int64_t at = 5'003; at < 15'000; at += 1000) {
       RunUntil(static_cast<double>(at) - 100, c.ms_per_buffer);
@@ -222,15 +226,9 @@ TEST_F(PlaybackBufferTest, SoundsFollowAStreamThatWasSetBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    buffer.Begin(1, kRate, 0, c.paced_by_server);
-    heard.clear();
-    next_ms_ = 0;
     // Through a server, a line that has held: late spells ended on it.
-    jitter_ms = {0};
-    if (c.paced_by_server) {
-      jitter_ms = {0, 0, 3, 6, 9};
-    }
-    jitter_index_ = 0;
+    StartStream(c.paced_by_server,
+                c.paced_by_server ? std::vector<double>{0, 0, 3, 6, 9} : std::vector<double>{0});
     RunUntil(3000);
     jitter_ms.assign(100, c.late_ms);
     jitter_ms[0] = c.first_late_ms;
@@ -323,11 +321,7 @@ TEST_F(PlaybackBufferTest, ServerPacedSoundsWaitUntilTheLineHolds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    buffer.Begin(1, kRate, 0, c.paced_by_server);
-    heard.clear();
-    next_ms_ = 0;
-    jitter_ms = c.jitter_ms;
-    jitter_index_ = 0;
+    StartStream(c.paced_by_server, c.jitter_ms);
     for (const std::int64_t at : {303, 1003, 2003, 3003}) {
       ASSERT_TRUE(Play({9}, at));
     }
